@@ -1,0 +1,82 @@
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+#include "app/RunOptions.h"
+
+namespace zx {
+namespace {
+
+bool SplitPair(const std::string& text, std::pair<std::string, std::string>& out) {
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        return false;
+    }
+    out = {text.substr(0, eq), text.substr(eq + 1)};
+    return true;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    auto parse = [](std::string_view part, int& value) {
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return error == std::errc() && end == part.data() + part.size() && value >= 90 && value <= 8192;
+    };
+    std::string_view all(text);
+    return parse(all.substr(0, x), width) && parse(all.substr(x + 1), height);
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) {
+    CLI::App app{"Zorvex: lead the hero's army across the map and outnumber every enemy."};
+    std::vector<std::string> prefs, prefTexts;
+    std::string window;
+    std::string autoplay;
+    app.add_flag("--headless", options.headless, "Run without a window (tests, bots, bug reports)");
+    app.add_option("--data-dir", options.dataDir, "User data folder");
+    auto* seed = app.add_option("--seed", options.seed, "Random seed");
+    app.add_option("--clock", options.clock, "Start of the wall clock, ISO 8601");
+    app.add_option("--fixed-dt", options.fixedDt, "Seconds per headless frame")->check(CLI::Range(0.001, 1.0));
+    app.add_option("--pref", prefs, "KEY=VALUE stored before the scene is made (integer if VALUE is one)");
+    app.add_option("--pref-text", prefTexts, "KEY=VALUE stored as text");
+    app.add_option("--script", options.script, "Script of commands to run")->check(CLI::ExistingFile);
+    app.add_option("--events", options.events, "Write analytics events to this file as JSON lines");
+    app.add_option("--state", options.state, "Write the game state as JSON at exit");
+    app.add_option("--log", options.log, "Also write the diagnostic log to this file");
+    auto* autoplayOption =
+        app.add_option("--autoplay", autoplay, "Play levels with the solver's route (FROM-TO)")->expected(0, 1);
+    app.add_option("--scene", options.scene, "Start in this scene");
+    app.add_option("--window", window, "Window size WxH");
+    app.add_option("--screenshot", options.screenshot, "Write the first frame to this PNG");
+    app.add_option("--seconds", options.seconds, "Length of a headless run without a script")
+        ->check(CLI::Range(0.0, 86400.0));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    options.seedGiven = seed->count() > 0;
+    if (autoplayOption->count() > 0) {
+        options.autoplay = autoplay;
+    }
+    for (const auto& [list, target] : {std::pair{&prefs, &options.prefs}, std::pair{&prefTexts, &options.prefTexts}}) {
+        for (const std::string& text : *list) {
+            std::pair<std::string, std::string> pair;
+            if (!SplitPair(text, pair)) {
+                std::fprintf(stderr, "--pref needs KEY=VALUE, got '%s'\n", text.c_str());
+                return 2;
+            }
+            target->push_back(pair);
+        }
+    }
+    if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
+        std::fprintf(stderr, "--window needs WxH, got '%s'\n", window.c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zx

@@ -1,0 +1,115 @@
+#include "app/GameSession.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Scenes.h"
+#include "platform/Analytics.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/headless/StateDump.h"
+
+namespace zx {
+namespace {
+
+std::optional<int> IntegerLiteral(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+nlohmann::json PrefsJson() {
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& [key, value] : Prefs::All()) {
+        std::visit([&](const auto& v) { prefs[key] = v; }, value);
+    }
+    return prefs;
+}
+
+}  // namespace
+
+GameSession::GameSession(const RunOptions& options) : options_(options) {}
+
+GameSession::~GameSession() { Finish(); }
+
+bool GameSession::Start() {
+    if (!options_.log.empty()) {
+        Log::SetFile(options_.log);
+    }
+    std::string dataDir = options_.dataDir.empty() ? Application::DefaultPersistentDataPath() : options_.dataDir;
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    Application::SetPersistentDataPath(dataDir);
+    Random::Seed(options_.seedGiven ? options_.seed : 0x5eed);
+
+    engine_ = std::make_unique<Engine>();
+    if (!Prefs::Open(dataDir + "/prefs.sqlite")) {
+        Log::Error("the preference store could not be opened; progress is kept for this run only");
+    }
+    SeedPrefs();
+    if (!options_.events.empty()) {
+        Analytics::AppendToFile(options_.events);
+    }
+    if (!options_.headless) {
+        Analytics::AppendToFile(dataDir + "/events.jsonl");
+    }
+    RegisterCoreState();
+    RegisterScenes(engine_->Scenes(), options_);
+    std::string first = options_.scene.empty() ? std::string(kLoadingScene) : options_.scene;
+    if (!engine_->Scenes().LoadSceneNow(first)) {
+        return false;
+    }
+    return true;
+}
+
+void GameSession::SeedPrefs() {
+    for (const auto& [key, value] : options_.prefs) {
+        if (auto number = IntegerLiteral(value)) {
+            Prefs::SetInt(key, *number);
+        } else {
+            Prefs::SetString(key, value);
+        }
+    }
+    for (const auto& [key, value] : options_.prefTexts) {
+        Prefs::SetString(key, value);
+    }
+    Prefs::Save();
+}
+
+void GameSession::RegisterCoreState() {
+    StateDump::Register("time", [] { return Time::time; });
+    StateDump::Register("frames", [] { return Time::frameCount; });
+    StateDump::Register("prefs", [] { return PrefsJson(); });
+    StateDump::Register("scene", [this] { return engine_->Scenes().ActiveScene(); });
+}
+
+void GameSession::Frame(double dt) { engine_->Step(dt); }
+
+void GameSession::Finish() {
+    if (finished_ || !engine_) {
+        return;
+    }
+    finished_ = true;
+    Prefs::Save();
+    if (!options_.state.empty()) {
+        std::ofstream out(options_.state);
+        out << StateDump::Collect().dump(2) << '\n';
+        if (!out) {
+            Log::Error("cannot write the state to " + options_.state);
+        }
+    }
+    engine_.reset();
+    StateDump::Clear();
+    Analytics::ClearRecorders();
+    Prefs::Close();
+}
+
+}  // namespace zx

@@ -1,0 +1,35 @@
+// One run of the game behind either front end: the engine, the user data, the scenes, and the frame step.
+#pragma once
+
+#include <memory>
+
+#include "app/RunOptions.h"
+#include "platform/Engine.h"
+
+namespace zx {
+
+class GameSession {
+public:
+    explicit GameSession(const RunOptions& options);
+    ~GameSession();
+
+    // Opens the user data, seeds the store and loads the first scene; false when the run cannot start.
+    bool Start();
+    // One frame of `dt` real seconds; the wall clock of a scripted run moves with it.
+    void Frame(double dt);
+    // Commits the store, writes the state file, closes everything.
+    void Finish();
+
+    Engine& GetEngine() { return *engine_; }
+    const RunOptions& Options() const { return options_; }
+
+private:
+    void SeedPrefs();
+    void RegisterCoreState();
+
+    RunOptions options_;
+    std::unique_ptr<Engine> engine_;
+    bool finished_ = false;
+};
+
+}  // namespace zx

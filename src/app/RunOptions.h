@@ -1,0 +1,36 @@
+// What the command line asks of a run, for both the window and the headless runner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zx {
+
+struct RunOptions {
+    bool headless = false;
+    std::string dataDir;  // empty: the default user data folder
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string clock;  // ISO 8601 start of the wall clock; empty: now
+    double fixedDt = 1.0 / 60.0;
+    std::vector<std::pair<std::string, std::string>> prefs;     // integer when the value is an integer literal
+    std::vector<std::pair<std::string, std::string>> prefTexts;  // always text
+    std::string script;
+    std::string events;
+    std::string state;
+    std::string log;
+    std::optional<std::string> autoplay;  // "" for every level, or "FROM-TO"
+    std::string scene;                    // start in this scene instead of the home scene
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string screenshot;
+    double seconds = 10;  // how long a headless run without a script lasts
+};
+
+// Parses argv; returns the exit code to stop with (0 after --help, 2 on bad arguments) or nullopt to run.
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
+
+}  // namespace zx

@@ -1,0 +1,16 @@
+// The game's scenes: a short loading scene, then the home scene where the whole game lives.
+#pragma once
+
+#include <string_view>
+
+#include "app/RunOptions.h"
+#include "platform/SceneManager.h"
+
+namespace zx {
+
+inline constexpr std::string_view kLoadingScene = "loading";
+inline constexpr std::string_view kHomeScene = "home";
+
+void RegisterScenes(SceneManager& scenes, const RunOptions& options);
+
+}  // namespace zx

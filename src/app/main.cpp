@@ -1,0 +1,12 @@
+// Zorvex: the desktop game, or with --headless the same game without a window.
+#include "app/HeadlessMain.h"
+#include "app/RunOptions.h"
+#include "app/WindowMain.h"
+
+int main(int argc, char** argv) {
+    zx::RunOptions options;
+    if (auto exitCode = zx::ParseCommandLine(argc, argv, options)) {
+        return *exitCode;
+    }
+    return options.headless ? zx::RunHeadless(options) : zx::RunWindowed(options);
+}

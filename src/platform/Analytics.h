@@ -1,0 +1,33 @@
+// The two analytics destinations: the analytics service (events with parameters) and the engine's own
+// (custom events by name). Every event is handed to the recorders the front end installs.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace zx::Analytics {
+
+struct Record {
+    double t = 0;      // game seconds
+    std::string dest;  // "analytics" or "engine"
+    std::string name;
+    nlohmann::json params = nlohmann::json::object();
+};
+
+void LogEvent(const std::string& name, const nlohmann::json& params = nlohmann::json::object());
+void CustomEvent(const std::string& name);
+
+// Appends every event as one JSON line to this file (kept open); empty path stops.
+bool AppendToFile(const std::string& path);
+void AddRecorder(std::function<void(const Record&)> recorder);
+void ClearRecorders();
+
+// Every event since the last Clear, for tests and the state dump.
+const std::vector<Record>& History();
+void ClearHistory();
+
+nlohmann::json ToJson(const Record& record);
+
+}  // namespace zx::Analytics

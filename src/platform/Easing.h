@@ -1,0 +1,13 @@
+// Easing curves by name; out-quad is the default of every tween.
+#pragma once
+
+namespace zx {
+
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine, InBack, OutBack, InOutBack, OutBounce, OutElastic };
+
+constexpr Ease kDefaultEase = Ease::OutQuad;
+
+// Eased progress for t in [0, 1].
+float Evaluate(Ease ease, float t);
+
+}  // namespace zx

@@ -1,0 +1,41 @@
+// The preference store: typed keys in memory, committed to SQLite in the user's data folder.
+// Changes are written in one transaction at the end of a frame that changed something, and at once on Save.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zx {
+
+class Prefs {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // Opens (or creates) the store file and loads it; a damaged file is moved aside and the store starts empty.
+    // Without Open the store lives in memory only.
+    static bool Open(const std::string& path);
+    // Commits and closes.
+    static void Close();
+    static bool IsOpen();
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Commits now.
+    static void Save();
+    // Commits when something changed since the last commit; the frame loop calls it at the end of each frame.
+    static void CommitIfDirty();
+
+    // Every key with its value, sorted by key.
+    static std::vector<std::pair<std::string, Value>> All();
+};
+
+}  // namespace zx

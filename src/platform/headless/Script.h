@@ -1,0 +1,46 @@
+// The automation script: one command a line, '#' comments; checked whole against a command table before it runs.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zx {
+
+struct ScriptLine {
+    int number = 0;
+    std::string verb;
+    std::vector<std::string> args;
+
+    double Number(size_t i) const;
+    int Integer(size_t i) const;
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+enum class ArgKind { Number, Integer, Word, Rest };
+
+struct CommandSpec {
+    std::vector<ArgKind> args;          // required arguments in order; Rest takes the rest of the line
+    std::vector<std::string> words;     // allowed values of a Word argument, empty for any
+    int optional = 0;                   // how many trailing arguments may be left out
+};
+
+class CommandTable {
+public:
+    void Add(const std::string& verb, CommandSpec spec) { specs_[verb] = std::move(spec); }
+    const CommandSpec* Find(const std::string& verb) const;
+
+private:
+    std::map<std::string, CommandSpec> specs_;
+};
+
+std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view text, const CommandTable& table);
+
+}  // namespace zx
