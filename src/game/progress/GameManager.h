@@ -1,0 +1,103 @@
+// The player's progress: level counters, level routing, the unit template registry and the lives.
+#pragma once
+
+#include <string>
+
+#include "game/route/TypePoint.h"
+#include "platform/Behaviour.h"
+#include "platform/DateTime.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Prefab.h"
+
+namespace zx {
+
+class Text;
+
+class GameManager : public Behaviour {
+  public:
+    static GameManager* Ins;
+    static constexpr const char* LvPref = "Level";
+    static constexpr const char* LvMaxPref = "LevelMax";
+    static constexpr const char* CoinPref = "Coin";
+
+    // Unit templates, chosen by point kind through GetTemplate.
+    PrefabRef user;
+    PrefabRef boss;
+    PrefabRef boss2;
+    PrefabRef boss3;
+    PrefabRef menemy;
+    PrefabRef renemy;
+    PrefabRef prisoner;
+    PrefabRef prisoner2;
+    PrefabRef prisoner3;
+    PrefabRef msoldier;  // also the soldier figure that follows the hero
+    PrefabRef rsoldier;
+    PrefabRef itemx2;
+    PrefabRef trap;
+    // Effect templates.
+    PrefabRef eff1;     // an encounter ends in the hero's favour
+    PrefabRef eff2;     // a fight starts
+    PrefabRef effCoin;  // flying coin of the coin reward
+    PrefabRef effArmy;  // flying army of the button board
+
+    Ref<GameObject> lvPlaying;  // the level content shown now; written only by LoadLevel
+    int lvBefore = 0;           // the level most recently won; not saved
+    int curLevel = 1;
+    int maxLevel = 1;
+    int limitLevel = 60;
+    Ref<GameObject> UIMode3;    // re-activating it loads the board of curLevel
+    Ref<GameObject> ViewMode3;  // the part of the board view that template levels hide
+
+    // Lives count and restore timer on the main, gameplay, win and lose screens.
+    Ref<Text> textEnergy;
+    Ref<Text> textTimer;
+    Ref<Text> textEnergyGp;
+    Ref<Text> textTimerGp;
+    Ref<Text> textEnergyWin;
+    Ref<Text> textTimerWin;
+    Ref<Text> textEnergyLose;
+    Ref<Text> textTimerLose;
+    int maxEnergy = 5;
+    int totalEnergy = 5;
+    DateTime nextEnergyTime;
+    DateTime lastAddedTime;
+    int restoreDuration = 600;  // seconds per life
+    bool restoring = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void LoadData();
+    void SaveData();
+    // Builds level curLevel: a copy of its template, or the button board.
+    void LoadLevel();
+    void BackGamePlayToMain();
+    // The level advance rule of the win flow and both Skip flows, followed by SaveData.
+    void ApplyLevelAdvance();
+    // The unit template for a point or zone kind; empty for kinds that carry no unit.
+    const PrefabRef& GetTemplate(TypePoint type) const;
+    // Board levels are 21..40 and 48 on; every other number is a template level.
+    static bool IsBoardLevel(int level);
+
+    // Lives.
+    void Load();
+    void Save();
+    void UseEnergy();
+    Co RestoreRoutine();
+    void UpdateTimer();
+    void UpdateEnergy();
+    // Now for an absent, empty or unreadable text, else the en-US general date and time it holds.
+    static DateTime StringToDate(const std::string& date);
+    static DateTime AddDuration(const DateTime& time, double duration);
+    // The timer text: "H:MM:SS" to nextEnergyTime below the cap, else "Lives".
+    std::string TimerText() const;
+
+  private:
+    void LoadTemplateLevel(int level);
+    void LoadBoardLevel();
+    void FinishLoad(int level);
+};
+
+}  // namespace zx
