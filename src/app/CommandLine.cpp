@@ -39,7 +39,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     app.add_option("--data-dir", options.dataDir, "User data folder");
     auto* seed = app.add_option("--seed", options.seed, "Random seed");
     app.add_option("--clock", options.clock, "Start of the wall clock, ISO 8601");
-    app.add_option("--fixed-dt", options.fixedDt, "Seconds per headless frame")->check(CLI::Range(0.001, 1.0));
+    app.add_option("--fixed-dt", options.fixedDt, "Seconds per headless frame")
+        ->check(CLI::Range(0.001, 1.0));
     app.add_option("--pref", prefs, "KEY=VALUE stored before the scene is made (integer if VALUE is one)");
     app.add_option("--pref-text", prefTexts, "KEY=VALUE stored as text");
     app.add_option("--script", options.script, "Script of commands to run")->check(CLI::ExistingFile);
@@ -47,7 +48,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     app.add_option("--state", options.state, "Write the game state as JSON at exit");
     app.add_option("--log", options.log, "Also write the diagnostic log to this file");
     auto* autoplayOption =
-        app.add_option("--autoplay", autoplay, "Play levels with the solver's route (FROM-TO)")->expected(0, 1);
+        app.add_option("--autoplay", autoplay, "Play levels with the solver's route (FROM-TO)")
+            ->expected(0, 1);
     app.add_option("--scene", options.scene, "Start in this scene");
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--screenshot", options.screenshot, "Write the first frame to this PNG");
@@ -62,7 +64,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     if (autoplayOption->count() > 0) {
         options.autoplay = autoplay;
     }
-    for (const auto& [list, target] : {std::pair{&prefs, &options.prefs}, std::pair{&prefTexts, &options.prefTexts}}) {
+    for (const auto& [list, target] :
+         {std::pair{&prefs, &options.prefs}, std::pair{&prefTexts, &options.prefTexts}}) {
         for (const std::string& text : *list) {
             std::pair<std::string, std::string> pair;
             if (!SplitPair(text, pair)) {

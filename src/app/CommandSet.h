@@ -14,7 +14,7 @@ class GameSession;
 
 // What a command can do to the run it belongs to.
 class ScriptContext {
-public:
+  public:
     explicit ScriptContext(GameSession& session) : session_(session) {}
 
     GameSession& Session() { return session_; }
@@ -28,7 +28,7 @@ public:
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
-private:
+  private:
     GameSession& session_;
     bool quit_ = false;
 };
@@ -36,12 +36,12 @@ private:
 using CommandHandler = std::function<void(ScriptContext&, const ScriptLine&)>;
 
 class CommandSet {
-public:
+  public:
     void Add(const std::string& verb, CommandSpec spec, CommandHandler handler);
     const CommandTable& Table() const { return table_; }
     const CommandHandler* Find(const std::string& verb) const;
 
-private:
+  private:
     CommandTable table_;
     std::map<std::string, CommandHandler> handlers_;
 };

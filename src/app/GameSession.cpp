@@ -7,6 +7,8 @@
 #include "app/Scenes.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/DateText.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -38,13 +40,19 @@ nlohmann::json PrefsJson() {
 
 GameSession::GameSession(const RunOptions& options) : options_(options) {}
 
-GameSession::~GameSession() { Finish(); }
+GameSession::~GameSession() {
+    Finish();
+}
 
 bool GameSession::Start() {
     if (!options_.log.empty()) {
         Log::SetFile(options_.log);
     }
-    std::string dataDir = options_.dataDir.empty() ? Application::DefaultPersistentDataPath() : options_.dataDir;
+    if (!StartClock()) {
+        return false;
+    }
+    std::string dataDir =
+        options_.dataDir.empty() ? Application::DefaultPersistentDataPath() : options_.dataDir;
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
     Application::SetPersistentDataPath(dataDir);
@@ -70,6 +78,26 @@ bool GameSession::Start() {
     return true;
 }
 
+bool GameSession::StartClock() {
+    // A scripted or headless run keeps its own wall clock that moves with the frames, so runs repeat exactly
+    // and time can be fast-forwarded; a plain windowed run reads the system clock.
+    if (options_.clock.empty()) {
+        if (options_.headless) {
+            DateTime now = Clock::Now();
+            Clock::UseFake(Clock::UtcNow(), now.OffsetMinutes());
+        }
+        return true;
+    }
+    std::optional<DateTime> start = DateText::ParseRoundTrip(options_.clock);
+    if (!start) {
+        std::fprintf(stderr, "--clock needs an ISO 8601 date and time, got '%s'\n", options_.clock.c_str());
+        return false;
+    }
+    int offset = start->Kind() == DateTimeKind::Local ? start->OffsetMinutes() : 0;
+    Clock::UseFake(*start, offset);
+    return true;
+}
+
 void GameSession::SeedPrefs() {
     for (const auto& [key, value] : options_.prefs) {
         if (auto number = IntegerLiteral(value)) {
@@ -91,7 +119,10 @@ void GameSession::RegisterCoreState() {
     StateDump::Register("scene", [this] { return engine_->Scenes().ActiveScene(); });
 }
 
-void GameSession::Frame(double dt) { engine_->Step(dt); }
+void GameSession::Frame(double dt) {
+    Clock::Advance(dt);
+    engine_->Step(dt);
+}
 
 void GameSession::Finish() {
     if (finished_ || !engine_) {
@@ -110,6 +141,7 @@ void GameSession::Finish() {
     StateDump::Clear();
     Analytics::ClearRecorders();
     Prefs::Close();
+    Clock::ResetToSystem();
 }
 
 }  // namespace zx

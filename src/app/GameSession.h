@@ -9,7 +9,7 @@
 namespace zx {
 
 class GameSession {
-public:
+  public:
     explicit GameSession(const RunOptions& options);
     ~GameSession();
 
@@ -23,7 +23,8 @@ public:
     Engine& GetEngine() { return *engine_; }
     const RunOptions& Options() const { return options_; }
 
-private:
+  private:
+    bool StartClock();
     void SeedPrefs();
     void RegisterCoreState();
 

@@ -3,27 +3,36 @@
 #include "app/CommandSet.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
-#include "platform/Application.h"
 #include "platform/Screen.h"
 
 namespace zx {
 
+// A malformed script or bad arguments stop the run before the game starts.
+constexpr int kBadInputExitCode = 2;
+
 int RunHeadless(const RunOptions& options) {
     Screen::width = 1080;
     Screen::height = 1920;
+    CommandSet commands = BuildCommandSet();
+    std::optional<std::vector<ScriptLine>> script;
+    if (!options.script.empty()) {
+        script = LoadScript(options.script, commands);
+        if (!script) {
+            return kBadInputExitCode;
+        }
+    }
     GameSession session(options);
     if (!session.Start()) {
-        return 1;
+        return kBadInputExitCode;
     }
-    int code = 0;
-    if (!options.script.empty()) {
-        code = RunScriptFile(session, options.script, BuildCommandSet());
+    if (script) {
+        RunScript(session, *script, commands);
     } else {
         ScriptContext context(session);
         context.RunFor(options.seconds);
     }
     session.Finish();
-    return code;
+    return 0;
 }
 
 }  // namespace zx

@@ -9,12 +9,12 @@ namespace {
 
 // Shows the logo until the art and sound are ready, then hands over to the next scene.
 class LoadingScreen : public Behaviour {
-public:
+  public:
     std::string nextScene;
 
     void Start() override { StartCoroutine(LoadNext()); }
 
-private:
+  private:
     Co LoadNext() {
         co_await NextFrame();
         Engine::Get().Scenes().LoadScene(nextScene);

@@ -16,7 +16,7 @@ struct RunOptions {
     bool seedGiven = false;
     std::string clock;  // ISO 8601 start of the wall clock; empty: now
     double fixedDt = 1.0 / 60.0;
-    std::vector<std::pair<std::string, std::string>> prefs;     // integer when the value is an integer literal
+    std::vector<std::pair<std::string, std::string>> prefs;  // integer when the value is an integer literal
     std::vector<std::pair<std::string, std::string>> prefTexts;  // always text
     std::string script;
     std::string events;

@@ -1,7 +1,9 @@
-// Runs a checked script against a game session, line by line.
+// Reads, checks and runs a script against a game session.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandSet.h"
 
@@ -9,8 +11,10 @@ namespace zx {
 
 class GameSession;
 
-// Reads and checks the whole file first: a bad line stops the run before anything happens (exit code 2).
-// Returns the process exit code.
-int RunScriptFile(GameSession& session, const std::string& path, const CommandSet& commands);
+// Reads and checks the whole file: a bad line is reported with its number and nothing runs.
+std::optional<std::vector<ScriptLine>> LoadScript(const std::string& path, const CommandSet& commands);
+
+// Runs the lines in order until the end, `quit`, or the game asks to quit.
+void RunScript(GameSession& session, const std::vector<ScriptLine>& lines, const CommandSet& commands);
 
 }  // namespace zx

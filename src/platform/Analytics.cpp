@@ -37,7 +37,9 @@ void LogEvent(const std::string& name, const nlohmann::json& params) {
     Emit({Time::time, "analytics", name, params.is_object() ? params : nlohmann::json::object()});
 }
 
-void CustomEvent(const std::string& name) { Emit({Time::time, "engine", name, nlohmann::json::object()}); }
+void CustomEvent(const std::string& name) {
+    Emit({Time::time, "engine", name, nlohmann::json::object()});
+}
 
 bool AppendToFile(const std::string& path) {
     auto file = std::make_unique<std::ofstream>(path, std::ios::app);
@@ -54,14 +56,20 @@ bool AppendToFile(const std::string& path) {
     return true;
 }
 
-void AddRecorder(std::function<void(const Record&)> recorder) { Get().recorders.push_back(std::move(recorder)); }
+void AddRecorder(std::function<void(const Record&)> recorder) {
+    Get().recorders.push_back(std::move(recorder));
+}
 
 void ClearRecorders() {
     Get().recorders.clear();
     Get().files.clear();
 }
 
-const std::vector<Record>& History() { return Get().history; }
-void ClearHistory() { Get().history.clear(); }
+const std::vector<Record>& History() {
+    return Get().history;
+}
+void ClearHistory() {
+    Get().history.clear();
+}
 
 }  // namespace zx::Analytics

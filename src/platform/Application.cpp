@@ -22,12 +22,22 @@ void SetFocus(bool focused) {
     focusChanged.Raise(focused);
 }
 
-void Quit() { quitRequested = true; }
-bool QuitRequested() { return quitRequested; }
-void ResetQuit() { quitRequested = false; }
+void Quit() {
+    quitRequested = true;
+}
+bool QuitRequested() {
+    return quitRequested;
+}
+void ResetQuit() {
+    quitRequested = false;
+}
 
-const std::string& PersistentDataPath() { return DataPathValue(); }
-void SetPersistentDataPath(std::string path) { DataPathValue() = std::move(path); }
+const std::string& PersistentDataPath() {
+    return DataPathValue();
+}
+void SetPersistentDataPath(std::string path) {
+    DataPathValue() = std::move(path);
+}
 
 std::string DefaultPersistentDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {

@@ -10,7 +10,7 @@ namespace zx {
 
 // What plays sound: SDL on the desktop, a silent one that still keeps time when headless.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Starts a clip and returns a voice id (0 when the clip cannot be played).
     virtual int Play(const std::string& clip, float volume, bool loop) = 0;
@@ -27,7 +27,7 @@ AudioBackend& Backend();
 }  // namespace Audio
 
 class AudioSource : public Behaviour {
-public:
+  public:
     std::string clip;
     float volume = 1;
     bool loop = false;
@@ -39,7 +39,7 @@ public:
 
     void OnDisable() override { Stop(); }
 
-private:
+  private:
     int voice_ = 0;
 };
 

@@ -4,9 +4,13 @@
 
 namespace zx {
 
-Transform& Behaviour::transform() const { return gameObject->transform; }
+Transform& Behaviour::transform() const {
+    return gameObject->transform;
+}
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && gameObject && gameObject->ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && gameObject && gameObject->ActiveInHierarchy();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {

@@ -16,7 +16,7 @@ class Collider2D;
 struct PointerEvent;
 
 class Behaviour : public Object {
-public:
+  public:
     Behaviour() = default;
     ~Behaviour() override = default;
 
@@ -63,7 +63,7 @@ public:
     void CancelInvoke() { routines_.CancelAllInvokes(); }
     bool IsInvoking(const std::string& name) const { return routines_.IsInvoking(name); }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

@@ -4,7 +4,9 @@
 
 namespace zx {
 
-float Camera::Aspect() const { return Screen::height > 0 ? float(Screen::width) / float(Screen::height) : 1.0f; }
+float Camera::Aspect() const {
+    return Screen::height > 0 ? float(Screen::width) / float(Screen::height) : 1.0f;
+}
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
     float halfHeight = orthographicSize;

@@ -7,7 +7,7 @@
 namespace zx {
 
 class Camera : public Object {
-public:
+  public:
     Vector3 position{0, 0, -10};
     float orthographicSize = 5;  // half the visible height in world units
 

@@ -7,8 +7,12 @@
 
 namespace zx {
 
-void Collider2D::OnEnable() { Engine::Get().GetPhysics().Add(*this); }
-void Collider2D::OnDisable() { Engine::Get().GetPhysics().Remove(*this); }
+void Collider2D::OnEnable() {
+    Engine::Get().GetPhysics().Add(*this);
+}
+void Collider2D::OnDisable() {
+    Engine::Get().GetPhysics().Remove(*this);
+}
 
 Vector2 Collider2D::Center() const {
     Vector3 scale = transform().LossyScale();

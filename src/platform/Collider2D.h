@@ -9,7 +9,7 @@ namespace zx {
 enum class PhysicsWorld { TwoD, ThreeD };
 
 class Collider2D : public Behaviour {
-public:
+  public:
     Vector2 size{1, 1};
     Vector2 offset;
     bool isTrigger = false;

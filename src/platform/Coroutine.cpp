@@ -69,9 +69,15 @@ void WaitAwaiter::Arm(RoutineWait& wait, std::coroutine_handle<> h) {
     }
 }
 
-WaitAwaiter Wait(double gameSeconds) { return {RoutineWait::Kind::GameTime, gameSeconds, {}}; }
-WaitAwaiter WaitRealtime(double realSeconds) { return {RoutineWait::Kind::RealTime, realSeconds, {}}; }
-WaitAwaiter NextFrame() { return {RoutineWait::Kind::Frame, 0, {}}; }
+WaitAwaiter Wait(double gameSeconds) {
+    return {RoutineWait::Kind::GameTime, gameSeconds, {}};
+}
+WaitAwaiter WaitRealtime(double realSeconds) {
+    return {RoutineWait::Kind::RealTime, realSeconds, {}};
+}
+WaitAwaiter NextFrame() {
+    return {RoutineWait::Kind::Frame, 0, {}};
+}
 WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {RoutineWait::Kind::Until, 0, std::move(condition)};
 }

@@ -4,8 +4,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zx {
@@ -22,7 +22,7 @@ struct RoutineWait {
 };
 
 class Co {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -60,7 +60,7 @@ public:
 
     Handle handle() const { return handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -87,7 +87,7 @@ using RoutineId = uint64_t;
 
 // The sequences and repeating calls of one behaviour.
 class RoutineRunner {
-public:
+  public:
     RoutineRunner() = default;
     RoutineRunner(const RoutineRunner&) = delete;
     RoutineRunner& operator=(const RoutineRunner&) = delete;
@@ -107,7 +107,7 @@ public:
     // Resumes what is due; the engine calls it once a frame after Update.
     void Step();
 
-private:
+  private:
     struct Entry {
         RoutineId id = 0;
         Co co;

@@ -46,9 +46,13 @@ Engine& Engine::Get() {
     return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+    return current != nullptr;
+}
 
-Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) {
+    ++engine_.buildDepth_;
+}
 
 Engine::BuildScope::~BuildScope() {
     if (--engine_.buildDepth_ > 0) {
@@ -75,7 +79,9 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     return object;
 }
 
-void Engine::Register(Behaviour& behaviour) { behaviours_.emplace_back(&behaviour); }
+void Engine::Register(Behaviour& behaviour) {
+    behaviours_.emplace_back(&behaviour);
+}
 
 void Engine::Wake(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
@@ -272,7 +278,11 @@ GameObject* NewObject(std::string name, GameObject* parent) {
     return Engine::Get().CreateObject(std::move(name), parent);
 }
 
-void Destroy(GameObject* object) { Engine::Get().Destroy(object); }
-void Destroy(Behaviour* behaviour) { Engine::Get().Destroy(behaviour); }
+void Destroy(GameObject* object) {
+    Engine::Get().Destroy(object);
+}
+void Destroy(Behaviour* behaviour) {
+    Engine::Get().Destroy(behaviour);
+}
 
 }  // namespace zx

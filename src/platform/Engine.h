@@ -20,7 +20,7 @@ class SkeletonSystem;
 class SceneManager;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -50,11 +50,11 @@ public:
 
     // While a build scope is open, new behaviours wait; closing it wakes the objects made inside.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Engine& engine);
         ~BuildScope();
 
-    private:
+      private:
         Engine& engine_;
     };
 
@@ -69,7 +69,7 @@ public:
     SkeletonSystem& Skeletons() { return *skeletons_; }
     SceneManager& Scenes() { return *scenes_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
 

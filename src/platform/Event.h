@@ -9,7 +9,7 @@ namespace zx {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Id = int;
 
     Id Subscribe(std::function<void(Args...)> callback) {
@@ -17,7 +17,9 @@ public:
         return lastId_;
     }
 
-    void Unsubscribe(Id id) { std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; }); }
+    void Unsubscribe(Id id) {
+        std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
+    }
 
     void Raise(Args... args) {
         // A copy, so a handler may subscribe or leave while the event is raised.
@@ -30,7 +32,7 @@ public:
     void Clear() { handlers_.clear(); }
     size_t Count() const { return handlers_.size(); }
 
-private:
+  private:
     struct Handler {
         Id id;
         std::function<void(Args...)> callback;

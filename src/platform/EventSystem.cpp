@@ -10,7 +10,9 @@
 namespace zx {
 namespace {
 
-float CanvasScale() { return float(Screen::height) / kCanvasHeight; }
+float CanvasScale() {
+    return float(Screen::height) / kCanvasHeight;
+}
 
 GameObject* HandlerOf(GameObject* object) {
     for (GameObject* at = object; at; at = at->Parent()) {

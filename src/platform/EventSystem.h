@@ -12,7 +12,7 @@ class Camera;
 class Physics;
 
 class EventSystem {
-public:
+  public:
     void Process(const Input& input, Physics& physics, const Camera& camera);
 
     static Vector2 ScreenToCanvas(Vector2 screen);
@@ -22,7 +22,7 @@ public:
 
     GameObject* Pressed() const { return pressed_.Get(); }
 
-private:
+  private:
     void Down(const PointerEvent& event, Physics& physics, const Camera& camera);
     void Move(const PointerEvent& event);
     void Up(const PointerEvent& event);

@@ -13,7 +13,7 @@
 namespace zx {
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -95,7 +95,7 @@ public:
     bool IsDestroying() const { return destroying_; }
     bool IsPersistent() const { return persistent_; }
 
-private:
+  private:
     friend class Engine;
     friend class Behaviour;
 

@@ -14,7 +14,7 @@ struct PointerAction {
 };
 
 class Input {
-public:
+  public:
     void Queue(PointerAction action) { queued_.push_back(action); }
     // Moves the queued actions into this frame's list.
     void BeginFrame();
@@ -23,7 +23,7 @@ public:
     bool IsHeld() const { return held_; }
     Vector2 Position() const { return position_; }
 
-private:
+  private:
     std::vector<PointerAction> queued_;
     std::vector<PointerAction> frame_;
     bool held_ = false;

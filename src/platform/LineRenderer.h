@@ -9,7 +9,7 @@
 namespace zx {
 
 class LineRenderer : public Behaviour {
-public:
+  public:
     std::vector<Vector3> positions;  // world positions unless useWorldSpace is false
     bool useWorldSpace = true;
     float width = 0.1f;

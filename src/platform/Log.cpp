@@ -32,8 +32,12 @@ void Write(std::string_view prefix, std::string_view line) {
 
 }  // namespace
 
-void SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Enabled() { return State().enabled; }
+void SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Enabled() {
+    return State().enabled;
+}
 
 void SetFile(const std::string& path) {
     LogState& state = State();
@@ -43,7 +47,9 @@ void SetFile(const std::string& path) {
     }
 }
 
-void SetListener(std::function<void(std::string_view)> listener) { State().listener = std::move(listener); }
+void SetListener(std::function<void(std::string_view)> listener) {
+    State().listener = std::move(listener);
+}
 
 void Info(std::string_view line) {
     if (State().enabled) {
@@ -51,6 +57,8 @@ void Info(std::string_view line) {
     }
 }
 
-void Error(std::string_view line) { Write("error: ", line); }
+void Error(std::string_view line) {
+    Write("error: ", line);
+}
 
 }  // namespace zx::Log

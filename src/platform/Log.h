@@ -1,4 +1,5 @@
-// Diagnostic log: one switch for the game's own lines, errors always written; to stderr and optionally a file.
+// Diagnostic log: one switch for the game's own lines, errors always written; to stderr and optionally a
+// file.
 #pragma once
 
 #include <functional>

@@ -13,7 +13,7 @@ struct ObjectLife {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<ObjectLife>(ObjectLife{this})) {}
     virtual ~Object() { life_->object = nullptr; }
     Object(const Object&) = delete;
@@ -21,13 +21,13 @@ public:
 
     const std::shared_ptr<ObjectLife>& Life() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : life_(object ? object->Life() : nullptr), ptr_(object) {}
@@ -41,7 +41,7 @@ public:
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
     T* ptr_ = nullptr;
 };

@@ -7,7 +7,9 @@
 
 namespace zx {
 
-void ParticleBurst::OnEnable() { Play(); }
+void ParticleBurst::OnEnable() {
+    Play();
+}
 
 void ParticleBurst::Play() {
     particles_.clear();

@@ -10,14 +10,14 @@
 namespace zx {
 
 class ParticleBurst : public Behaviour {
-public:
+  public:
     std::string sprite;  // art name under data/art; empty draws round dots
     int count = 16;
     float lifetime = 0.6f;
-    float speed = 2.5f;    // world units per second at the start
-    float size = 0.25f;    // world units
+    float speed = 2.5f;  // world units per second at the start
+    float size = 0.25f;  // world units
     Color color = Color::White();
-    float gravity = 0;     // world units per second squared, downwards
+    float gravity = 0;  // world units per second squared, downwards
     unsigned seed = 1;
     bool destroyWhenDone = false;
 
@@ -33,7 +33,7 @@ public:
     bool IsPlaying() const { return playing_; }
     const std::vector<Particle>& Particles() const { return particles_; }
 
-private:
+  private:
     std::vector<Particle> particles_;
     bool playing_ = false;
 };

@@ -7,7 +7,9 @@
 namespace zx {
 namespace {
 
-bool InLayers(const Collider2D& c, int layerMask) { return (layerMask & (1 << c.gameObject->layer)) != 0; }
+bool InLayers(const Collider2D& c, int layerMask) {
+    return (layerMask & (1 << c.gameObject->layer)) != 0;
+}
 
 using Hook = void (Behaviour::*)(Collider2D&);
 
@@ -39,7 +41,8 @@ std::vector<Collider2D*> Physics::OverlapPointAll(Vector2 point, int layerMask, 
     std::vector<Collider2D*> hits;
     for (const auto& ref : colliders_) {
         Collider2D* c = ref.Get();
-        if (c && c->world == world && c->IsActiveAndEnabled() && InLayers(*c, layerMask) && c->Contains(point)) {
+        if (c && c->world == world && c->IsActiveAndEnabled() && InLayers(*c, layerMask) &&
+            c->Contains(point)) {
             hits.push_back(c);
         }
     }

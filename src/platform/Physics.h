@@ -10,12 +10,13 @@
 namespace zx {
 
 class Physics {
-public:
+  public:
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
 
     // The collider drawn in front (lowest z) at a world point, in the given layers, or null.
-    Collider2D* OverlapPoint(Vector2 point, int layerMask = ~0, PhysicsWorld world = PhysicsWorld::TwoD) const;
+    Collider2D* OverlapPoint(Vector2 point, int layerMask = ~0,
+                             PhysicsWorld world = PhysicsWorld::TwoD) const;
     std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = ~0,
                                              PhysicsWorld world = PhysicsWorld::TwoD) const;
 
@@ -23,7 +24,7 @@ public:
     bool Tap(Vector2 worldPoint);
     void StepTriggers();
 
-private:
+  private:
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> touching_;
 };

@@ -12,7 +12,9 @@ std::mt19937_64& Engine() {
 
 }  // namespace
 
-void Seed(uint64_t seed) { Engine().seed(seed); }
+void Seed(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
@@ -32,6 +34,8 @@ float Range(float min, float max) {
     return min + (max - min) * (float(dist(Engine())) / float(kSteps));
 }
 
-float Value() { return Range(0.0f, 1.0f); }
+float Value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace zx::Random

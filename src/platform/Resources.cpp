@@ -80,6 +80,8 @@ PrefabRef LoadPrefab(const std::string& path) {
     return prefab;
 }
 
-void ClearCache() { State().cache.clear(); }
+void ClearCache() {
+    State().cache.clear();
+}
 
 }  // namespace zx::Resources

@@ -13,7 +13,8 @@ namespace zx::Resources {
 // "Map/Level7" reads data/Map/Level7.json. A missing or malformed file is a log line and nullopt.
 std::optional<nlohmann::json> LoadJson(const std::string& path);
 
-// A loader turns the document of a path that starts with `prefix` into a template, or null when it is invalid.
+// A loader turns the document of a path that starts with `prefix` into a template, or null when it is
+// invalid.
 using PrefabLoader = std::function<PrefabRef(const std::string& path, const nlohmann::json& document)>;
 void RegisterPrefabLoader(const std::string& prefix, PrefabLoader loader);
 void ClearPrefabLoaders();

@@ -5,7 +5,9 @@
 
 namespace zx {
 
-void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
     if (!Has(name)) {

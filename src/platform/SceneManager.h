@@ -13,7 +13,7 @@ namespace zx {
 class Engine;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
     using Builder = std::function<void()>;
@@ -30,7 +30,7 @@ public:
     // Old and new scene names.
     Event<const std::string&, const std::string&> activeSceneChanged;
 
-private:
+  private:
     Engine& engine_;
     std::map<std::string, Builder> builders_;
     std::string active_;

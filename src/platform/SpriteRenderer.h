@@ -9,7 +9,7 @@
 namespace zx {
 
 class SpriteRenderer : public Behaviour {
-public:
+  public:
     std::string sprite;  // art name under data/art
     Vector2 size{1, 1};  // world units at scale 1
     Color color = Color::White();

@@ -9,7 +9,7 @@
 namespace zx {
 
 class TextMesh : public Behaviour {
-public:
+  public:
     std::string text;
     float characterSize = 0.4f;  // world height of a line
     Color color = Color::White();

@@ -66,9 +66,17 @@ Vector3 Transform::LossyScale() const {
     return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
 }
 
-int Transform::SiblingIndex() const { return owner_.SiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { owner_.SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { owner_.SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { owner_.SetSiblingIndex(0); }
+int Transform::SiblingIndex() const {
+    return owner_.SiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    owner_.SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    owner_.SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    owner_.SetSiblingIndex(0);
+}
 
 }  // namespace zx

@@ -34,7 +34,8 @@ Vector2 Graphic::CanvasSize() const {
     const GameObject* root = CanvasRoot(*gameObject);
     if (root) {
         Vector3 rootScale = root->transform.LossyScale();
-        scale = {rootScale.x == 0 ? 0 : scale.x / rootScale.x, rootScale.y == 0 ? 0 : scale.y / rootScale.y, 1};
+        scale = {rootScale.x == 0 ? 0 : scale.x / rootScale.x, rootScale.y == 0 ? 0 : scale.y / rootScale.y,
+                 1};
     }
     return {std::abs(size.x * scale.x), std::abs(size.y * scale.y)};
 }
@@ -45,7 +46,9 @@ bool Graphic::Contains(Vector2 canvasPoint) const {
     return std::abs(canvasPoint.x - c.x) <= s.x / 2 && std::abs(canvasPoint.y - c.y) <= s.y / 2;
 }
 
-void Button::OnPointerDown(const PointerEvent&) { pressed_ = interactable; }
+void Button::OnPointerDown(const PointerEvent&) {
+    pressed_ = interactable;
+}
 
 void Button::OnPointerUp(const PointerEvent& event) {
     bool wasPressed = pressed_;

@@ -19,13 +19,13 @@ struct PointerEvent {
 
 // Root of a screen tree; elements below it are placed in canvas units relative to it.
 class Canvas : public Behaviour {
-public:
+  public:
     int sortingOrder = 0;
 };
 
 // Anything drawn on a canvas with a rectangle that can catch the pointer.
 class Graphic : public Behaviour {
-public:
+  public:
     Vector2 size{100, 100};
     Color color = Color::White();
     bool raycastTarget = true;
@@ -37,7 +37,7 @@ public:
 };
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -49,7 +49,7 @@ public:
 };
 
 class Text : public Graphic {
-public:
+  public:
     enum class Align { Left, Center, Right };
 
     Text() { raycastTarget = false; }
@@ -61,7 +61,7 @@ public:
 
 // Raises onClick when a press that began on it is released over it.
 class Button : public Behaviour {
-public:
+  public:
     Event<> onClick;
     bool interactable = true;
 
@@ -73,7 +73,7 @@ public:
 
     bool IsPressed() const { return pressed_; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 

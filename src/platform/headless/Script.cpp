@@ -55,7 +55,8 @@ std::optional<std::string> CheckArgs(const CommandSpec& spec, ScriptLine& line, 
         }
     } else if (line.args.size() < required || line.args.size() > spec.args.size()) {
         return "'" + line.verb + "' takes " + std::to_string(required) +
-               (required == spec.args.size() ? "" : " to " + std::to_string(spec.args.size())) + " argument(s)";
+               (required == spec.args.size() ? "" : " to " + std::to_string(spec.args.size())) +
+               " argument(s)";
     }
     for (size_t i = 0; i < line.args.size() && i < spec.args.size(); ++i) {
         const std::string& arg = line.args[i];
@@ -71,7 +72,8 @@ std::optional<std::string> CheckArgs(const CommandSpec& spec, ScriptLine& line, 
                 }
                 break;
             case ArgKind::Word:
-                if (!spec.words.empty() && std::find(spec.words.begin(), spec.words.end(), arg) == spec.words.end()) {
+                if (!spec.words.empty() &&
+                    std::find(spec.words.begin(), spec.words.end(), arg) == spec.words.end()) {
                     return "'" + arg + "' is not one of the words '" + line.verb + "' takes";
                 }
                 break;
@@ -101,7 +103,8 @@ const CommandSpec* CommandTable::Find(const std::string& verb) const {
     return it == specs_.end() ? nullptr : &it->second;
 }
 
-std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view text, const CommandTable& table) {
+std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view text,
+                                                               const CommandTable& table) {
     std::vector<ScriptLine> lines;
     int number = 0;
     while (!text.empty() || number == 0) {

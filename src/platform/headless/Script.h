@@ -1,4 +1,5 @@
-// The automation script: one command a line, '#' comments; checked whole against a command table before it runs.
+// The automation script: one command a line, '#' comments; checked whole against a command table before it
+// runs.
 #pragma once
 
 #include <functional>
@@ -27,20 +28,25 @@ struct ScriptError {
 enum class ArgKind { Number, Integer, Word, Rest };
 
 struct CommandSpec {
-    std::vector<ArgKind> args;          // required arguments in order; Rest takes the rest of the line
-    std::vector<std::string> words;     // allowed values of a Word argument, empty for any
-    int optional = 0;                   // how many trailing arguments may be left out
+    CommandSpec(std::vector<ArgKind> argKinds = {}, std::vector<std::string> allowedWords = {},
+                int optionalCount = 0)
+        : args(std::move(argKinds)), words(std::move(allowedWords)), optional(optionalCount) {}
+
+    std::vector<ArgKind> args;       // arguments in order; Rest takes the rest of the line
+    std::vector<std::string> words;  // allowed values of a Word argument, empty for any
+    int optional = 0;                // how many trailing arguments may be left out
 };
 
 class CommandTable {
-public:
+  public:
     void Add(const std::string& verb, CommandSpec spec) { specs_[verb] = std::move(spec); }
     const CommandSpec* Find(const std::string& verb) const;
 
-private:
+  private:
     std::map<std::string, CommandSpec> specs_;
 };
 
-std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view text, const CommandTable& table);
+std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view text,
+                                                               const CommandTable& table);
 
 }  // namespace zx

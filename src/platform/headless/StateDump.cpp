@@ -16,7 +16,9 @@ void Register(const std::string& section, std::function<nlohmann::json()> provid
     Providers()[section] = std::move(provider);
 }
 
-void Clear() { Providers().clear(); }
+void Clear() {
+    Providers().clear();
+}
 
 nlohmann::json Collect() {
     nlohmann::json state = nlohmann::json::object();
