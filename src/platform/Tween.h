@@ -25,7 +25,7 @@ struct TweenState;
 
 // A weak handle to a running tween; every call on a finished or killed tween does nothing.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     explicit TweenHandle(std::weak_ptr<TweenState> state) : state_(std::move(state)) {}
 
@@ -42,20 +42,25 @@ public:
     // complete = true jumps to the end and runs the completion action.
     void Kill(bool complete = false);
 
-private:
+  private:
+    friend TweenHandle DelayedCall(const Object* target, double delay, std::function<void()> action);
+
     std::weak_ptr<TweenState> state_;
 };
 
 class TweenManager {
-public:
+  public:
     TweenManager();
     ~TweenManager();
 
-    // A tween of any value: `apply` receives the eased progress 0..1 (beyond it for overshooting eases).
-    // `target` is the object whose destruction stops it and by which it can be killed.
+    // A tween of any value: `apply` receives the eased progress 0..1 (beyond it for overshooting eases;
+    // an incremental loop adds the number of plays done, so play 3 runs 2..3).
+    // `target` is the object whose destruction stops it and by which it can be killed; a behaviour's
+    // tween also stops with its scene object and is killed with it. It starts on the next Step.
     TweenHandle Add(const Object* target, double duration, std::function<void(float)> apply);
 
-    // Kills every tween of a target; complete = true finishes each first.
+    // Kills every tween of a target (of a scene object: also those of its behaviours); complete = true
+    // finishes each first. Safe from inside any tween's callback.
     int Kill(const Object* target, bool complete = false);
     int KillById(const std::string& id);
     void KillAll();
@@ -64,12 +69,13 @@ public:
 
     void Step();
 
-private:
+  private:
     std::vector<std::shared_ptr<TweenState>> tweens_;
     std::vector<std::shared_ptr<TweenState>> added_;
 };
 
-// The tweens the game uses. Each starts from the value at the time of the call.
+// The tweens the game uses. Each starts from the value on its first frame (after its delay), so a
+// delayed tween continues from wherever earlier tweens left the value.
 TweenHandle DOMove(Transform& transform, Vector3 to, double duration);
 TweenHandle DOMoveX(Transform& transform, float to, double duration);
 TweenHandle DOMoveY(Transform& transform, float to, double duration);
@@ -87,7 +93,8 @@ TweenHandle DOFillAmount(Image& image, float to, double duration);
 TweenHandle DOOrthoSize(Camera& camera, float to, double duration);
 TweenHandle DOCameraMove(Camera& camera, Vector3 to, double duration);
 // A float from `from` to `to`, handed to `setter` each frame; bound to `target`'s life.
-TweenHandle DOValue(const Object* target, float from, float to, double duration, std::function<void(float)> setter);
+TweenHandle DOValue(const Object* target, float from, float to, double duration,
+                    std::function<void(float)> setter);
 // Calls `action` after `delay` game seconds unless `target` is gone by then.
 TweenHandle DelayedCall(const Object* target, double delay, std::function<void()> action);
 // Kills the tweens whose target is this object or one of its behaviours or transform.
