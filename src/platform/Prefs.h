@@ -1,5 +1,6 @@
 // The preference store: typed keys in memory, committed to SQLite in the user's data folder.
 // Changes are written in one transaction at the end of a frame that changed something, and at once on Save.
+// Reads never touch the disk. Main thread only.
 #pragma once
 
 #include <string>
@@ -9,16 +10,19 @@
 namespace zx {
 
 class Prefs {
-public:
+  public:
     using Value = std::variant<int, float, std::string>;
 
-    // Opens (or creates) the store file and loads it; a damaged file is moved aside and the store starts empty.
-    // Without Open the store lives in memory only.
+    // Opens (or creates, with its folders) the store file; its values replace what is in memory.
+    // A damaged file is moved aside to <path>.damaged-<UTC time>, logged, and the store starts empty.
+    // Returns false, logged, when no file can be used; the store then lives in memory only, as without Open.
     static bool Open(const std::string& path);
-    // Commits and closes.
+    // Commits and closes; the values stay readable in memory.
     static void Close();
     static bool IsOpen();
 
+    // Each key holds one typed value: a getter of another type returns its default, a setter of another type
+    // replaces it.
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
     static float GetFloat(const std::string& key, float defaultValue = 0);
