@@ -12,14 +12,15 @@ namespace zx::Clock {
 
 namespace {
 
+// Never destroyed, so code that runs during static destruction (a last log line) can still read the clock.
 std::recursive_mutex& SourceMutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
+    static auto* mutex = new std::recursive_mutex;
+    return *mutex;
 }
 
 std::unique_ptr<WallClockSource>& SourceSlot() {
-    static std::unique_ptr<WallClockSource> source = std::make_unique<SystemWallClock>();
-    return source;
+    static auto* source = new std::unique_ptr<WallClockSource>(std::make_unique<SystemWallClock>());
+    return *source;
 }
 
 DateTime ReadUtcNow() {

@@ -30,7 +30,7 @@ std::string FormatRoundTrip(const DateTime& value);
 // offset written without the colon; an offset beyond ±18:00 is rejected.
 std::optional<DateTime> ParseRoundTrip(std::string_view text);
 
-// HTTP date (RFC 1123) of the UTC instant: "Thu, 05 Dec 2024 17:03:07 GMT".
+// HTTP date (RFC 1123) of the UTC instant (Unspecified taken as UTC): "Thu, 05 Dec 2024 17:03:07 GMT".
 std::string FormatHttp(const DateTime& value);
 // Only that exact shape, English names with their usual capitals. The weekday must be the date's own, as a
 // strict parse of this pattern demands: a mismatched one marks a damaged header. The result is Utc.
