@@ -23,7 +23,7 @@ enum class Ease {
 
 constexpr Ease kDefaultEase = Ease::OutQuad;
 
-// Eased progress for t in [0, 1].
+// Eased progress for t in [0, 1]: exactly 0 and 1 at the ends; below 0 (or NaN) gives 0, above 1 gives 1.
 float Evaluate(Ease ease, float t);
 
 }  // namespace zx
