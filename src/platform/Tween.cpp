@@ -128,9 +128,9 @@ void Advance(TweenState& state) {
     }
     const bool forever = state.loops < 0;
     const int64_t remaining = forever ? 0 : std::max(state.loops, 1) - state.playsDone;
-    // An empty play still takes a frame when looping for ever, so such a tween cannot stall the loop.
-    int64_t ended = 1;
+    int64_t ended = 0;
     if (state.duration <= 0) {
+        // An empty play still takes a frame when looping for ever, so such a tween cannot stall the loop.
         ended = forever ? 1 : remaining;
     } else {
         const double whole = std::floor((state.position + kSlack) / state.duration);
@@ -294,12 +294,15 @@ int TweenManager::CountFor(const Object* target) const {
         return 0;
     }
     const ObjectLife* life = target->Life().get();
-    return static_cast<int>(
-        Select(tweens_, added_, [life](const TweenState& s) { return Alive(s) && Matches(s, life); }).size());
+    auto counted = [life](const auto& s) { return Live(*s) && Matches(*s, life); };
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), counted) +
+                            std::count_if(added_.begin(), added_.end(), counted));
 }
 
 size_t TweenManager::Count() const {
-    return Select(tweens_, added_, Alive).size();
+    auto counted = [](const auto& s) { return Live(*s); };
+    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), counted) +
+                               std::count_if(added_.begin(), added_.end(), counted));
 }
 
 void TweenManager::Step() {
