@@ -67,6 +67,8 @@ class GameManager : public Behaviour {
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void LoadData();
@@ -95,9 +97,12 @@ class GameManager : public Behaviour {
     std::string TimerText() const;
 
   private:
+    void DropLevelContent();
     void LoadTemplateLevel(int level);
     void LoadBoardLevel();
     void FinishLoad(int level);
+
+    bool resumeOnEnable_ = false;
 };
 
 }  // namespace zx

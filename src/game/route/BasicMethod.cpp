@@ -1,0 +1,55 @@
+#include "game/route/BasicMethod.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/Transform.h"
+
+namespace zx {
+namespace {
+
+constexpr float kRadToDeg = 180.0f / 3.1415927f;
+
+int Saturate(int64_t value) {
+    if (value > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+void BasicMethod::RotateObj(const Transform& rootObj, const Transform& targetObj, Transform& main,
+                            float angleBonus) {
+    main.SetRotationZ(GetAngle(rootObj, targetObj) + angleBonus);
+}
+
+void BasicMethod::RotateObjByDirect(Vector3 direct, Transform& main, float angleBonus) {
+    main.SetRotationZ(std::atan2(direct.y, direct.x) * kRadToDeg + angleBonus);
+}
+
+float BasicMethod::GetAngle(const Transform& rootObj, const Transform& targetObj) {
+    Vector3 root = rootObj.Position();
+    Vector3 target = targetObj.Position();
+    return std::atan2(target.y - root.y, target.x - root.x) * kRadToDeg;
+}
+
+void BasicMethod::SetZFollowY(Transform& tran) {
+    Vector3 world = tran.Position();
+    world.z = world.y / 100.0f;
+    tran.SetPosition(world);
+}
+
+int BasicMethod::AddArmy(int a, int b) {
+    return Saturate(int64_t{a} + int64_t{b});
+}
+
+int BasicMethod::DoubleArmy(int a) {
+    return Saturate(int64_t{a} * 2);
+}
+
+}  // namespace zx

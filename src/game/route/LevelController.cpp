@@ -1,0 +1,130 @@
+#include "game/route/LevelController.h"
+
+#include "game/progress/GameManager.h"
+#include "game/progress/SoundController.h"
+#include "game/route/PointCs.h"
+#include "platform/Log.h"
+#include "platform/TextMesh.h"
+#include "ui/UIController.h"
+
+namespace zx {
+
+LevelController* LevelController::Ins = nullptr;
+
+void LevelController::Awake() {
+    Ins = this;
+}
+
+void LevelController::Start() {
+    StartLevel();
+}
+
+void LevelController::OnDestroy() {
+    if (Ins == this) {
+        Ins = nullptr;
+    }
+}
+
+int LevelController::CurrentLevelNumber() {
+    return GameManager::Ins ? GameManager::Ins->curLevel : 0;
+}
+
+void LevelController::StartLevel() {
+    if (SoundController::Ins) {
+        SoundController::Ins->PlayMusic(1, 1, true);
+    }
+    for (const Ref<PointCs>& point : lstPointAll) {
+        if (point) {
+            point->SetPointStart();
+        }
+    }
+    for (const Ref<GameObject>& hint : lstHint) {
+        if (hint) {
+            hint->SetActive(false);
+        }
+    }
+    if (CurrentLevelNumber() == 1) {
+        ShowTutorial(0, true);
+    }
+}
+
+void LevelController::ShowTutorial(size_t step, bool shown) {
+    if (step >= lstTut.size() || !lstTut[step]) {
+        Log::Error("route level has no tutorial step " + std::to_string(step));
+        return;
+    }
+    lstTut[step]->SetActive(shown);
+}
+
+void LevelController::Hint() {
+    for (const Ref<GameObject>& hint : lstHint) {
+        if (hint) {
+            hint->SetActive(true);
+        }
+    }
+}
+
+void LevelController::TurnOnColliderPoint() {
+    for (const Ref<PointCs>& point : lstPointAll) {
+        if (point && !point->userPassed && point->type != TypePoint::None) {
+            point->SetTouchArea(true);
+        }
+    }
+}
+
+void LevelController::TurnOffColliderPoint() {
+    for (const Ref<PointCs>& point : lstPointAll) {
+        if (point) {
+            point->SetTouchArea(false);
+        }
+    }
+}
+
+void LevelController::LoadLineConnectAll() {
+    for (const Ref<PointCs>& point : lstPointAll) {
+        if (point) {
+            point->lstLineConnect.clear();
+        }
+    }
+    for (const Ref<PointCs>& point : lstPointAll) {
+        if (point) {
+            point->LoadLineConnect();
+        }
+    }
+}
+
+void LevelController::LoadHint() {
+    for (size_t i = 0; i < lstHint.size(); ++i) {
+        GameObject* marker = lstHint[i].Get();
+        if (!marker || marker->ChildCount() == 0) {
+            continue;
+        }
+        if (auto* label = marker->Child(0)->GetComponentInChildren<TextMesh>(true)) {
+            label->text = std::to_string(i + 1);
+        }
+    }
+}
+
+void LevelController::CallWin() {
+    if (result != Result::Playing) {
+        return;
+    }
+    result = Result::Won;
+    Log::Info("route level won");
+    if (UIController::Ins) {
+        UIController::Ins->ShowWin();
+    }
+}
+
+void LevelController::CallLose() {
+    if (result != Result::Playing) {
+        return;
+    }
+    result = Result::Lost;
+    Log::Info("route level lost");
+    if (UIController::Ins) {
+        UIController::Ins->ShowLose();
+    }
+}
+
+}  // namespace zx

@@ -1,0 +1,50 @@
+// The root of a route level: its points, arrow template, hints and tutorial; sets the level up when it
+// starts.
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Prefab.h"
+
+namespace zx {
+
+class Character;
+class PointCs;
+
+class LevelController : public Behaviour {
+  public:
+    static LevelController* Ins;
+
+    PrefabRef prefabArrow;
+    std::vector<Ref<PointCs>> lstPointAll;
+    Ref<Character> user;
+    std::vector<Ref<GameObject>> lstHint;  // each one's first child holds its number label
+    std::vector<Ref<GameObject>> lstTut;   // tutorial steps; level 1 uses 0 and 1
+
+    // How the level ended, as handed to the screens; for the state dump and tests.
+    enum class Result { Playing, Won, Lost };
+    Result result = Result::Playing;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void StartLevel();
+    void Hint();
+    void TurnOnColliderPoint();
+    void TurnOffColliderPoint();
+    void LoadLineConnectAll();
+    void LoadHint();
+
+    void ShowTutorial(size_t step, bool shown);
+    // The only ways a route level ends.
+    void CallWin();
+    void CallLose();
+    // The level now being played, 0 without a GameManager.
+    static int CurrentLevelNumber();
+};
+
+}  // namespace zx

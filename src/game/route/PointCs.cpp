@@ -1,0 +1,611 @@
+#include "game/route/PointCs.h"
+
+#include <cmath>
+
+#include "game/progress/GameManager.h"
+#include "game/progress/SoundController.h"
+#include "game/route/BasicMethod.h"
+#include "game/route/Character.h"
+#include "game/route/LevelController.h"
+#include "game/route/LineRoad.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Tween.h"
+
+namespace zx {
+namespace {
+
+constexpr float kStandSpread = 0.2f;
+constexpr int kFlagSortingOrder = 6;
+// 2.5 world units per second.
+constexpr float kWalkSecondsPerUnit = 0.4f;
+constexpr float kBossZoomSize = 2;
+constexpr double kBossZoomSeconds = 2;
+
+void PlaySound(int id) {
+    if (SoundController::Ins) {
+        SoundController::Ins->PlaySound(id, 1);
+    }
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get()) {
+        o->SetActive(shown);
+    }
+}
+
+Character* Hero() {
+    return LevelController::Ins ? LevelController::Ins->user.Get() : nullptr;
+}
+
+// Steps a unit a little along x, turns it, and sets its stepping animation again at each turn.
+void StepIntoFight(Character& unit, bool startLeft, int slot, float firstStep, double firstSeconds,
+                   float secondStep, double secondSeconds) {
+    unit.SetFacing(startLeft);
+    unit.PlayAnimMenemy(slot, true);
+    Ref<Character> ref(&unit);
+    float target = unit.transform().localPosition.x + firstStep;
+    DOLocalMoveX(unit.transform(), target, firstSeconds)
+        .SetEase(Ease::Linear)
+        .OnComplete([ref, startLeft, slot, secondStep, secondSeconds] {
+            Character* turned = ref.Get();
+            if (!turned) {
+                return;
+            }
+            turned->SetFacing(!startLeft);
+            turned->PlayAnimMenemy(slot, true);
+            if (secondStep != 0) {
+                DOLocalMoveX(turned->transform(), turned->transform().localPosition.x + secondStep,
+                             secondSeconds)
+                    .SetEase(Ease::Linear);
+            }
+        });
+}
+
+// The step-in moves end on the frame the fight begins; finish them first so their turn-around animation
+// cannot replace the attack chains that follow.
+void FinishStepIn(Character& hero, Character& enemy) {
+    DOKill(hero.gameObject, true);
+    DOKill(enemy.gameObject, true);
+}
+
+void FiguresPlay(Character& hero, const char* animation, bool loop) {
+    for (Character* figure : hero.LiveFigures()) {
+        figure->PlayAnimation(0, animation, loop);
+    }
+}
+
+}  // namespace
+
+void PointCs::Start() {
+    PrepareFlag(flagRed, "flag/red");
+    PrepareFlag(flagBlue, "flag/blue");
+}
+
+void PointCs::PrepareFlag(const Ref<GameObject>& holder, const char* resource) {
+    GameObject* object = holder.Get();
+    if (!object) {
+        return;
+    }
+    if (auto* own = object->GetComponent<SpriteRenderer>()) {
+        own->sortingOrder = kFlagSortingOrder;
+        own->SetEnabled(false);
+    }
+    if (GameObject* flag = Instantiate(Resources::LoadPrefab(resource), object)) {
+        flag->transform.localPosition = {0, 0, 0};
+    }
+}
+
+void PointCs::SetTouchArea(bool on) {
+    if (auto* area = gameObject->GetComponent<Collider2D>()) {
+        area->SetEnabled(on);
+    }
+}
+
+bool PointCs::TouchAreaOn() const {
+    auto* area = gameObject->GetComponent<Collider2D>();
+    return area && area->enabled();
+}
+
+void PointCs::SetPointStart() {
+    lstPosPoint.clear();
+    Vector3 base = transform().localPosition;
+    for (int i = 0; i < Character::kMaxFigures; ++i) {
+        float rx = Random::Range(-kStandSpread, kStandSpread);
+        float ry = Random::Range(-kStandSpread, kStandSpread);
+        lstPosPoint.push_back(base + Vector3(rx, ry, 0));
+    }
+    int kind = static_cast<int>(type);
+    if (type == TypePoint::None) {
+        SetShown(passedObj, true);
+        SetShown(flagBlue, false);
+        SetShown(flagRed, false);
+        SetTouchArea(false);
+        return;
+    }
+    if (type == TypePoint::User) {
+        hasUser = true;
+    } else if (kind < static_cast<int>(TypePoint::MEnemy) || kind > static_cast<int>(TypePoint::Boss3)) {
+        return;
+    }
+    if (!GameManager::Ins) {
+        Log::Error("no GameManager: point '" + gameObject->name + "' gets no unit");
+        return;
+    }
+    CreatCharacterPoint(GameManager::Ins->GetTemplate(type));
+}
+
+void PointCs::CreatCharacterPoint(const PrefabRef& obj) {
+    GameObject* copy = Instantiate(obj, gameObject->Parent());
+    Character* unit = copy ? copy->GetComponent<Character>() : nullptr;
+    if (!unit) {
+        Log::Error("no unit template for a " + std::string(TypePointName(type)) + " point");
+        if (copy) {
+            Destroy(copy);
+        }
+        return;
+    }
+    if (type != TypePoint::ItemX2) {
+        unit->SetCharacter(armyNumber);
+    }
+    copy->transform.localPosition = transform().localPosition;
+    charPoint = unit;
+    if (type == TypePoint::User) {
+        if (LevelController::Ins) {
+            LevelController::Ins->user = unit;
+        }
+        unit->isUser = true;
+        unit->lstCharChildUser.clear();
+        CheckArrowUser();
+    }
+    PlayAnimCharIdle();
+    SetFlag();
+    SetShown(passedObj, false);
+}
+
+void PointCs::PlayAnimCharIdle() {
+    Character* unit = charPoint.Get();
+    if (!unit) {
+        return;
+    }
+    switch (type) {
+        case TypePoint::User:
+        case TypePoint::MEnemy:
+        case TypePoint::MSoldier:
+            unit->PlayAnimHero(4, true);
+            break;
+        case TypePoint::REnemy:
+        case TypePoint::RSoldier:
+            unit->PlayAnimHero(2, true);
+            break;
+        case TypePoint::Boss:
+        case TypePoint::Boss2:
+        case TypePoint::Boss3:
+            unit->PlayAnimBoss(2, true);
+            break;
+        case TypePoint::Prisoner:
+            unit->PlayAnimPrisoner(0, true);
+            break;
+        case TypePoint::Prisoner2:
+            unit->PlayAnimPrisoner(1, true);
+            break;
+        case TypePoint::Prisoner3:
+            unit->PlayAnimPrisoner(2, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void PointCs::SetFlag() {
+    SetShown(flagBlue, type == TypePoint::User);
+    SetShown(flagRed, type == TypePoint::Boss);
+}
+
+void PointCs::LoadLineConnect() {
+    for (const Ref<PointCs>& ref : lstPointConnect) {
+        PointCs* other = ref.Get();
+        GameObject* copy = other ? Instantiate(linePrefab, gameObject->Parent()) : nullptr;
+        LineRoad* road = copy ? copy->GetComponent<LineRoad>() : nullptr;
+        if (!road) {
+            continue;
+        }
+        lstLineConnect.emplace_back(road);
+        other->lstLineConnect.emplace_back(road);
+        road->lstPos.push_back(transform().Position());
+        road->lstPos.push_back(other->transform().Position());
+        road->LoadLine();
+        copy->transform.SetSiblingIndex(2);
+    }
+}
+
+void PointCs::CheckArrowUser() {
+    lstArrow.clear();
+    LevelController* level = LevelController::Ins;
+    if (type == TypePoint::User && level) {
+        Vector3 from = transform().Position();
+        for (const Ref<PointCs>& ref : lstPointConnect) {
+            PointCs* next = ref.Get();
+            if (!next || next->userPassed || next->type == TypePoint::None) {
+                continue;
+            }
+            GameObject* arrow = Instantiate(level->prefabArrow);
+            if (!arrow) {
+                continue;
+            }
+            Vector3 d = next->transform().Position() - from;
+            float length = d.XY().Magnitude();
+            Vector2 unit = length > 0 ? Vector2(d.x / length, d.y / length) : Vector2();
+            arrow->transform.SetPosition(transform().localPosition);
+            arrow->transform.SetRotationZ(std::atan2(unit.y, unit.x) * 57.29578f - 90);
+            arrow->SetParent(gameObject, true);
+            lstArrow.emplace_back(arrow);
+        }
+    }
+    if (lstArrow.empty() || type != TypePoint::User) {
+        StartCoroutine(LoseRoutine());
+    }
+}
+
+void PointCs::ClearArrow() {
+    for (const Ref<GameObject>& arrow : lstArrow) {
+        SetShown(arrow, false);
+    }
+}
+
+void PointCs::OnTap() {
+    if (userPassed || hasUser) {
+        return;
+    }
+    PointCs* from = nullptr;
+    for (const Ref<PointCs>& ref : lstPointConnect) {
+        if (ref && ref->hasUser) {
+            from = ref.Get();
+            break;
+        }
+    }
+    LevelController* level = LevelController::Ins;
+    if (!from || !level || !level->user) {
+        return;
+    }
+    from->SetUserPassed();
+    from->ClearArrow();
+    level->TurnOffColliderPoint();
+    from->hasUser = false;
+    UserComeHere();
+    if (LevelController::CurrentLevelNumber() == 1) {
+        if (type == TypePoint::Boss) {
+            level->ShowTutorial(1, false);
+        } else if (type == TypePoint::MEnemy) {
+            level->ShowTutorial(0, false);
+        }
+    }
+}
+
+void PointCs::SetUserPassed() {
+    userPassed = true;
+    SetShown(passedObj, true);
+    type = TypePoint::User;
+    hasUser = true;
+    SetFlag();
+    if (LevelController::Ins) {
+        LevelController::Ins->TurnOnColliderPoint();
+    }
+}
+
+void PointCs::UserComeHere() {
+    Character* hero = Hero();
+    if (!hero) {
+        return;
+    }
+    Character* unit = charPoint.Get();
+    float hx = hero->transform().Position().x;
+    float tx = unit ? unit->transform().Position().x : transform().Position().x;
+    hero->SetFacing(!(hx < tx));
+    if (unit && unit->anim) {
+        unit->SetFacing(hx < tx);
+    }
+    PlayAnimCharIdle();
+    hero->PlayAnimHero(6, true);
+    hero->isUserMove = true;
+    hero->MoveChild(lstPosPoint, transform().localPosition.x, charPoint);
+
+    Vector3 start = hero->transform().localPosition;
+    Vector3 end = transform().localPosition;
+    float distance = Vector2::Distance(start.XY(), end.XY());
+    // z is the depth the hero will have there, so the walk does not fight the depth sorting.
+    end.z = start.z + (end.y - start.y) / 100.0f;
+    Ref<PointCs> self(this);
+    Ref<Character> walker(hero);
+    DOLocalMove(hero->transform(), end, distance * kWalkSecondsPerUnit)
+        .SetEase(Ease::Linear)
+        .OnComplete([self, walker] {
+            if (Character* h = walker.Get()) {
+                h->isUserMove = false;
+            }
+            if (PointCs* point = self.Get()) {
+                point->CallBackUserMoveDone();
+            }
+        });
+}
+
+void PointCs::CallBackUserMoveDone() {
+    Log::Info("MoveDone");
+    switch (type) {
+        case TypePoint::MEnemy:
+            StartCoroutine(UserVsMenemy());
+            break;
+        case TypePoint::Boss:
+        case TypePoint::Boss2:
+        case TypePoint::Boss3:
+            StartCoroutine(UserVsBoss());
+            break;
+        case TypePoint::Prisoner:
+        case TypePoint::Prisoner2:
+        case TypePoint::Prisoner3:
+            StartCoroutine(UserVsPrisoner());
+            break;
+        case TypePoint::ItemX2:
+            StartCoroutine(UserGetItemx2());
+            break;
+        case TypePoint::Trap:
+            StartCoroutine(UserTrapped());
+            break;
+        default:
+            break;
+    }
+}
+
+void PointCs::Burst(const PrefabRef& effect) {
+    if (GameObject* copy = Instantiate(effect, gameObject)) {
+        copy->transform.localPosition = {0, 0, 0};
+    }
+}
+
+void PointCs::FightStartSounds() {
+    PlaySound(Random::Range(0, 3));
+    PlaySound(13);
+}
+
+void PointCs::ComboUserAtk() {
+    static const std::vector<int> kChains[3] = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}};
+    if (Character* hero = Hero()) {
+        hero->PlaySlotChain(kChains[Random::Range(0, 3)]);
+    }
+}
+
+void PointCs::ComboEnemyAtk() {
+    static const std::vector<int> kChains[3] = {{2, 1, 2}, {2, 1, 0}, {1, 0, 2}};
+    if (Character* unit = charPoint.Get()) {
+        unit->PlaySlotChain(kChains[Random::Range(0, 3)]);
+    }
+}
+
+Co PointCs::UserVsMenemy() {
+    Ref<Character> hero(Hero());
+    Ref<Character> enemy = charPoint;
+    GameManager* manager = GameManager::Ins;
+    if (!hero || !enemy || !manager) {
+        co_return;
+    }
+    StepIntoFight(*enemy, true, 6, -0.2f, 0.3, 0, 0);
+    hero->SetFacing(false);
+    hero->PlayAnimHero(6, true);
+    Ref<Character> heroRef = hero;
+    DOLocalMoveX(hero->transform(), hero->transform().localPosition.x + 0.2f, 0.3)
+        .SetEase(Ease::Linear)
+        .OnComplete([heroRef] {
+            if (Character* h = heroRef.Get()) {
+                h->SetFacing(true);
+                h->PlayAnimHero(6, true);
+            }
+        });
+    co_await Wait(0.3);
+    if (!hero || !enemy) {
+        co_return;
+    }
+
+    FinishStepIn(*hero, *enemy);
+    FightStartSounds();
+    ComboUserAtk();
+    ComboEnemyAtk();
+    Burst(GameManager::Ins ? GameManager::Ins->eff2 : nullptr);
+    co_await Wait(2.5);
+    if (!hero || !enemy) {
+        co_return;
+    }
+
+    if (hero->armyNumber > armyNumber) {
+        hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
+        hero->PlayAnimHero(8, false);
+        FiguresPlay(*hero, "win", false);
+        enemy->PlayAnimMenemy(3, false);
+        enemy->ShowNumberBox(false);
+        Burst(GameManager::Ins ? GameManager::Ins->eff1 : nullptr);
+        co_await Wait(1);
+        if (!hero || !enemy) {
+            co_return;
+        }
+        enemy->gameObject->SetActive(false);
+        PlaySound(8);
+        if (LevelController::CurrentLevelNumber() == 1 && type == TypePoint::MEnemy && LevelController::Ins) {
+            LevelController::Ins->ShowTutorial(1, true);
+        }
+        hero->AddChildUser(1);
+        hero->PlayAnimHero(4, true);
+        SetUserPassed();
+        CheckArrowUser();
+        co_return;
+    }
+    hero->PlayAnimHero(3, false);
+    hero->ShowNumberBox(false);
+    enemy->PlayAnimMenemy(8, true);
+    co_await Wait(2);
+    if (LevelController::Ins) {
+        LevelController::Ins->CallLose();
+    }
+}
+
+Co PointCs::UserVsBoss() {
+    Ref<Character> hero(Hero());
+    Ref<Character> boss = charPoint;
+    if (!hero || !boss) {
+        co_return;
+    }
+    PlaySound(6);
+    Camera& camera = Engine::Get().MainCamera();
+    Vector3 here = transform().Position();
+    DOCameraMove(camera, {here.x, here.y, -10}, kBossZoomSeconds);
+    DOOrthoSize(camera, kBossZoomSize, kBossZoomSeconds);
+    StepIntoFight(*boss, true, 3, -0.5f, 0.5, 0.3f, 0.5);
+    hero->SetFacing(false);
+    hero->PlayAnimHero(6, true);
+    Ref<Character> heroRef = hero;
+    DOLocalMoveX(hero->transform(), hero->transform().localPosition.x + 0.5f, 0.5)
+        .SetEase(Ease::Linear)
+        .OnComplete([heroRef] {
+            Character* h = heroRef.Get();
+            if (!h) {
+                return;
+            }
+            h->SetFacing(true);
+            h->PlayAnimHero(6, true);
+            DOLocalMoveX(h->transform(), h->transform().localPosition.x - 0.3f, 0.5).SetEase(Ease::Linear);
+        });
+    co_await Wait(1);
+    if (!hero || !boss) {
+        co_return;
+    }
+
+    FinishStepIn(*hero, *boss);
+    FightStartSounds();
+    Burst(GameManager::Ins ? GameManager::Ins->eff2 : nullptr);
+    ComboUserAtk();
+    boss->PlayAnimMenemy(0, true);
+    co_await Wait(2.5);
+    if (!hero || !boss) {
+        co_return;
+    }
+
+    if (hero->armyNumber > armyNumber) {
+        PlaySound(7);
+        hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
+        hero->PlayAnimHero(8, true);
+        FiguresPlay(*hero, "win", true);
+        boss->PlayAnimBoss(1, false);
+        boss->ShowNumberBox(false);
+        Burst(GameManager::Ins ? GameManager::Ins->eff1 : nullptr);
+        co_await Wait(1);
+        if (!hero) {
+            co_return;
+        }
+        hero->PlayAnimHero(4, true);
+        SetUserPassed();
+        // The level is decided: no further move may start while the win screen comes up.
+        if (LevelController::Ins) {
+            LevelController::Ins->TurnOffColliderPoint();
+        }
+        PlaySound(8);
+        co_await Wait(1);
+        if (LevelController::Ins) {
+            LevelController::Ins->CallWin();
+        }
+        co_return;
+    }
+    hero->PlayAnimHero(3, false);
+    boss->PlayAnimBoss(2, true);
+    hero->ShowNumberBox(false);
+    co_await Wait(2);
+    if (LevelController::Ins) {
+        LevelController::Ins->CallLose();
+    }
+}
+
+Co PointCs::UserVsPrisoner() {
+    Ref<Character> hero(Hero());
+    if (!hero) {
+        co_return;
+    }
+    hero->PlayAnimHero(9, false);
+    FiguresPlay(*hero, "win", false);
+    hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
+    Burst(GameManager::Ins ? GameManager::Ins->eff1 : nullptr);
+    PlaySound(9);
+    hero->AddChildUser(1);
+    if (Character* unit = charPoint.Get()) {
+        unit->gameObject->SetActive(false);
+    }
+    co_await Wait(1.6);
+    if (!hero) {
+        co_return;
+    }
+    hero->PlayAnimHero(4, true);
+    SetUserPassed();
+    PlaySound(8);
+    CheckArrowUser();
+}
+
+Co PointCs::UserGetItemx2() {
+    Ref<Character> hero(Hero());
+    if (!hero) {
+        co_return;
+    }
+    Burst(GameManager::Ins ? GameManager::Ins->eff1 : nullptr);
+    hero->PlayAnimHero(9, false);
+    hero->SetNumUser(BasicMethod::DoubleArmy(hero->armyNumber));
+    if (Character* unit = charPoint.Get()) {
+        unit->gameObject->SetActive(false);
+    }
+    PlaySound(11);
+    co_await Wait(1.6);
+    if (!hero) {
+        co_return;
+    }
+    hero->PlayAnimHero(4, true);
+    SetUserPassed();
+    PlaySound(8);
+    CheckArrowUser();
+}
+
+Co PointCs::UserTrapped() {
+    Ref<Character> hero(Hero());
+    if (!hero) {
+        co_return;
+    }
+    PlaySound(10);
+    hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
+    if (Character* unit = charPoint.Get()) {
+        unit->ShowNumberBox(false);
+    }
+    if (hero->armyNumber <= 0) {
+        hero->PlayAnimHero(3, false);
+        co_await Wait(3);
+        if (LevelController::Ins) {
+            LevelController::Ins->CallLose();
+        }
+        co_return;
+    }
+    SetUserPassed();
+    hero->PlayAnimHero(4, true);
+    CheckArrowUser();
+}
+
+Co PointCs::LoseRoutine() {
+    Ref<Character> hero(Hero());
+    if (hero) {
+        hero->PlayAnimHero(5, true);
+        hero->ShowNumberBox(false);
+        FiguresPlay(*hero, "die", false);
+    }
+    co_await Wait(2);
+    if (LevelController::Ins) {
+        LevelController::Ins->CallLose();
+    }
+}
+
+}  // namespace zx
