@@ -1,31 +1,219 @@
 #include "services/ads/API.h"
 
 #include "platform/Analytics.h"
+#include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/SceneManager.h"
+#include "platform/Screen.h"
+#include "platform/net/RemoteSettings.h"
+#include "services/ads/MyAPIExtention.h"
 
 namespace zx {
 
 API* API::Ins = nullptr;
 
 namespace {
+
+constexpr const char* kStoredRecordKey = "APIInfo";
+constexpr const char* kAbsent = "O";
+
 // The analytics service's own names for its standard level-start event and level-name parameter.
 constexpr const char* kLevelStartEvent = "level_start";
 constexpr const char* kLevelNameParam = "level_name";
+
 }  // namespace
 
 void API::Awake() {
     if (Ins && Ins != this) {
         Engine::Get().Destroy(gameObject);
+    } else {
+        Ins = this;
+        Engine::Get().DontDestroyOnLoad(gameObject);
+        Ref<API> self(this);
+        focusSubscription_ = Application::focusChanged.Subscribe([self](bool focus) {
+            if (self) {
+                self->OnApplicationFocus(focus);
+            }
+        });
+    }
+    Log::SetEnabled(enableLog);
+}
+
+void API::Start() {
+    if (Ins != this) {
         return;
     }
-    Ins = this;
-    Engine::Get().DontDestroyOnLoad(gameObject);
+    Ref<API> self(this);
+    if (isUsingVireoRemoteConfig) {
+        remoteSettingsSubscription_ =
+            RemoteSettings::Get().updateCompleted.Subscribe([self](bool arg1, bool arg2, int arg3) {
+                if (self) {
+                    self->VireoRemoteConfigInit(arg1, arg2, arg3);
+                }
+            });
+    } else if (isUsingFirebaseRemoteConfig) {
+        InitFirebase();
+        StartCoroutine(DelayInitAPI());
+    } else {
+        std::string stored = Prefs::GetString(kStoredRecordKey, kAbsent);
+        std::optional<APIInfo> record;
+        if (stored != kAbsent) {
+            record = APIInfo::FromText(stored);
+            if (!record) {
+                Log::Info("APIInfo: the stored record does not parse; the build's record is used");
+            }
+        }
+        if (record) {
+            apiInfoCurrent = record;
+        } else {
+            apiInfoCurrent = apiAndroidInfo;
+            Prefs::SetString(kStoredRecordKey, apiAndroidInfo.ToText());
+        }
+        StartConnectionWait();
+    }
+    sceneSubscription_ = Engine::Get().Scenes().activeSceneChanged.Subscribe(
+        [self](const std::string& oldScene, const std::string& newScene) {
+            if (self) {
+                self->OnChangeScene(oldScene, newScene);
+            }
+        });
+    sceneSubscribed_ = true;
 }
 
 void API::OnDestroy() {
-    if (Ins == this) {
-        Ins = nullptr;
+    if (Ins != this) {
+        return;
     }
+    UnsubscribeAll();
+    Ins = nullptr;
+}
+
+void API::UnsubscribeAll() {
+    Application::focusChanged.Unsubscribe(focusSubscription_);
+    if (remoteSettingsSubscription_) {
+        RemoteSettings::Get().updateCompleted.Unsubscribe(remoteSettingsSubscription_);
+    }
+    if (sceneSubscribed_ && Engine::Exists()) {
+        Engine::Get().Scenes().activeSceneChanged.Unsubscribe(sceneSubscription_);
+    }
+    UnsubscribeRewardedVideo();
+}
+
+void API::InitFirebase() {
+    Ref<API> self(this);
+    RemoteConfig::Get().CheckAndFixDependencies([self](DependencyStatus status) {
+        if (!self) {
+            return;
+        }
+        if (status == DependencyStatus::Available) {
+            self->OnFirebaseInitCompleted();
+            self->IsFirebaseInitSuccess = true;
+        }
+        self->IsFirebaseInitCompleted = true;
+    });
+}
+
+void API::OnFirebaseInitCompleted() {
+    Log::Info("FirebaseInitComplete");
+    InitDefault();
+    FetchData();
+}
+
+void API::InitDefault() {
+    std::string text = Prefs::GetString(kStoredRecordKey, kAbsent);
+    if (text == kAbsent) {
+        text = apiAndroidInfo.ToText();
+        Prefs::SetString(kStoredRecordKey, text);
+    }
+    Log::Info("DefaultsAPIData " + text);
+    RemoteConfig::Get().SetDefaults({{KeyAndroid, text}});
+}
+
+void API::FetchData() {
+    Ref<API> self(this);
+    RemoteConfig::Get().Fetch(0, [self](FetchStatus status) {
+        if (self) {
+            self->FetchComplete(status);
+        }
+    });
+}
+
+void API::FetchComplete(FetchStatus) {
+    Log::Info("Firebase Fetch Complete");
+    if (RemoteConfig::Get().LastFetchStatus() == FetchStatus::Success) {
+        RemoteConfig::Get().Activate();
+    }
+    IsFirebaseFetchCompleted = true;
+}
+
+Co API::DelayInitAPI() {
+    co_await WaitUntil([this] { return IsFirebaseFetchCompleted; });
+    Log::Info("RunInitAPI");
+    InitAPI();
+}
+
+void API::InitAPI() {
+    std::string value = MyAPIExtention::CheckCorrect(RemoteConfig::Get().GetString(KeyAndroid));
+    Log::Info("FirebaseRemote - key " + KeyAndroid + "\n" + value);
+    std::optional<APIInfo> record;
+    if (!value.empty()) {
+        record = APIInfo::FromText(value);
+        // Only a text that reads as a record is kept, so a damaged remote value cannot replace a good one.
+        if (record) {
+            Prefs::SetString(kStoredRecordKey, value);
+            apiInfoCurrent = record;
+        } else {
+            Log::Info("APIInfo: the remote record does not parse");
+        }
+    }
+    if (!record && !apiInfoCurrent) {
+        apiInfoCurrent = apiAndroidInfo;
+    }
+    IsAPIInited = true;
+    Log::Info("RunHere" + Device::ReachabilityName(Device::Get().InternetReachability()));
+    StartConnectionWait();
+}
+
+void API::StartConnectionWait() {
+    if (Device::Get().InternetReachability() != NetworkReachability::NotReachable) {
+        StartCoroutine(WaitInternet());
+    } else {
+        StartCoroutine(WaitInternet2());
+    }
+}
+
+Co API::WaitInternet() {
+    Log::Info("Start Wait Internet");
+    co_await WaitUntil(
+        [] { return Device::Get().InternetReachability() != NetworkReachability::NotReachable; });
+    InitAds();
+}
+
+Co API::WaitInternet2() {
+    Log::Info("Start Wait Internet");
+    co_await WaitUntil(
+        [] { return Device::Get().InternetReachability() != NetworkReachability::NotReachable; });
+    InitAds();
+}
+
+void API::VireoRemoteConfigInit(bool, bool, int) {
+    std::string value = RemoteSettings::Get().GetString(KeyAndroid, "");
+    if (value.empty()) {
+        if (!apiInfoCurrent) {
+            apiInfoCurrent = apiAndroidInfo;
+        }
+    } else {
+        auto record = APIInfo::FromText(value);
+        apiInfoCurrent = record ? *record : apiAndroidInfo;
+    }
+    InitAds();
+}
+
+bool API::IsPortrail() {
+    return Screen::width < Screen::height;
 }
 
 void API::LogEvent(const std::string& name) {
