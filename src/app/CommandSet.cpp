@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameSession.h"
+#include "app/RouteCommands.h"
 #include "platform/Application.h"
 
 namespace zx {
@@ -43,6 +44,7 @@ const CommandHandler* CommandSet::Find(const std::string& verb) const {
 CommandSet BuildCommandSet() {
     CommandSet commands;
     AddCoreCommands(commands);
+    AddRouteCommands(commands);
     return commands;
 }
 

@@ -1,5 +1,6 @@
 #include "app/HomeScene.h"
 
+#include "app/RouteScene.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 
@@ -8,6 +9,7 @@ namespace zx {
 void BuildHomeScene(const RunOptions&) {
     GameObject* canvas = NewObject("Canvas");
     canvas->AddComponent<Canvas>();
+    BuildRouteParts(nullptr);
 }
 
 }  // namespace zx

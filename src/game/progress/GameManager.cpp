@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/route/LevelController.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
@@ -97,7 +98,9 @@ void GameManager::LoadLevel() {
     DOKill(&camera);
     camera.position = {0, 0, -10};
     camera.orthographicSize = 5;
-    if (IsBoardLevel(level)) {
+    loadedAny_ = true;
+    loadedBoard_ = IsBoardLevel(level);
+    if (loadedBoard_) {
         LoadBoardLevel();
     } else {
         LoadTemplateLevel(level);
@@ -149,6 +152,20 @@ void GameManager::FinishLoad(int level) {
     if (API::Ins) {
         API::Ins->LogEvent("StartLevel_" + std::to_string(level));
     }
+}
+
+std::string GameManager::LoadedMode() const {
+    if (!loadedAny_) {
+        return "none";
+    }
+    if (loadedBoard_) {
+        return "board";
+    }
+    GameObject* content = lvPlaying.Get();
+    if (!content) {
+        return "missing";
+    }
+    return content->GetComponent<LevelController>() ? "route" : "zone";
 }
 
 void GameManager::BackGamePlayToMain() {

@@ -93,6 +93,8 @@ class GameManager : public Behaviour {
     // Now for an absent, empty or unreadable text, else the en-US general date and time it holds.
     static DateTime StringToDate(const std::string& date);
     static DateTime AddDuration(const DateTime& time, double duration);
+    // What the last LoadLevel put on screen: "none", "board", "route", "zone" or "missing".
+    std::string LoadedMode() const;
     // The timer text: "H:MM:SS" to nextEnergyTime below the cap, else "Lives".
     std::string TimerText() const;
 
@@ -103,6 +105,8 @@ class GameManager : public Behaviour {
     void FinishLoad(int level);
 
     bool resumeOnEnable_ = false;
+    bool loadedAny_ = false;
+    bool loadedBoard_ = false;
 };
 
 }  // namespace zx

@@ -1,0 +1,28 @@
+// The progress, sound and route-mode parts of the home scene: GameManager, SoundController, the level loaders
+// and their state dump sections.
+#pragma once
+
+#include <string>
+
+#include "platform/Resources.h"
+
+namespace zx {
+
+class GameObject;
+class GameManager;
+class SoundController;
+
+struct RouteParts {
+    GameManager* manager = nullptr;
+    SoundController* sound = nullptr;
+};
+
+// Makes the two manager objects (named "GameManager" and "SoundController") under root, or as roots.
+RouteParts BuildRouteParts(GameObject* root);
+// "Map/LevelN" files carry a route map unless their "mode" names another; other modes load through here.
+void RegisterMapModeLoader(const std::string& mode, Resources::PrefabLoader loader);
+// The loaders of "Map/" and "flag/" templates; BuildRouteParts installs them.
+void RegisterRouteLoaders();
+void RegisterRouteState();
+
+}  // namespace zx
