@@ -77,10 +77,10 @@ Color SampleColor(const std::vector<ColorKey>& keys, float time) {
     return Color::Lerp(from->color, to->color, t);
 }
 
-const std::string& SampleSprite(const std::vector<SpriteKey>& keys, float time) {
+const std::string& SampleSprite(const std::vector<SpriteKey>& keys, float time, const std::string& setup) {
     auto after = std::upper_bound(keys.begin(), keys.end(), time,
                                   [](float t, const SpriteKey& key) { return t < key.time; });
-    return after == keys.begin() ? keys.front().sprite : (after - 1)->sprite;
+    return after == keys.begin() ? setup : (after - 1)->sprite;
 }
 
 BoneWorld LocalMatrix(const BonePose& pose) {
@@ -250,7 +250,7 @@ void SkeletonAnimation::Pose() {
                 slotPoses_[slot].color = SampleColor(timeline.color, time);
             }
             if (!timeline.sprite.empty()) {
-                slotPoses_[slot].sprite = SampleSprite(timeline.sprite, time);
+                slotPoses_[slot].sprite = SampleSprite(timeline.sprite, time, slots[slot].sprite);
             }
         }
     }

@@ -26,7 +26,8 @@
 // are added, scales multiplied; absent fields leave that part of the setup pose alone. Keys of one timeline
 // have strictly increasing times within [0, duration]. "curve" (linear, stepped or smooth) shapes the move
 // from that key to the next. Before the first key and after the last one a timeline holds that key's value.
-// Colour keys replace the slot's colour; sprite keys swap its picture ("" hides it) and always step.
+// Colour keys replace the slot's colour. Sprite keys are swaps: each changes the picture from its time on
+// ("" hides the slot), and before the first one the slot shows its setup sprite.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
