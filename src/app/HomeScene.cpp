@@ -1,6 +1,7 @@
 #include "app/HomeScene.h"
 
 #include "app/RouteScene.h"
+#include "app/ScreensScene.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 
@@ -10,6 +11,7 @@ void BuildHomeScene(const RunOptions&) {
     GameObject* canvas = NewObject("Canvas");
     canvas->AddComponent<Canvas>();
     BuildRouteParts(nullptr);
+    BuildScreens();
 }
 
 }  // namespace zx

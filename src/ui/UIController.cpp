@@ -1,11 +1,132 @@
 #include "ui/UIController.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "game/progress/GameManager.h"
+#include "game/progress/SoundController.h"
+#include "game/route/LevelController.h"
+#include "platform/Engine.h"
+#include "platform/Prefab.h"
+#include "platform/Prefs.h"
+#include "platform/Skeleton.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "services/ads/API.h"
+
 namespace zx {
+namespace {
+
+constexpr int kClickSound = 5;
+constexpr int kWinSound = 3;
+constexpr int kLoseSound = 4;
+constexpr int kMenuMusic = 0;
+constexpr double kFadeSeconds = 0.5;
+constexpr double kSlideSeconds = 0.35;
+constexpr float kPanelHiddenY = -1300;
+constexpr int kFirstWinCoins = 30;
+constexpr int kReplayWinCoins = 2;
+constexpr float kCoinArcRadius = 5 * UIController::kCanvasUnitsPerWorldUnit;
+constexpr float kCoinFlightSeconds = 0.5;
+constexpr double kCoinInterval = 0.1;
+
+constexpr Color kClear{0, 0, 0, 0};
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (object) {
+        object->SetActive(shown);
+    }
+}
+
+void SetText(const Ref<Text>& label, const std::string& text) {
+    if (label) {
+        label->text = text;
+    }
+}
+
+void SetSprite(const Ref<Image>& image, const std::string& sprite) {
+    if (image) {
+        image->sprite = sprite;
+    }
+}
+
+SoundController* Sound() {
+    return SoundController::Ins;
+}
+
+void PlaySound(int id) {
+    if (Sound()) {
+        Sound()->PlaySound(id, 1);
+    }
+}
+
+// "pop up" once, then "idle" for as long as the view lives.
+void PlayBanner(const Ref<SkeletonAnimation>& view) {
+    if (!view) {
+        return;
+    }
+    auto entry = view->SetAnimation(0, "pop up", false);
+    if (!entry) {
+        return;
+    }
+    entry->Complete = [view](TrackEntry&) {
+        if (view) {
+            view->SetAnimation(0, "idle", true);
+        }
+    };
+}
+
+// Runs `then` after an interstitial when one is ready, otherwise at once.
+void AfterInterstitial(std::function<void()> then) {
+    if (API::Ins && API::Ins->IsInterstitialAvailable()) {
+        API::Ins->ShowInterstitial("", then);
+        return;
+    }
+    then();
+}
+
+// Runs `onReward` only when a rewarded video was shown and earned.
+void AfterRewardedVideo(std::function<void()> onReward) {
+    if (!API::Ins || !API::Ins->IsRewardVideoAvailable()) {
+        return;
+    }
+    API::Ins->ShowRewardedVideo("", [onReward = std::move(onReward)](bool earned) {
+        if (earned) {
+            onReward();
+        }
+    });
+}
+
+void LoadCurrentLevel() {
+    if (GameManager::Ins) {
+        GameManager::Ins->LoadLevel();
+    }
+}
+
+int ParseInt(const std::string& text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
 
 UIController* UIController::Ins = nullptr;
 
 void UIController::Awake() {
     Ins = this;
+}
+
+void UIController::Start() {
+    ShowMainMenu();
+    SetCoin(0);
+}
+
+// Flights stop with this object and their coins never land.
+void UIController::OnDisable() {
+    coinsInFlight_ = 0;
 }
 
 void UIController::OnDestroy() {
@@ -14,12 +135,457 @@ void UIController::OnDestroy() {
     }
 }
 
-void UIController::ShowWin() {}
+void UIController::PlayClick() {
+    PlaySound(kClickSound);
+}
 
-void UIController::ShowLose() {}
+void UIController::LogLevelEvent(const std::string& prefix) {
+    if (API::Ins && GameManager::Ins) {
+        API::Ins->LogEvent(prefix + std::to_string(GameManager::Ins->curLevel));
+    }
+}
 
-void UIController::ShowLevel() {}
+void UIController::ShowMainMenu() {
+    if (Sound()) {
+        Sound()->PlayMusic(kMenuMusic, 1, true);
+    }
+    Show(panelMain, true);
+    PlayBanner(logo);
+    // Coins still in flight count up to the stored balance when they land.
+    SetText(txtCoinMain, std::to_string(Prefs::GetInt(GameManager::CoinPref, 0) - coinsInFlight_));
+    int limit = GameManager::Ins ? GameManager::Ins->limitLevel : 0;
+    SetText(txtLevelMain,
+            "LEVEL " + std::to_string(Prefs::GetInt(GameManager::LvPref, 1)) + "/" + std::to_string(limit));
+}
 
-void UIController::ShowProgressGp() {}
+void UIController::BtnStart() {
+    PlayClick();
+    Show(panelMain, false);
+    Show(panelGamePlay, true);
+    LoadCurrentLevel();
+}
+
+void UIController::ShowLevel() {
+    if (GameManager::Ins) {
+        SetText(txtGamePlay, "Level " + std::to_string(GameManager::Ins->curLevel));
+    }
+}
+
+void UIController::ShowProgressGp() {
+    if (!GameManager::Ins) {
+        return;
+    }
+    int c = GameManager::Ins->curLevel;
+    int step = 5;
+    if (c % 10 != 0) {
+        int r = c % 10;
+        step = r > 5 ? r - 5 : r;
+    }
+    for (size_t i = 0; i < lstProgressGp.size(); ++i) {
+        SetSprite(lstProgressGp[i], static_cast<int>(i) <= step - 1 ? stepGpOn : stepGpOff);
+    }
+    if (imgProgressGp) {
+        imgProgressGp->fillAmount = std::clamp((step - 1) * 0.25f, 0.0f, 1.0f);
+    }
+}
+
+void UIController::BtnMainClick() {
+    PlayClick();
+    if (GameManager::Ins) {
+        GameManager::Ins->BackGamePlayToMain();
+    }
+    Show(panelGamePlay, false);
+    ShowMainMenu();
+}
+
+void UIController::BtnReplayGameClick() {
+    LogLevelEvent("BtnReplayGameClick_");
+    PlayClick();
+    AfterInterstitial(LoadCurrentLevel);
+}
+
+void UIController::BtnNoAdsClick() {}
+
+void UIController::BtnHintClick() {
+    LogLevelEvent("BtnHintClick_");
+    PlayClick();
+    AfterRewardedVideo([] {
+        if (LevelController::Ins) {
+            LevelController::Ins->Hint();
+        }
+    });
+}
+
+void UIController::BtnSkipClick() {
+    LogLevelEvent("BtnSkipClick_");
+    PlayClick();
+    AfterRewardedVideo([] {
+        if (GameManager::Ins) {
+            GameManager::Ins->ApplyLevelAdvance();
+            GameManager::Ins->LoadLevel();
+        }
+    });
+}
+
+void UIController::ShowWin() {
+    LogLevelEvent("WinLevel_");
+    if (Sound()) {
+        Sound()->StopBgMusic();
+    }
+    PlaySound(kWinSound);
+    Show(contentWin, false);
+    Show(panelWin, true);
+    if (!bgWin) {
+        OnWinFaded();
+        return;
+    }
+    DOKill(bgWin.Get());
+    bgWin->color = kClear;
+    Ref<UIController> self(this);
+    DOColor(*bgWin, Color::White(), kFadeSeconds).OnComplete([self] {
+        if (self) {
+            self->OnWinFaded();
+        }
+    });
+}
+
+// The reward is decided only now, by the counters as they stand after the fade.
+void UIController::OnWinFaded() {
+    Show(contentWin, true);
+    PlayBanner(logoWin);
+    GameManager* gm = GameManager::Ins;
+    if (!gm) {
+        return;
+    }
+    gm->lvBefore = gm->curLevel;
+    if (gm->curLevel == gm->maxLevel) {
+        rwdCoin = kFirstWinCoins;
+        SetCoinPref(kFirstWinCoins);
+        StartCoroutine(RewardCoinAll(txtCoinRewardWin ? txtCoinRewardWin->gameObject : nullptr,
+                                     txtCoinWin ? txtCoinWin->gameObject : nullptr, 10, 3, nullptr));
+    } else if (gm->curLevel < gm->maxLevel) {
+        rwdCoin = kReplayWinCoins;
+        SetCoin(kReplayWinCoins);
+    }
+    x2Offered_ = true;
+    Show(btnX2, true);
+    SetText(txtCoinRewardWin, std::to_string(rwdCoin));
+    gm->ApplyLevelAdvance();
+}
+
+void UIController::BtnX2Win() {
+    LogLevelEvent("BtnX2Win_");
+    PlayClick();
+    if (!x2Offered_) {
+        return;
+    }
+    Ref<UIController> self(this);
+    AfterRewardedVideo([self] {
+        if (self) {
+            self->PayX2();
+        }
+    });
+}
+
+void UIController::PayX2() {
+    // One payout per win, also when two videos finish for the same screen.
+    if (!x2Offered_) {
+        return;
+    }
+    x2Offered_ = false;
+    Show(btnX2, false);
+    GameObject* root = txtCoinRewardWin ? txtCoinRewardWin->gameObject : nullptr;
+    GameObject* target = txtCoinWin ? txtCoinWin->gameObject : nullptr;
+    if (rwdCoin == kFirstWinCoins) {
+        SetCoinPref(60);
+        StartCoroutine(RewardCoinAll(root, target, 10, 6, nullptr));
+    } else {
+        SetCoinPref(4);
+        StartCoroutine(RewardCoinAll(root, target, 4, 1, nullptr));
+    }
+}
+
+void UIController::BtnNextWin() {
+    LogLevelEvent("BtnNextWin_");
+    PlayClick();
+    Ref<UIController> self(this);
+    AfterInterstitial([self] {
+        if (self) {
+            Show(self->panelWin, false);
+            LoadCurrentLevel();
+        }
+    });
+}
+
+void UIController::BtnReplayWin() {
+    LogLevelEvent("BtnReplayWin_");
+    PlayClick();
+    Ref<UIController> self(this);
+    AfterInterstitial([self] {
+        if (self) {
+            self->ReplayWon();
+        }
+    });
+}
+
+// The win already unlocked the next level; only the level to play goes back to the one won.
+void UIController::ReplayWon() {
+    Show(panelWin, false);
+    GameManager* gm = GameManager::Ins;
+    if (!gm) {
+        return;
+    }
+    if (gm->lvBefore != gm->limitLevel) {
+        gm->curLevel -= 1;
+    } else {
+        gm->curLevel = gm->lvBefore;
+    }
+    gm->SaveData();
+    gm->LoadLevel();
+}
+
+void UIController::BtnMainWin() {
+    PlayClick();
+    if (GameManager::Ins) {
+        GameManager::Ins->BackGamePlayToMain();
+    }
+    Show(panelGamePlay, false);
+    Show(panelWin, false);
+    ShowMainMenu();
+}
+
+void UIController::ShowLose() {
+    LogLevelEvent("LoseLevel_");
+    PlaySound(kLoseSound);
+    if (GameManager::Ins) {
+        GameManager::Ins->UseEnergy();
+    }
+    Show(contentLose, false);
+    Show(panelLose, true);
+    Ref<UIController> self(this);
+    auto faded = [self] {
+        if (self) {
+            Show(self->contentLose, true);
+            PlayBanner(self->logoLose);
+        }
+    };
+    if (!bgLose) {
+        faded();
+        return;
+    }
+    DOKill(bgLose.Get());
+    bgLose->color = kClear;
+    DOColor(*bgLose, Color::White(), kFadeSeconds).OnComplete(faded);
+}
+
+void UIController::BtnSkipLose() {
+    LogLevelEvent("BtnSkipLose_");
+    PlayClick();
+    Ref<UIController> self(this);
+    AfterRewardedVideo([self] {
+        if (!self) {
+            return;
+        }
+        Show(self->panelLose, false);
+        if (GameManager::Ins) {
+            GameManager::Ins->ApplyLevelAdvance();
+            GameManager::Ins->LoadLevel();
+        }
+    });
+}
+
+void UIController::BtnReplayLose() {
+    LogLevelEvent("BtnReplayLose_");
+    PlayClick();
+    Ref<UIController> self(this);
+    AfterInterstitial([self] {
+        if (self) {
+            Show(self->panelLose, false);
+            LoadCurrentLevel();
+        }
+    });
+}
+
+void UIController::BtnMainLose() {
+    PlayClick();
+    if (GameManager::Ins) {
+        GameManager::Ins->BackGamePlayToMain();
+    }
+    Show(panelGamePlay, false);
+    Show(panelLose, false);
+    ShowMainMenu();
+}
+
+// A panel opened while its close is still fading must not be hidden by that close's completion, so each
+// open or close first drops the tweens of the one before.
+void UIController::OpenPanel(GameObject* panel, GameObject* content, Image* background) {
+    PlayClick();
+    if (content) {
+        DOKill(content);
+        content->transform.localPosition = {0, kPanelHiddenY, 0};
+    }
+    if (background) {
+        DOKill(background);
+        background->color = kClear;
+    }
+    if (panel) {
+        panel->SetActive(true);
+    }
+    if (background) {
+        DOColor(*background, Color::White(), kFadeSeconds);
+    }
+    if (content) {
+        DOLocalMoveY(content->transform, 0, kSlideSeconds);
+    }
+}
+
+void UIController::ClosePanel(GameObject* panel, GameObject* content, Image* background) {
+    PlayClick();
+    Ref<GameObject> closing(panel);
+    if (background) {
+        DOKill(background);
+        DOColor(*background, kClear, kFadeSeconds).OnComplete([closing] { Show(closing, false); });
+    } else {
+        Show(closing, false);
+    }
+    if (content) {
+        DOKill(content);
+        DOLocalMoveY(content->transform, kPanelHiddenY, kSlideSeconds);
+    }
+}
+
+void UIController::ShowSelectLevel() {
+    OpenPanel(panelSelectLevel.Get(), contentSelectLevel.Get(), bgSelectLevel.Get());
+}
+
+void UIController::CloseSelectLevel() {
+    ClosePanel(panelSelectLevel.Get(), contentSelectLevel.Get(), bgSelectLevel.Get());
+}
+
+void UIController::ShowSetting() {
+    OpenPanel(panelSetting.Get(), contentSetting.Get(), bgSetting.Get());
+    ShowSwitches();
+}
+
+void UIController::CloseSetting() {
+    ClosePanel(panelSetting.Get(), contentSetting.Get(), bgSetting.Get());
+}
+
+void UIController::ShowSwitches() {
+    bool sound = Prefs::GetInt("Sound", 1) == 1;
+    SetSprite(imgBtnSound, sound ? btnOn : btnOff);
+    SetSprite(imgSound, sound ? soundOn : soundOff);
+    bool music = Prefs::GetInt("Music", 1) == 1;
+    SetSprite(imgBtnMusic, music ? btnOn : btnOff);
+    SetSprite(imgMusic, music ? musicOn : musicOff);
+}
+
+void UIController::BtnSoundClick() {
+    // The click comes first, so it is heard at the loudness of the old setting.
+    PlayClick();
+    bool wasOn = Prefs::GetInt("Sound", 1) == 1;
+    SetSprite(imgBtnSound, wasOn ? btnOff : btnOn);
+    SetSprite(imgSound, wasOn ? soundOff : soundOn);
+    Prefs::SetInt("Sound", wasOn ? 0 : 1);
+}
+
+void UIController::BtnMusicClick() {
+    PlayClick();
+    bool wasOn = Prefs::GetInt("Music", 1) == 1;
+    SetSprite(imgBtnMusic, wasOn ? btnOff : btnOn);
+    SetSprite(imgMusic, wasOn ? musicOff : musicOn);
+    Prefs::SetInt("Music", wasOn ? 0 : 1);
+    if (Sound()) {
+        if (wasOn) {
+            Sound()->StopBgMusic();
+        } else {
+            Sound()->StartBgMusic();
+        }
+    }
+}
+
+void UIController::SetCoin(int num) {
+    int balance = Prefs::GetInt(GameManager::CoinPref, 0) + num;
+    Prefs::SetInt(GameManager::CoinPref, balance);
+    // Coins still in flight add their value when they land, so the labels stay short of them.
+    std::string shown = std::to_string(balance - coinsInFlight_);
+    SetText(txtCoinMain, shown);
+    SetText(txtCoinWin, shown);
+    SetText(txtCoinLose, shown);
+}
+
+void UIController::SetCoinPref(int num) {
+    Prefs::SetInt(GameManager::CoinPref, Prefs::GetInt(GameManager::CoinPref, 0) + num);
+}
+
+void UIController::SetTxtCoin(int num) {
+    std::string shown = std::to_string((txtCoinMain ? ParseInt(txtCoinMain->text) : 0) + num);
+    SetText(txtCoinMain, shown);
+    SetText(txtCoinWin, shown);
+    SetText(txtCoinLose, shown);
+}
+
+Vector2 UIController::PointOf(const GameObject& object) const {
+    return transform().InverseTransformPoint(object.transform.Position()).XY();
+}
+
+Co UIController::RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int dem, int coinvalue,
+                               std::function<void()> callback) {
+    for (int i = 0; i < dem; ++i) {
+        GameObject* coin = nullptr;
+        if (GameManager::Ins && GameManager::Ins->effCoin) {
+            coin = Instantiate(GameManager::Ins->effCoin, gameObject);
+        }
+        Vector2 start = root ? PointOf(*root) : Vector2{};
+        if (coin) {
+            coin->transform.SetPosition(transform().TransformPoint(start));
+            start = PointOf(*coin);
+        }
+        Vector2 end = target ? PointOf(*target) : start;
+        std::function<void()> landed = i == dem - 1 ? callback : nullptr;
+        StartCoroutine(
+            FollowArcCoin(coin, start, end, kCoinArcRadius, kCoinFlightSeconds, coinvalue, landed));
+        co_await Wait(kCoinInterval);
+    }
+}
+
+Co UIController::FollowArcCoin(Ref<GameObject> mover, Vector2 start, Vector2 end, float radius,
+                               float duration, int coinvalue, std::function<void()> callback) {
+    coinsInFlight_ += coinvalue;
+    Vector2 d = end - start;
+    float length = d.Magnitude();
+    if (length > 0 && duration > 0) {
+        float r = std::abs(radius);
+        if (length > 2 * r) {
+            r = length / 2;
+            radius = length / 2;
+        }
+        Vector2 normal = Vector2{d.y, -d.x} * (1 / length);
+        float h = std::sqrt(std::max(0.0f, radius * radius - length * length / 4));
+        Vector2 centre = start + d * 0.5f + normal * ((radius >= 0 ? 1.0f : -1.0f) * h);
+        float a0 = std::atan2(start.y - centre.y, start.x - centre.x);
+        float a1 = std::atan2(end.y - centre.y, end.x - centre.x);
+        float sweep = std::fmod(a1 - a0 + 15.707964f, 6.2831855f) - 3.1415927f;
+        float progress = 0;
+        while (progress < 1) {
+            if (mover) {
+                float angle = a0 + progress * sweep;
+                Vector2 at = centre + Vector2{std::cos(angle), std::sin(angle)} * r;
+                mover->transform.SetPosition(transform().TransformPoint(at));
+            }
+            progress += static_cast<float>(Time::deltaTime) / duration;
+            co_await NextFrame();
+        }
+    }
+    if (mover) {
+        mover->transform.SetPosition(transform().TransformPoint(end));
+        Destroy(mover.Get());
+    }
+    coinsInFlight_ -= coinvalue;
+    SetTxtCoin(coinvalue);
+    if (callback) {
+        callback();
+    }
+}
 
 }  // namespace zx

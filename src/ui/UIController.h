@@ -1,25 +1,133 @@
-// The screens of the game and every button on them: main menu, gameplay, win, lose, level select, settings.
+// The screens of the game and every button on them: main menu, gameplay, win, lose, level select, settings;
+// what a win pays, how the counters move on a win, replay or skip, and the flying-coin reward.
 #pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
 
 namespace zx {
+
+class Image;
+class SkeletonAnimation;
+class Text;
 
 class UIController : public Behaviour {
   public:
     static UIController* Ins;
 
+    // Canvas units a world unit spans with the camera at its rest size: the 1920-unit canvas shows 10 world
+    // units. The coin arc radius is given in world units and flown in canvas units.
+    static constexpr float kCanvasUnitsPerWorldUnit = 192;
+
+    Ref<GameObject> panelMain;
+    Ref<SkeletonAnimation> logo;
+    Ref<SkeletonAnimation> hero;
+    Ref<Text> txtCoinMain;  // also the running count of the flying coins
+    Ref<Text> txtLevelMain;
+    Ref<GameObject> panelGamePlay;
+    Ref<GameObject> panelWin;
+    Ref<SkeletonAnimation> logoWin;
+    Ref<Text> txtCoinWin;        // where the flying coins land
+    Ref<Text> txtCoinRewardWin;  // where the flying coins start
+    Ref<Image> bgWin;
+    Ref<GameObject> contentWin;
+    int rwdCoin = 0;  // what the last win paid: 30 or 2
+    Ref<GameObject> panelLose;
+    Ref<SkeletonAnimation> logoLose;
+    Ref<Text> txtCoinLose;
+    Ref<Image> bgLose;
+    Ref<GameObject> contentLose;
+    Ref<Text> txtGamePlay;
+    std::vector<Ref<Image>> lstProgressGp;
+    std::string stepGpOn;
+    std::string stepGpOff;
+    Ref<Image> imgProgressGp;
     Ref<GameObject> btnHint;
+    Ref<GameObject> panelSelectLevel;
+    Ref<GameObject> contentSelectLevel;
+    Ref<Image> bgSelectLevel;
+    Ref<GameObject> panelSetting;
+    Ref<GameObject> contentSetting;
+    Ref<Image> bgSetting;
+    Ref<Image> imgBtnSound;
+    Ref<Image> imgBtnMusic;
+    std::string btnOn;
+    std::string btnOff;
+    Ref<Image> imgSound;
+    Ref<Image> imgMusic;
+    std::string soundOn;
+    std::string soundOff;
+    std::string musicOn;
+    std::string musicOff;
+    // The win screen's X2 button: offered once per win, hidden after it has paid.
+    Ref<GameObject> btnX2;
 
     void Awake() override;
+    void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
+    // Called by the level modes and by GameManager.
     void ShowWin();
     void ShowLose();
     void ShowLevel();
     void ShowProgressGp();
+    void ShowMainMenu();
+
+    // Button handlers.
+    void BtnStart();
+    void BtnMainClick();
+    void BtnReplayGameClick();
+    void BtnNoAdsClick();
+    void BtnHintClick();
+    void BtnSkipClick();
+    void BtnX2Win();
+    void BtnNextWin();
+    void BtnReplayWin();
+    void BtnMainWin();
+    void BtnSkipLose();
+    void BtnReplayLose();
+    void BtnMainLose();
+    void ShowSelectLevel();
+    void CloseSelectLevel();
+    void ShowSetting();
+    void CloseSetting();
+    void BtnSoundClick();
+    void BtnMusicClick();
+
+    // Coins.
+    void SetCoin(int num);
+    void SetCoinPref(int num);
+    void SetTxtCoin(int num);
+    Co RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int dem, int coinvalue,
+                     std::function<void()> callback);
+    // Points are in this object's space (canvas units under the screens' canvas).
+    Co FollowArcCoin(Ref<GameObject> mover, Vector2 start, Vector2 end, float radius, float duration,
+                     int coinvalue, std::function<void()> callback);
+
+    bool IsX2Offered() const { return x2Offered_; }
+    // Value of the coins launched and not yet landed.
+    int CoinsInFlight() const { return coinsInFlight_; }
+
+  private:
+    void OnWinFaded();
+    void PayX2();
+    void ReplayWon();
+    void OpenPanel(GameObject* panel, GameObject* content, Image* background);
+    void ClosePanel(GameObject* panel, GameObject* content, Image* background);
+    void ShowSwitches();
+    void PlayClick();
+    void LogLevelEvent(const std::string& prefix);
+    Vector2 PointOf(const GameObject& object) const;
+
+    bool x2Offered_ = false;
+    int coinsInFlight_ = 0;
 };
 
 }  // namespace zx

@@ -1,0 +1,358 @@
+#include "app/ScreensScene.h"
+
+#include "app/ScreensState.h"
+#include "app/ScreensWidgets.h"
+#include "game/progress/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefab.h"
+#include "platform/Skeleton.h"
+#include "platform/UI.h"
+#include "ui/LevelSelector.h"
+#include "ui/UIController.h"
+
+namespace zx {
+namespace {
+
+using namespace screens;
+using namespace screens::palette;
+
+// Above the level views' own canvas, below the ad and promotion overlays.
+constexpr int kScreensSortingOrder = 10;
+constexpr float kTopRowY = 860;
+constexpr Vector2 kRoundButton{170, 170};
+constexpr Vector2 kWideButton{580, 170};
+constexpr Vector2 kHudButton{136, 136};
+constexpr Vector2 kLevelItem{236, 236};
+
+using Handler = void (UIController::*)();
+
+std::function<void()> Call(Ref<UIController> ui, Handler handler) {
+    return [ui, handler] {
+        if (ui) {
+            (ui.Get()->*handler)();
+        }
+    };
+}
+
+GameManager* FindGameManager() {
+    for (const auto& root : Engine::Get().Roots()) {
+        if (auto* gm = root->GetComponentInChildren<GameManager>(true)) {
+            return gm;
+        }
+    }
+    return nullptr;
+}
+
+// A skeleton view authored in world units, shown at its world size on the canvas.
+SkeletonAnimation* AddSkeletonView(GameObject* parent, const std::string& name, Vector2 position,
+                                   const std::string& skeleton, float worldScale) {
+    GameObject* object = Node(parent, name, position);
+    float scale = worldScale * UIController::kCanvasUnitsPerWorldUnit;
+    object->transform.localScale = {scale, scale, 1};
+    auto* view = object->AddComponent<SkeletonAnimation>();
+    view->skeletonName = skeleton;
+    return view;
+}
+
+GameObject* AddWideButton(GameObject* parent, const std::string& name, Vector2 position,
+                          const std::string& sprite, Color color, const std::string& icon,
+                          const std::string& label, std::function<void()> handler) {
+    GameObject* button = AddButton(parent, name, position, kWideButton, sprite, color, std::move(handler));
+    AddIcon(button, "Icon", {-kWideButton.x / 2 + 90, 0}, {110, 110}, icon);
+    AddText(button, "Label", {50, 4}, label, 68, kWhite);
+    return button;
+}
+
+GameObject* AddRoundButton(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
+                           const std::string& sprite, Color color, const std::string& icon,
+                           std::function<void()> handler) {
+    GameObject* button = AddButton(parent, name, position, size, sprite, color, std::move(handler));
+    AddIcon(button, "Icon", {0, 0}, size * 0.62f, icon);
+    return button;
+}
+
+void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
+    Ref<UIController> ref(&ui);
+    GameObject* panel = Node(canvas, "PanelGamePlay");
+    ui.panelGamePlay = panel;
+
+    AddImage(panel, "TopBar", {0, kTopRowY + 10}, {kCanvasWidth, 200}, "panel_header", kNavyGlass)
+        ->raycastTarget = false;
+    AddRoundButton(panel, "BtnMainClick", {-455, kTopRowY + 10}, kHudButton, "button_blue", kBlue,
+                   "icon_home", Call(ref, &UIController::BtnMainClick));
+    AddRoundButton(panel, "BtnReplayGameClick", {455, kTopRowY + 10}, kHudButton, "button_yellow", kYellow,
+                   "icon_replay", Call(ref, &UIController::BtnReplayGameClick));
+    ui.txtGamePlay = AddText(panel, "TxtGamePlay", {0, kTopRowY + 40}, "Level 1", 64, kWhite);
+
+    // The progress strip: five marks on a bar that fills a quarter per mark.
+    constexpr float kStripWidth = 520;
+    constexpr float kStripY = kTopRowY - 40;
+    AddImage(panel, "ProgressTrack", {0, kStripY}, {kStripWidth, 18}, "", kTrack)->raycastTarget = false;
+    Image* bar = AddImage(panel, "ImgProgressGp", {0, kStripY}, {kStripWidth, 18}, "", kGold);
+    bar->raycastTarget = false;
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0;
+    ui.imgProgressGp = bar;
+    ui.stepGpOn = "progress_done";
+    ui.stepGpOff = "progress_todo";
+    for (int i = 0; i < 5; ++i) {
+        Vector2 at{-kStripWidth / 2 + i * kStripWidth / 4, kStripY};
+        ui.lstProgressGp.push_back(
+            AddIcon(panel, "Step" + std::to_string(i + 1), at, {60, 60}, ui.stepGpOff));
+    }
+
+    Pill lives = AddLivesPill(panel, "LivesGp", {-330, kTopRowY - 150});
+    if (gm) {
+        gm->textEnergyGp = lives.value;
+        gm->textTimerGp = lives.extra;
+    }
+
+    constexpr float kBottomY = -830;
+    GameObject* hint = AddButton(panel, "BtnHintClick", {-330, kBottomY}, {320, 150}, "button_green", kGreen,
+                                 Call(ref, &UIController::BtnHintClick));
+    AddIcon(hint, "Icon", {-90, 0}, {100, 100}, "icon_hint");
+    AddText(hint, "Label", {40, 4}, "HINT", 60, kWhite);
+    AddIcon(hint, "Video", {130, 50}, {64, 64}, "icon_video");
+    ui.btnHint = hint;
+
+    AddRoundButton(panel, "BtnNoAdsClick", {0, kBottomY}, {150, 150}, "button_grey", kGrey, "icon_noads",
+                   Call(ref, &UIController::BtnNoAdsClick));
+
+    GameObject* skip = AddButton(panel, "BtnSkipClick", {330, kBottomY}, {320, 150}, "button_blue", kBlue,
+                                 Call(ref, &UIController::BtnSkipClick));
+    AddIcon(skip, "Icon", {-90, 0}, {100, 100}, "icon_skip");
+    AddText(skip, "Label", {40, 4}, "SKIP", 60, kWhite);
+    AddIcon(skip, "Video", {130, 50}, {64, 64}, "icon_video");
+    panel->SetActive(false);
+}
+
+void BuildWin(UIController& ui, GameObject* canvas, GameManager* gm) {
+    Ref<UIController> ref(&ui);
+    GameObject* panel = Node(canvas, "PanelWin");
+    ui.panelWin = panel;
+    ui.bgWin = AddBackdrop(panel, "BgWin", "map_background", kClear);
+    GameObject* content = Node(panel, "ContentWin");
+    ui.contentWin = content;
+
+    Pill lives = AddLivesPill(content, "LivesWin", {-330, kTopRowY});
+    Pill coins = AddCoinPill(content, "CoinWin", {330, kTopRowY});
+    ui.txtCoinWin = coins.value;
+    if (gm) {
+        gm->textEnergyWin = lives.value;
+        gm->textTimerWin = lives.extra;
+    }
+
+    ui.logoWin = AddSkeletonView(content, "LogoWin", {0, 520}, "win_banner", 1);
+    AddImage(content, "CardWin", {0, 0}, {900, 780}, "panel", kCream)->raycastTarget = false;
+    AddText(content, "TitleReward", {0, 250}, "REWARD", 60, kNavy, false);
+    AddIcon(content, "RewardCoin", {-110, 110}, {140, 140}, "coin", kGold);
+    ui.txtCoinRewardWin = AddText(content, "TxtCoinRewardWin", {60, 110}, "30", 120, kGold);
+
+    GameObject* x2 = AddWideButton(content, "BtnX2Win", {0, -110}, "button_yellow", kYellow, "icon_video",
+                                   "X2 COINS", Call(ref, &UIController::BtnX2Win));
+    ui.btnX2 = x2;
+    AddWideButton(content, "BtnNextWin", {0, -310}, "button_green", kGreen, "icon_next", "NEXT",
+                  Call(ref, &UIController::BtnNextWin));
+    AddRoundButton(content, "BtnReplayWin", {-200, -580}, kRoundButton, "button_blue", kBlue, "icon_replay",
+                   Call(ref, &UIController::BtnReplayWin));
+    AddRoundButton(content, "BtnMainWin", {200, -580}, kRoundButton, "button_blue", kBlue, "icon_home",
+                   Call(ref, &UIController::BtnMainWin));
+    panel->SetActive(false);
+}
+
+void BuildLose(UIController& ui, GameObject* canvas, GameManager* gm) {
+    Ref<UIController> ref(&ui);
+    GameObject* panel = Node(canvas, "PanelLose");
+    ui.panelLose = panel;
+    ui.bgLose = AddBackdrop(panel, "BgLose", "map_background", kClear);
+    GameObject* content = Node(panel, "ContentLose");
+    ui.contentLose = content;
+
+    Pill coins = AddCoinPill(content, "CoinLose", {330, kTopRowY});
+    ui.txtCoinLose = coins.value;
+
+    ui.logoLose = AddSkeletonView(content, "LogoLose", {0, 520}, "lose_banner", 1);
+    AddImage(content, "CardLose", {0, 0}, {900, 780}, "panel", kCream)->raycastTarget = false;
+    AddText(content, "TitleLose", {0, 260}, "OUT OF LIVES? NEVER!", 52, kNavy, false);
+    AddIcon(content, "Heart", {0, 130}, {170, 170}, "heart", kHeart);
+    Text* count = AddText(content, "TextEnergyLose", {0, 136}, "5", 76, kWhite);
+    Text* timer = AddText(content, "TextTimerLose", {0, 10}, "Lives", 50, kNavy, false);
+    if (gm) {
+        gm->textEnergyLose = count;
+        gm->textTimerLose = timer;
+    }
+
+    AddWideButton(content, "BtnSkipLose", {0, -130}, "button_green", kGreen, "icon_video", "SKIP",
+                  Call(ref, &UIController::BtnSkipLose));
+    AddWideButton(content, "BtnReplayLose", {0, -320}, "button_yellow", kYellow, "icon_replay", "REPLAY",
+                  Call(ref, &UIController::BtnReplayLose));
+    AddRoundButton(content, "BtnMainLose", {0, -580}, kRoundButton, "button_blue", kBlue, "icon_home",
+                   Call(ref, &UIController::BtnMainLose));
+    panel->SetActive(false);
+}
+
+void BuildMain(UIController& ui, GameObject* canvas, GameManager* gm) {
+    Ref<UIController> ref(&ui);
+    GameObject* panel = Node(canvas, "PanelMain");
+    ui.panelMain = panel;
+    AddBackdrop(panel, "BgMain", "map_background", kSky)->raycastTarget = false;
+
+    Pill lives = AddLivesPill(panel, "LivesMain", {-330, kTopRowY});
+    Pill coins = AddCoinPill(panel, "CoinMain", {330, kTopRowY});
+    ui.txtCoinMain = coins.value;
+    if (gm) {
+        gm->textEnergy = lives.value;
+        gm->textTimer = lives.extra;
+    }
+
+    ui.logo = AddSkeletonView(panel, "Logo", {0, 470}, "logo_banner", 1);
+    ui.hero = AddSkeletonView(panel, "Hero", {0, -150}, "hero", 1.4f);
+    ui.hero->SetAnimation(0, "idle", true);
+    AddImage(panel, "LevelRibbon", {0, 130}, {640, 120}, "panel_header", kNavyGlass)->raycastTarget = false;
+    ui.txtLevelMain = AddText(panel, "TxtLevelMain", {0, 134}, "LEVEL 1/1", 66, kWhite);
+
+    AddWideButton(panel, "BtnStart", {0, -450}, "button_green", kGreen, "icon_play", "PLAY",
+                  Call(ref, &UIController::BtnStart));
+    AddRoundButton(panel, "ShowSelectLevel", {-260, -700}, {190, 190}, "button_blue", kBlue, "icon_levels",
+                   Call(ref, &UIController::ShowSelectLevel));
+    AddRoundButton(panel, "ShowSetting", {260, -700}, {190, 190}, "button_blue", kBlue, "icon_settings",
+                   Call(ref, &UIController::ShowSetting));
+}
+
+LevelSelector* BuildSelectLevel(UIController& ui, GameObject* canvas, GameManager* gm) {
+    Ref<UIController> ref(&ui);
+    GameObject* panel = Node(canvas, "PanelSelectLevel");
+    ui.panelSelectLevel = panel;
+    ui.bgSelectLevel = AddBackdrop(panel, "BgSelectLevel", "map_background", kClear);
+    GameObject* content = Node(panel, "ContentSelectLevel");
+    ui.contentSelectLevel = content;
+
+    AddImage(content, "Card", {0, 0}, {980, 1440}, "panel", kCream)->raycastTarget = false;
+    AddImage(content, "Header", {0, 660}, {720, 150}, "panel_header", kNavy)->raycastTarget = false;
+    AddText(content, "Title", {0, 664}, "LEVELS", 72, kWhite);
+    AddRoundButton(content, "CloseSelectLevel", {430, 670}, {130, 130}, "button_red", kRed, "icon_close",
+                   Call(ref, &UIController::CloseSelectLevel));
+
+    GameObject* selectorObject = Node(content, "LevelSelector", {0, 20});
+    auto* selector = selectorObject->AddComponent<LevelSelector>();
+    Ref<LevelSelector> sel(selector);
+    GameObject* holder = Node(selectorObject, "Holder");
+    for (int i = 0; i < LevelSelector::kItemsPerPage; ++i) {
+        int column = i % 3;
+        int row = i / 3;
+        Vector2 at{(column - 1) * 290.0f, 390 - row * 260.0f};
+        int k = i + 1;
+        GameObject* item =
+            AddButton(holder, "LevelItem" + std::to_string(k), at, kLevelItem, "", kClear, [sel, k] {
+                if (sel) {
+                    sel->LoadLevel(k);
+                }
+            });
+        AddImage(item, "Panel", {0, 0}, kLevelItem, "level_locked", kWhite);
+        AddText(item, "LevelText", {0, 6}, std::to_string(k), 84, kWhite);
+    }
+    selector->unlockLevel = "level_passed";
+    selector->currentLevel = "level_current";
+    selector->lockLevel = "level_locked";
+    int limit = gm ? gm->limitLevel : LevelSelector::kItemsPerPage;
+    selector->totalPage =
+        std::max(1, (limit + LevelSelector::kItemsPerPage - 1) / LevelSelector::kItemsPerPage);
+
+    auto page = [sel](void (LevelSelector::*turn)()) {
+        return [sel, turn] {
+            if (sel) {
+                (sel.Get()->*turn)();
+            }
+        };
+    };
+    GameObject* prev = AddButton(content, "PrePage", {-300, -580}, {170, 140}, "button_blue", kBlue,
+                                 page(&LevelSelector::PrePage));
+    AddText(prev, "Label", {0, 4}, "<", 84, kWhite);
+    selector->pageText = AddText(content, "PageText", {0, -580}, "1/1", 68, kNavy, false);
+    GameObject* next = AddButton(content, "NextPage", {300, -580}, {170, 140}, "button_blue", kBlue,
+                                 page(&LevelSelector::NextPage));
+    AddText(next, "Label", {0, 4}, ">", 84, kWhite);
+    panel->SetActive(false);
+    return selector;
+}
+
+void BuildSetting(UIController& ui, GameObject* canvas) {
+    Ref<UIController> ref(&ui);
+    GameObject* panel = Node(canvas, "PanelSetting");
+    ui.panelSetting = panel;
+    ui.bgSetting = AddBackdrop(panel, "BgSetting", "map_background", kClear);
+    GameObject* content = Node(panel, "ContentSetting");
+    ui.contentSetting = content;
+
+    AddImage(content, "Card", {0, 0}, {900, 760}, "panel", kCream)->raycastTarget = false;
+    AddImage(content, "Header", {0, 330}, {680, 150}, "panel_header", kNavy)->raycastTarget = false;
+    AddText(content, "Title", {0, 334}, "SETTINGS", 72, kWhite);
+    AddRoundButton(content, "CloseSetting", {400, 340}, {130, 130}, "button_red", kRed, "icon_close",
+                   Call(ref, &UIController::CloseSetting));
+
+    ui.btnOn = "switch_on";
+    ui.btnOff = "switch_off";
+    ui.soundOn = "icon_sound_on";
+    ui.soundOff = "icon_sound_off";
+    ui.musicOn = "icon_music_on";
+    ui.musicOff = "icon_music_off";
+    struct Row {
+        const char* button;
+        const char* label;
+        float y;
+        Handler handler;
+    };
+    for (const Row& row : {Row{"BtnSoundClick", "SOUND", 90, &UIController::BtnSoundClick},
+                           Row{"BtnMusicClick", "MUSIC", -130, &UIController::BtnMusicClick}}) {
+        bool sound = row.handler == &UIController::BtnSoundClick;
+        Image* icon = AddIcon(content, std::string(row.label) + "Icon", {-300, row.y}, {130, 130},
+                              sound ? ui.soundOn : ui.musicOn, kBlue);
+        AddText(content, std::string(row.label) + "Label", {-60, row.y}, row.label, 60, kNavy, false);
+        GameObject* button = AddButton(content, row.button, {250, row.y}, {230, 116}, ui.btnOn, kWhite,
+                                       Call(ref, row.handler));
+        Image* knob = button->GetComponent<Image>();
+        (sound ? ui.imgSound : ui.imgMusic) = icon;
+        (sound ? ui.imgBtnSound : ui.imgBtnMusic) = knob;
+    }
+    panel->SetActive(false);
+}
+
+// The template of one flying coin: a picture on the screens' canvas.
+PrefabRef CoinTemplate() {
+    return MakePrefab("effCoin", [](GameObject& coin) {
+        auto* image = coin.AddComponent<Image>();
+        image->sprite = "coin";
+        image->color = kGold;
+        image->size = {84, 84};
+        image->raycastTarget = false;
+        image->preserveAspect = true;
+    });
+}
+
+}  // namespace
+
+GameObject* BuildScreens() {
+    GameManager* gm = FindGameManager();
+    if (!gm) {
+        Log::Error("screens built without a GameManager: lives labels and the coin template are not wired");
+    }
+    GameObject* canvas = NewObject("Screens");
+    canvas->AddComponent<Canvas>()->sortingOrder = kScreensSortingOrder;
+    auto* ui = canvas->AddComponent<UIController>();
+
+    BuildGamePlay(*ui, canvas, gm);
+    BuildWin(*ui, canvas, gm);
+    BuildLose(*ui, canvas, gm);
+    BuildMain(*ui, canvas, gm);
+    LevelSelector* selector = BuildSelectLevel(*ui, canvas, gm);
+    BuildSetting(*ui, canvas);
+    if (gm && !gm->effCoin) {
+        gm->effCoin = CoinTemplate();
+    }
+    RegisterScreensState(ui, selector);
+    return canvas;
+}
+
+}  // namespace zx

@@ -1,0 +1,118 @@
+#include "ui/LevelSelector.h"
+
+#include "game/progress/GameManager.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "ui/UIController.h"
+
+namespace zx {
+namespace {
+
+constexpr float kPulseScale = 1.2f;
+constexpr double kPulseSeconds = 0.7;
+
+int StoredMaxLevel() {
+    return Prefs::GetInt(GameManager::LvMaxPref, 1);
+}
+
+void FindLast(GameObject& at, const std::string& name, GameObject*& found) {
+    if (!at.ActiveInHierarchy()) {
+        return;
+    }
+    if (at.name == name) {
+        found = &at;
+    }
+    for (const auto& child : at.Children()) {
+        FindLast(*child, name, found);
+    }
+}
+
+}  // namespace
+
+void LevelSelector::Awake() {
+    currentPage = (StoredMaxLevel() - 1) / kItemsPerPage;
+}
+
+void LevelSelector::OnEnable() {
+    if (GameObject* holder = GetChildByName("Holder")) {
+        for (int i = 0; i < holder->ChildCount() && i < kItemsPerPage; ++i) {
+            levelItemLst[i] = holder->Child(i);
+        }
+    }
+    ShowLevelItemInfo();
+}
+
+GameObject* LevelSelector::GetChildByName(const std::string& _name) const {
+    GameObject* found = nullptr;
+    FindLast(*gameObject, _name, found);
+    return found;
+}
+
+void LevelSelector::ShowLevelItemInfo() {
+    if (pageText) {
+        pageText->text = std::to_string(currentPage + 1) + "/" + std::to_string(totalPage);
+    }
+    int maxLevel = StoredMaxLevel();
+    int limit = GameManager::Ins ? GameManager::Ins->limitLevel : maxLevel;
+    for (int i = 0; i < kItemsPerPage; ++i) {
+        GameObject* item = levelItemLst[i].Get();
+        if (!item) {
+            continue;
+        }
+        int level = LevelOf(i);
+        GameObject* label = item->Find("LevelText");
+        if (Text* text = label ? label->GetComponent<Text>() : nullptr) {
+            text->text = std::to_string(level);
+        }
+        GameObject* panel = item->Find("Panel");
+        Image* face = panel ? panel->GetComponent<Image>() : nullptr;
+        DOKill(item);
+        item->transform.localScale = Vector3::One();
+        if (level == maxLevel && maxLevel <= limit) {
+            if (face) {
+                face->sprite = currentLevel;
+            }
+            // z stays 1: a flat z scale would make the item's space singular.
+            DOScale(item->transform, Vector3{kPulseScale, kPulseScale, 1}, kPulseSeconds)
+                .SetEase(Ease::Linear)
+                .SetLoops(-1, LoopType::Yoyo);
+        } else if (face) {
+            face->sprite = level < maxLevel ? unlockLevel : lockLevel;
+        }
+        item->SetActive(level <= limit);
+    }
+}
+
+void LevelSelector::LoadLevel(int _level) {
+    int level = _level + currentPage * kItemsPerPage;
+    if (level > StoredMaxLevel()) {
+        return;
+    }
+    Log::Info("curlevel_" + std::to_string(level));
+    Prefs::SetInt(GameManager::LvPref, level);
+    if (GameManager::Ins) {
+        GameManager::Ins->curLevel = level;
+    }
+    if (UIController::Ins) {
+        UIController::Ins->BtnStart();
+        UIController::Ins->CloseSelectLevel();
+    }
+}
+
+void LevelSelector::NextPage() {
+    if (currentPage < totalPage - 1) {
+        ++currentPage;
+        ShowLevelItemInfo();
+    }
+}
+
+void LevelSelector::PrePage() {
+    if (currentPage > 0) {
+        --currentPage;
+        ShowLevelItemInfo();
+    }
+}
+
+}  // namespace zx
