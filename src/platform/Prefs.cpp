@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <memory>
