@@ -5,6 +5,7 @@
 
 #include "app/GameSession.h"
 #include "app/RouteCommands.h"
+#include "app/WindowCommands.h"
 #include "platform/Application.h"
 
 namespace zx {
@@ -45,6 +46,7 @@ CommandSet BuildCommandSet() {
     CommandSet commands;
     AddCoreCommands(commands);
     AddRouteCommands(commands);
+    AddWindowCommands(commands);
     return commands;
 }
 

@@ -1,16 +1,135 @@
+// The desktop game in a window: the same session as the headless runner, on real frame times, drawn,
+// heard and played with mouse or touch. Without a display it says so and plays the headless demo.
 #include "app/WindowMain.h"
 
-#include <cstdio>
+#include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/CommandSet.h"
+#include "app/GameSession.h"
 #include "app/HeadlessMain.h"
+#include "app/ScriptRunner.h"
+#include "app/WindowCommands.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/sdl/DesktopView.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/MixerAudio.h"
 
 namespace zx {
+namespace {
+
+// The headless runner's code for a script or start-up that cannot run.
+constexpr int kBadInputExitCode = 2;
+
+bool DisplayAvailable(std::string& why) {
+    // An explicit SDL video driver (x11, wayland, dummy, offscreen) is the user's choice; let SDL try it.
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            return true;
+        }
+    }
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+}
+
+int RunDemo(const RunOptions& options, const std::string& why) {
+    std::fprintf(stderr, "No display (%s); playing the headless demo instead.\n", why.c_str());
+    RunOptions demo = options;
+    demo.headless = true;
+    if (!demo.autoplay) {
+        demo.autoplay = "";
+    }
+    return RunHeadless(demo);
+}
+
+// ZORVEX_EXIT_AFTER_FIRST_FRAME=SCENE ends the process right after the first frame of that scene is on
+// screen, for measuring start-up from outside.
+std::string ExitAfterScene() {
+    const char* value = std::getenv("ZORVEX_EXIT_AFTER_FIRST_FRAME");
+    return value ? value : "";
+}
+
+// The mixer becomes the audio back end and starts making the clips; null (and silence) when it cannot open.
+sdl::MixerAudio* OpenAudio() {
+    auto mixer = std::make_unique<sdl::MixerAudio>();
+    std::string error;
+    if (!mixer->Open(error)) {
+        Log::Error("no sound: " + error);
+        return nullptr;
+    }
+    mixer->Prepare(sdl::MixerAudio::AllClips());
+    sdl::MixerAudio* kept = mixer.get();
+    Audio::SetBackend(std::move(mixer));
+    return kept;
+}
+
+}  // namespace
 
 int RunWindowed(const RunOptions& options) {
-    std::fprintf(stderr, "The window front end is not part of this build; running headless.\n");
-    RunOptions headless = options;
-    headless.headless = true;
-    return RunHeadless(headless);
+    std::string why;
+    if (!DisplayAvailable(why)) {
+        return RunDemo(options, why);
+    }
+    CommandSet commands = BuildCommandSet();
+    std::optional<std::vector<ScriptLine>> script;
+    if (!options.script.empty()) {
+        script = LoadScript(options.script, commands);
+        if (!script) {
+            return kBadInputExitCode;
+        }
+    }
+    sdl::DesktopView view;
+    if (!view.Open(options.windowWidth, options.windowHeight, "Zorvex", why)) {
+        SDL_Quit();
+        return RunDemo(options, why);
+    }
+    sdl::MixerAudio* mixer = OpenAudio();
+    GameSession session(options);
+    if (!session.Start()) {
+        Audio::SetBackend(nullptr);
+        return kBadInputExitCode;
+    }
+    Engine& engine = session.GetEngine();
+    view.Install(engine);
+    SetScreenshotWriter(
+        [&](const std::string& path, std::string& error) { return view.Capture(engine, path, error); });
+
+    bool firstShotPending = !options.screenshot.empty();
+    std::string exitScene = ExitAfterScene();
+    view.afterPresent = [&] {
+        if (mixer) {
+            mixer->Pump();
+        }
+        if (firstShotPending) {
+            firstShotPending = false;
+            WriteScreenshot(options.screenshot);
+        }
+        if (!exitScene.empty() && engine.Scenes().ActiveScene() == exitScene) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+    };
+
+    if (script) {
+        RunScript(session, *script, commands);
+    } else {
+        sdl::FramePacer clock;
+        while (!Application::QuitRequested()) {
+            session.Frame(clock.Tick());
+        }
+    }
+    SetScreenshotWriter(nullptr);
+    session.Finish();
+    Audio::SetBackend(nullptr);
+    return 0;
 }
 
 }  // namespace zx

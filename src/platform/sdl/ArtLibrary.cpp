@@ -1,0 +1,190 @@
+#include "platform/sdl/ArtLibrary.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/DataPath.h"
+#include "platform/Log.h"
+
+namespace zx::sdl {
+namespace {
+
+// The value of attribute `name` inside the root element's text, or empty.
+std::string_view Attribute(std::string_view element, std::string_view name) {
+    size_t at = 0;
+    while ((at = element.find(name, at)) != std::string_view::npos) {
+        bool startsWord = at == 0 || std::isspace(static_cast<unsigned char>(element[at - 1]));
+        size_t eq = at + name.size();
+        while (eq < element.size() && std::isspace(static_cast<unsigned char>(element[eq]))) {
+            ++eq;
+        }
+        if (startsWord && eq < element.size() && element[eq] == '=') {
+            size_t quote = element.find_first_of("\"'", eq);
+            if (quote == std::string_view::npos) {
+                return {};
+            }
+            size_t end = element.find(element[quote], quote + 1);
+            if (end == std::string_view::npos) {
+                return {};
+            }
+            return element.substr(quote + 1, end - quote - 1);
+        }
+        at = eq;
+    }
+    return {};
+}
+
+float Number(std::string_view text) {
+    std::string copy(text);
+    char* end = nullptr;
+    float value = std::strtof(copy.c_str(), &end);
+    return end == copy.c_str() ? 0.0f : value;
+}
+
+int SideBucket(float pixels) {
+    int side = 8;
+    while (side < pixels && side < ArtLibrary::kMaxSide) {
+        side *= 2;
+    }
+    return side;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ArtLibrary::ArtLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+ArtLibrary::~ArtLibrary() {
+    Clear();
+}
+
+void ArtLibrary::Clear() {
+    for (auto& [name, entry] : entries_) {
+        for (auto& [side, texture] : entry.bySide) {
+            SDL_DestroyTexture(texture.texture);
+        }
+        entry.bySide.clear();
+    }
+}
+
+std::optional<ArtLibrary::Info> ArtLibrary::ReadHeader(std::string_view svg) {
+    size_t start = svg.find("<svg");
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    size_t end = svg.find('>', start);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view element = svg.substr(start + 4, end - start - 4);
+    Info info;
+    std::string_view viewBox = Attribute(element, "viewBox");
+    if (!viewBox.empty()) {
+        std::string box(viewBox);
+        for (char& ch : box) {
+            ch = ch == ',' ? ' ' : ch;
+        }
+        std::istringstream in(box);
+        float x = 0, y = 0;
+        in >> x >> y >> info.width >> info.height;
+    } else {
+        info.width = Number(Attribute(element, "width"));
+        info.height = Number(Attribute(element, "height"));
+    }
+    info.slice = Number(Attribute(element, "data-slice"));
+    if (!(info.width > 0) || !(info.height > 0) || info.slice < 0) {
+        return std::nullopt;
+    }
+    info.found = true;
+    return info;
+}
+
+SDL_Surface* ArtLibrary::Rasterise(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) {
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
+}
+
+ArtLibrary::Entry& ArtLibrary::Find(const std::string& name) {
+    auto it = entries_.find(name);
+    if (it != entries_.end()) {
+        return it->second;
+    }
+    Entry& entry = entries_[name];
+    std::string path = DataPath("art/" + name + ".svg");
+    std::optional<std::string> text = path.empty() ? std::nullopt : ReadFile(path);
+    std::optional<Info> info = text ? ReadHeader(*text) : std::nullopt;
+    if (!text) {
+        Log::Error("art '" + name + "' is missing (data/art/" + name + ".svg); drawing a placeholder");
+    } else if (!info) {
+        Log::Error("art '" + name + "' has no readable <svg> size; drawing a placeholder");
+    } else {
+        entry.info = *info;
+        entry.svg = std::move(*text);
+    }
+    return entry;
+}
+
+const ArtLibrary::Info& ArtLibrary::Describe(const std::string& name) {
+    return Find(name).info;
+}
+
+const ArtLibrary::Texture* ArtLibrary::Get(const std::string& name, float longSidePixels) {
+    Entry& entry = Find(name);
+    if (!entry.info.found) {
+        return nullptr;
+    }
+    float wanted = std::max(1.0f, longSidePixels);
+    // A texture up to four times too big still draws well; reusing it keeps scale tweens from
+    // rasterising at every step on the way down.
+    auto fit = entry.bySide.lower_bound(static_cast<int>(std::ceil(wanted)));
+    if (fit != entry.bySide.end() && fit->first <= 4 * wanted) {
+        return &fit->second;
+    }
+    int side = SideBucket(wanted);
+    if (auto same = entry.bySide.find(side); same != entry.bySide.end()) {
+        return &same->second;
+    }
+    bool wide = entry.info.width >= entry.info.height;
+    float aspect = entry.info.width / entry.info.height;
+    int w = wide ? side : std::max(1, static_cast<int>(std::lround(side * aspect)));
+    int h = wide ? std::max(1, static_cast<int>(std::lround(side / aspect))) : side;
+    SDL_Surface* surface = Rasterise(entry.svg, w, h);
+    if (!surface) {
+        Log::Error("art '" + name + "' cannot be rasterised: " + SDL_GetError());
+        entry.info.found = false;
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    Texture made{texture, surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::Error("art '" + name + "' cannot become a texture: " + SDL_GetError());
+        entry.info.found = false;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return &(entry.bySide[side] = made);
+}
+
+}  // namespace zx::sdl

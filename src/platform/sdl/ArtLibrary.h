@@ -1,0 +1,59 @@
+// Art from data/art/NAME.svg: rasterised on first use at the size it is drawn, and kept as textures.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zx::sdl {
+
+class ArtLibrary {
+  public:
+    // The art's own size in SVG units and the border that a nine-slice draw keeps unstretched (0: none).
+    struct Info {
+        bool found = false;
+        float width = 0, height = 0;
+        float slice = 0;
+    };
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    explicit ArtLibrary(SDL_Renderer* renderer);
+    ~ArtLibrary();
+    ArtLibrary(const ArtLibrary&) = delete;
+    ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+    // A missing or unreadable file is logged once and reads as not found from then on.
+    const Info& Describe(const std::string& name);
+    // A texture whose longer side has at least `longSidePixels` pixels (power-of-two steps up to
+    // kMaxSide), or null when the art is missing.
+    const Texture* Get(const std::string& name, float longSidePixels);
+    // Drops every texture; the next draws rasterise again.
+    void Clear();
+
+    static constexpr int kMaxSide = 2048;
+
+    // The natural size and slice border written in an SVG's root element.
+    static std::optional<Info> ReadHeader(std::string_view svg);
+    // Rasterises SVG text to fit width x height, keeping its aspect; null and SDL_GetError on failure.
+    static SDL_Surface* Rasterise(const std::string& svg, int width, int height);
+
+  private:
+    struct Entry {
+        Info info;
+        std::string svg;
+        std::map<int, Texture> bySide;  // by the longer side in pixels
+    };
+
+    Entry& Find(const std::string& name);
+
+    SDL_Renderer* renderer_;
+    std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace zx::sdl

@@ -1,0 +1,41 @@
+// The window as the engine's frame sink: each engine frame is drawn, presented and paced, and the window's
+// events are queued for the next frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/Window.h"
+
+namespace zx {
+class Engine;
+}
+
+namespace zx::sdl {
+
+class DesktopView {
+  public:
+    bool Open(int width, int height, const std::string& title, std::string& error);
+    // The engine calls Frame from its render step from now on.
+    void Install(Engine& engine);
+    void Frame(Engine& engine);
+    // Draws the scene as it is now and writes it to a PNG without presenting.
+    bool Capture(Engine& engine, const std::string& path, std::string& error);
+
+    Window& GetWindow() { return window_; }
+    SceneRenderer& Scene() { return *scene_; }
+    // Called after each present, before the pacing sleep.
+    std::function<void()> afterPresent;
+
+  private:
+    void Draw(Engine& engine);
+
+    Window window_;
+    std::unique_ptr<SceneRenderer> scene_;
+    FramePacer pacer_;
+};
+
+}  // namespace zx::sdl

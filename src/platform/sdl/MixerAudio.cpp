@@ -1,0 +1,310 @@
+#include "platform/sdl/MixerAudio.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/AudioRecipe.h"
+#include "platform/AudioSynth.h"
+#include "platform/DataPath.h"
+#include "platform/Log.h"
+
+namespace zx::sdl {
+namespace {
+
+constexpr int kFirstChannels = 16;
+
+bool OpenDevice(int& frequency, Uint16& format, int& channels) {
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        return false;
+    }
+    int queried = 0;
+    if (Mix_QuerySpec(&frequency, &format, &queried) == 0) {
+        Mix_CloseAudio();
+        return false;
+    }
+    channels = queried;
+    return true;
+}
+
+// Mono float samples to the device's own format, rate and channels.
+bool Convert(const std::vector<float>& mono, int rate, Uint16 format, int channels, std::vector<Uint8>& out,
+             std::string& error) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, rate, format, Uint8(channels), rate) < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    size_t bytes = mono.size() * sizeof(float);
+    out.assign(bytes * size_t(std::max(1, cvt.len_mult)), 0);
+    std::memcpy(out.data(), mono.data(), bytes);
+    cvt.buf = out.data();
+    cvt.len = int(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    out.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+    return true;
+}
+
+}  // namespace
+
+MixerAudio::~MixerAudio() {
+    stop_ = true;
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    if (open_) {
+        Mix_HaltChannel(-1);
+    }
+    for (auto& slot : slots_) {
+        if (slot->chunk) {
+            Mix_FreeChunk(slot->chunk);
+        }
+    }
+    if (open_) {
+        Mix_CloseAudio();
+    }
+    if (audioStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool MixerAudio::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+    } else {
+        audioStarted_ = true;
+        open_ = OpenDevice(frequency_, format_, channels_);
+        if (!open_) {
+            error = Mix_GetError();
+        }
+    }
+    if (!open_) {
+        // No sound card (a server, a container): the dummy driver keeps time so voices still end.
+        Log::Info("no sound device (" + error + "); sound plays on the silent driver");
+        if (audioStarted_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            audioStarted_ = false;
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        audioStarted_ = true;
+        open_ = OpenDevice(frequency_, format_, channels_);
+        if (!open_) {
+            error = Mix_GetError();
+            return false;
+        }
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    driver_ = driver ? driver : "";
+    channelVoice_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), 0);
+    return true;
+}
+
+std::vector<std::string> MixerAudio::AllClips() {
+    std::vector<std::string> names;
+    std::error_code failed;
+    std::string folder = DataPath("sound");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        if (entry.path().extension() == ".json") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    // What the first screen asks for at once goes first.
+    for (const char* early : {"sfx_5", "music_0"}) {
+        auto it = std::find(names.begin(), names.end(), early);
+        if (it != names.end()) {
+            std::rotate(names.begin(), it, it + 1);
+        }
+    }
+    return names;
+}
+
+void MixerAudio::Prepare(const std::vector<std::string>& clips) {
+    if (worker_.joinable()) {
+        return;
+    }
+    for (const std::string& name : clips) {
+        auto slot = std::make_unique<Slot>();
+        slot->name = name;
+        slots_.push_back(std::move(slot));
+    }
+    worker_ = std::thread([this] { Work(); });
+}
+
+void MixerAudio::Work() {
+    for (auto& slot : slots_) {
+        if (stop_) {
+            return;
+        }
+        std::string path = DataPath("sound/" + slot->name + ".json");
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (path.empty() || !in) {
+            slot->error = "no recipe (data/sound/" + slot->name + ".json)";
+        } else if (auto recipe = AudioRecipe::FromJson(text.str(), slot->name, slot->error)) {
+            slot->length = recipe->length;
+            Convert(SynthesizeRecipe(*recipe, frequency_), frequency_, format_, channels_, slot->pcm,
+                    slot->error);
+        }
+        slot->ready.store(true, std::memory_order_release);
+    }
+}
+
+void MixerAudio::WaitUntilReady() {
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    Pump();
+}
+
+MixerAudio::Slot* MixerAudio::Find(const std::string& clip) const {
+    for (const auto& slot : slots_) {
+        if (slot->name == clip) {
+            return slot.get();
+        }
+    }
+    return nullptr;
+}
+
+bool MixerAudio::Ready(const std::string& clip) const {
+    Slot* slot = Find(clip);
+    return slot && slot->ready.load(std::memory_order_acquire);
+}
+
+Mix_Chunk* MixerAudio::ChunkOf(Slot& slot) {
+    if (!slot.ready.load(std::memory_order_acquire)) {
+        return nullptr;
+    }
+    if (!slot.chunk && !slot.pcm.empty()) {
+        slot.chunk = Mix_QuickLoad_RAW(slot.pcm.data(), Uint32(slot.pcm.size()));
+    }
+    if (!slot.chunk && !slot.reported) {
+        slot.reported = true;
+        Log::Error("sound '" + slot.name +
+                   "' cannot play: " + (slot.error.empty() ? Mix_GetError() : slot.error));
+    }
+    return slot.chunk;
+}
+
+double MixerAudio::Now() {
+    return double(SDL_GetTicks64()) / 1000.0;
+}
+
+bool MixerAudio::Start(int id, Voice& voice) {
+    Slot* slot = Find(voice.clip);
+    Mix_Chunk* chunk = slot ? ChunkOf(*slot) : nullptr;
+    if (!chunk) {
+        return false;
+    }
+    int channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
+    if (channel < 0) {
+        // Every channel busy: the pool grows, like the game's own pool of players.
+        int more = Mix_AllocateChannels(int(channelVoice_.size()) * 2);
+        channelVoice_.resize(size_t(more), 0);
+        channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
+    }
+    if (channel < 0) {
+        return false;
+    }
+    Mix_Volume(channel, int(std::clamp(voice.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    voice.channel = channel;
+    channelVoice_[size_t(channel)] = id;
+    return true;
+}
+
+void MixerAudio::Pump() {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& voice = it->second;
+        if (voice.channel >= 0) {
+            ++it;
+            continue;
+        }
+        Slot* slot = Find(voice.clip);
+        bool late = !voice.loop && Now() - voice.asked >= voice.length;
+        if (!slot || late) {
+            it = voices_.erase(it);
+        } else if (slot->ready.load(std::memory_order_acquire) && !Start(it->first, voice)) {
+            it = voices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int MixerAudio::Play(const std::string& clip, float volume, bool loop) {
+    Pump();
+    Slot* slot = Find(clip);
+    if (!slot) {
+        Log::Error("sound '" + clip + "' is not among the prepared clips");
+        return 0;
+    }
+    int id = nextVoice_++;
+    Voice voice{clip, -1, volume, loop, Now(), ClipLength(clip)};
+    if (slot->ready.load(std::memory_order_acquire)) {
+        if (!Start(id, voice)) {
+            return 0;
+        }
+    }
+    voices_[id] = voice;
+    // Voices that ended are dropped so the table tracks only what may still sound.
+    std::erase_if(voices_, [this](const auto& entry) { return !IsPlaying(entry.first); });
+    return voices_.count(id) ? id : 0;
+}
+
+void MixerAudio::Stop(int id) {
+    auto it = voices_.find(id);
+    if (it == voices_.end()) {
+        return;
+    }
+    int channel = it->second.channel;
+    if (channel >= 0 && channelVoice_[size_t(channel)] == id) {
+        Mix_HaltChannel(channel);
+    }
+    voices_.erase(it);
+}
+
+void MixerAudio::SetVolume(int id, float volume) {
+    auto it = voices_.find(id);
+    if (it == voices_.end()) {
+        return;
+    }
+    it->second.volume = volume;
+    int channel = it->second.channel;
+    if (channel >= 0 && channelVoice_[size_t(channel)] == id) {
+        Mix_Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    }
+}
+
+bool MixerAudio::IsPlaying(int id) const {
+    auto it = voices_.find(id);
+    if (it == voices_.end()) {
+        return false;
+    }
+    const Voice& voice = it->second;
+    if (voice.channel < 0) {
+        return voice.loop || Now() - voice.asked < voice.length;
+    }
+    return channelVoice_[size_t(voice.channel)] == id && Mix_Playing(voice.channel) != 0;
+}
+
+double MixerAudio::ClipLength(const std::string& clip) const {
+    Slot* slot = Find(clip);
+    if (slot && slot->ready.load(std::memory_order_acquire)) {
+        return slot->length;
+    }
+    auto recipe = AudioRecipe::Load(clip);
+    return recipe ? recipe->length : 0;
+}
+
+}  // namespace zx::sdl

@@ -1,0 +1,88 @@
+// The desktop audio back end on SDL2_mixer: every recipe under data/sound is synthesised on a worker
+// thread at start-up and played on mixer channels; a clip asked for before it is ready starts when it is.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Audio.h"
+
+namespace zx::sdl {
+
+class MixerAudio : public AudioBackend {
+  public:
+    MixerAudio() = default;
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    // Opens the sound device, or SDL's dummy driver when there is none; false with the reason.
+    bool Open(std::string& error);
+    // Starts synthesising these clips in order on the worker.
+    void Prepare(const std::vector<std::string>& clips);
+    // Every recipe under data/sound, the menu music and the click first.
+    static std::vector<std::string> AllClips();
+    // Takes in finished clips and starts the voices that waited for them; cheap when nothing changed.
+    void Pump();
+    // Blocks until the worker has made every prepared clip (tests and measurements).
+    void WaitUntilReady();
+
+    const std::string& DriverName() const { return driver_; }
+    bool Ready(const std::string& clip) const;
+
+    int Play(const std::string& clip, float volume, bool loop) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    bool IsPlaying(int voice) const override;
+    double ClipLength(const std::string& clip) const override;
+
+  private:
+    // Filled by the worker; `ready` is stored last, so the main thread reads the rest only after it.
+    struct Slot {
+        std::string name;
+        std::vector<Uint8> pcm;
+        double length = 0;
+        std::string error;
+        std::atomic<bool> ready{false};
+        Mix_Chunk* chunk = nullptr;  // main thread only
+        bool reported = false;       // main thread only
+    };
+    struct Voice {
+        std::string clip;
+        int channel = -1;  // -1 while the clip is still being made
+        float volume = 1;
+        bool loop = false;
+        double asked = 0;  // seconds, SDL clock
+        double length = 0;
+    };
+
+    void Work();
+    Slot* Find(const std::string& clip) const;
+    Mix_Chunk* ChunkOf(Slot& slot);
+    bool Start(int id, Voice& voice);
+    static double Now();
+
+    bool open_ = false;
+    bool audioStarted_ = false;
+    int frequency_ = 44100;
+    Uint16 format_ = AUDIO_S16SYS;
+    int channels_ = 2;
+    std::string driver_;
+
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+
+    std::map<int, Voice> voices_;
+    std::vector<int> channelVoice_;  // the voice each mixer channel was last given
+    int nextVoice_ = 1;
+};
+
+}  // namespace zx::sdl

@@ -1,0 +1,194 @@
+#include "platform/sdl/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zx::sdl {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
+
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+SDL_Vertex Vertex(Vector2 p, SDL_Color color, float u = 0, float v = 0) {
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{u, v}};
+}
+
+}  // namespace
+
+SDL_Color ToSdl(Color color) {
+    return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+}
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+Painter::~Painter() {
+    SDL_DestroyTexture(dot_);
+}
+
+void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color,
+                   std::array<float, 4> uv) {
+    SDL_Color tint = ToSdl(color);
+    if (tint.a == 0) {
+        return;
+    }
+    Vector2 across = corners[1] - corners[0];
+    Vector2 down = corners[3] - corners[0];
+    float width = across.Magnitude(), height = down.Magnitude();
+    if (width < 0.01f || height < 0.01f) {
+        return;
+    }
+    // A rectangle (turned or not) goes through the renderer's copy path, which the software renderer
+    // blits much faster than triangles; anything sheared falls back to geometry.
+    bool rectangle = std::abs(Dot(across, down)) <= 0.001f * width * height;
+    if (texture && rectangle) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{static_cast<int>(std::lround(uv[0] * tw)), static_cast<int>(std::lround(uv[1] * th)), 0,
+                     0};
+        src.w = std::max(1, static_cast<int>(std::lround(uv[2] * tw)) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(uv[3] * th)) - src.y);
+        Vector2 center = corners[0] + (across + down) * 0.5f;
+        SDL_FRect dst{center.x - width / 2, center.y - height / 2, width, height};
+        double angle = std::atan2(across.y, across.x) * 180.0 / kPi;
+        int flip = Cross(across, down) < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, std::abs(angle) < 0.01 ? 0.0 : angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    vertices_ = {Vertex(corners[0], tint, uv[0], uv[1]), Vertex(corners[1], tint, uv[2], uv[1]),
+                 Vertex(corners[2], tint, uv[2], uv[3]), Vertex(corners[3], tint, uv[0], uv[3])};
+    indices_ = {0, 1, 2, 0, 2, 3};
+    Triangles(texture, vertices_, indices_);
+}
+
+void Painter::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                        const std::vector<int>& indices) {
+    if (vertices.empty() || indices.empty()) {
+        return;
+    }
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void Painter::Segment(Vector2 a, Vector2 b, float half, SDL_Color solid, SDL_Color clear, float feather) {
+    Vector2 d = b - a;
+    float length = d.Magnitude();
+    if (length < 0.001f) {
+        return;
+    }
+    Vector2 n{-d.y / length, d.x / length};
+    int base = static_cast<int>(vertices_.size());
+    float inner = std::max(0.0f, half - feather / 2);
+    float outer = half + feather / 2;
+    // Rows across the line: clear edge, solid, solid, clear edge.
+    const float offsets[4] = {-outer, -inner, inner, outer};
+    const SDL_Color colors[4] = {clear, solid, solid, clear};
+    for (int i = 0; i < 4; ++i) {
+        vertices_.push_back(Vertex(a + n * offsets[i], colors[i]));
+        vertices_.push_back(Vertex(b + n * offsets[i], colors[i]));
+    }
+    for (int row = 0; row < 3; ++row) {
+        int p = base + row * 2;
+        indices_.insert(indices_.end(), {p, p + 1, p + 3, p, p + 3, p + 2});
+    }
+}
+
+void Painter::Polyline(const std::vector<Vector2>& points, float width, Color color, float feather) {
+    if (points.empty() || width <= 0) {
+        return;
+    }
+    SDL_Color solid = ToSdl(color);
+    SDL_Color clear = solid;
+    clear.a = 0;
+    float half = width / 2;
+    vertices_.clear();
+    indices_.clear();
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        Segment(points[i], points[i + 1], half, solid, clear, feather);
+    }
+    Triangles(nullptr, vertices_, indices_);
+    for (const Vector2& p : points) {
+        Disc(p, half, color, feather);
+    }
+}
+
+void Painter::Disc(Vector2 center, float radius, Color color, float feather) {
+    if (radius <= 0) {
+        return;
+    }
+    SDL_Color solid = ToSdl(color);
+    SDL_Color clear = solid;
+    clear.a = 0;
+    int steps = std::clamp(static_cast<int>(radius * 0.8f), 12, 72);
+    float inner = std::max(0.0f, radius - feather / 2);
+    float outer = radius + feather / 2;
+    vertices_.clear();
+    indices_.clear();
+    vertices_.push_back(Vertex(center, solid));
+    for (int i = 0; i < steps; ++i) {
+        float angle = 2 * kPi * float(i) / float(steps);
+        Vector2 dir{std::cos(angle), std::sin(angle)};
+        vertices_.push_back(Vertex(center + dir * inner, solid));
+        vertices_.push_back(Vertex(center + dir * outer, clear));
+    }
+    for (int i = 0; i < steps; ++i) {
+        int in0 = 1 + 2 * i, out0 = in0 + 1;
+        int in1 = 1 + 2 * ((i + 1) % steps), out1 = in1 + 1;
+        indices_.insert(indices_.end(), {0, in0, in1, in0, out0, out1, in0, out1, in1});
+    }
+    Triangles(nullptr, vertices_, indices_);
+}
+
+void Painter::FillRect(Vector2 topLeft, Vector2 size, Color color) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect rect{topLeft.x, topLeft.y, size.x, size.y};
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+SDL_Texture* Painter::DotTexture() {
+    if (dot_) {
+        return dot_;
+    }
+    constexpr int kSide = 64;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return nullptr;
+    }
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float alpha = std::clamp((1 - r) * 6, 0.0f, 1.0f) * (1 - 0.35f * r * r);
+            pixels[y * (surface->pitch / 4) + x] =
+                SDL_MapRGBA(surface->format, 255, 255, 255, static_cast<Uint8>(alpha * 255));
+        }
+    }
+    dot_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (dot_) {
+        SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(dot_, SDL_ScaleModeLinear);
+    }
+    return dot_;
+}
+
+}  // namespace zx::sdl

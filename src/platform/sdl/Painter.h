@@ -1,0 +1,49 @@
+// Drawing primitives on an SDL_Renderer in pixels: textured quads (fast blits when axis-aligned), soft-edged
+// polylines and discs, triangle fans for radial fills.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace zx::sdl {
+
+SDL_Color ToSdl(Color color);
+
+class Painter {
+  public:
+    explicit Painter(SDL_Renderer* renderer);
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+
+    // corners: top left, top right, bottom right, bottom left of the picture, in pixels;
+    // uv: the part of the texture, in 0..1 (left, top, right, bottom).
+    void Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color,
+              std::array<float, 4> uv = {0, 0, 1, 1});
+    // Triangles with per-vertex positions (pixels) and texture coordinates (0..1); texture may be null.
+    void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                   const std::vector<int>& indices);
+    // A line through the points with round joins and ends; the edge fades over `feather` pixels.
+    void Polyline(const std::vector<Vector2>& points, float width, Color color, float feather = 1.2f);
+    void Disc(Vector2 center, float radius, Color color, float feather = 1.2f);
+    void FillRect(Vector2 topLeft, Vector2 size, Color color);
+    // A soft white disc used for round particles.
+    SDL_Texture* DotTexture();
+
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+  private:
+    void Segment(Vector2 a, Vector2 b, float half, SDL_Color solid, SDL_Color clear, float feather);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* dot_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace zx::sdl

@@ -1,0 +1,444 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/LineRenderer.h"
+#include "platform/ParticleBurst.h"
+#include "platform/Skeleton.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextMesh.h"
+#include "platform/UI.h"
+
+namespace zx::sdl {
+namespace {
+
+// DejaVu's line advance is about 1.16 em; labels given a line height use this to pick the font size.
+constexpr float kLineToEm = 1.16f;
+constexpr float kPi = 3.14159265358979f;
+// Never shrink an overflowing single line below this share of its size: past it the box is simply too small.
+constexpr float kMinShrink = 0.6f;
+const Color kOutline{0.13f, 0.09f, 0.22f, 1};
+
+Affine LocalOf(const GameObject& object) {
+    const Transform& t = object.transform;
+    return Affine::Local(t.localPosition, t.localRotationZ, t.localScale);
+}
+
+// Steady sizes render exactly; sizes that keep changing (a scale tween) snap to steps of about 9%
+// so they reuse a few textures instead of making one per frame.
+float RasterFontPixels(float wanted) {
+    if (!(wanted >= 1)) {
+        return 0;
+    }
+    float whole = std::round(wanted);
+    if (wanted <= 16 || std::abs(wanted - whole) < 0.05f) {
+        return whole;
+    }
+    return std::round(std::exp2(std::round(std::log2(wanted) * 8) / 8));
+}
+
+TextPainter::Align ToAlign(Text::Align align) {
+    switch (align) {
+        case Text::Align::Left:
+            return TextPainter::Align::Left;
+        case Text::Align::Right:
+            return TextPainter::Align::Right;
+        case Text::Align::Center:
+            break;
+    }
+    return TextPainter::Align::Center;
+}
+
+bool AxisAligned(const Affine& m) {
+    return std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f;
+}
+
+}  // namespace
+
+std::array<Vector2, 4> RectCorners(const Affine& toPixels, Vector2 center, Vector2 size) {
+    float hw = size.x / 2, hh = size.y / 2;
+    return {toPixels.Apply({center.x - hw, center.y + hh}), toPixels.Apply({center.x + hw, center.y + hh}),
+            toPixels.Apply({center.x + hw, center.y - hh}), toPixels.Apply({center.x - hw, center.y - hh})};
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontPath)
+    : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)) {}
+
+void SceneRenderer::Draw(Engine& engine, int width, int height) {
+    width_ = width;
+    height_ = height;
+    const Camera& camera = engine.MainCamera();
+    float ppu = camera.orthographicSize > 0 ? float(height) / (2 * camera.orthographicSize) : 1.0f;
+    worldToPixels_ = {
+        ppu, 0, 0, -ppu, width / 2.0f - camera.position.x * ppu, height / 2.0f + camera.position.y * ppu};
+
+    world_.clear();
+    canvases_.clear();
+    for (const auto& root : engine.Roots()) {
+        Collect(*root, Affine{}, Depth{});
+    }
+    painter_.FillRect({0, 0}, {float(width), float(height)}, background);
+    std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& x, const WorldItem& y) {
+        return x.order != y.order ? x.order < y.order : x.z > y.z;
+    });
+    for (const WorldItem& item : world_) {
+        DrawWorldItem(item);
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const CanvasItem& x, const CanvasItem& y) { return x.order < y.order; });
+    float scale = float(height) / kCanvasHeight;
+    Affine canvasToPixels{scale, 0, 0, -scale, width / 2.0f, height / 2.0f};
+    for (const CanvasItem& canvas : canvases_) {
+        DrawCanvasTree(*canvas.root, canvasToPixels);
+    }
+    text_.EndFrame();
+}
+
+void SceneRenderer::Collect(const GameObject& object, const Affine& parent, Depth depth) {
+    if (!object.activeSelf()) {
+        return;
+    }
+    const Transform& t = object.transform;
+    Affine toWorld = parent * LocalOf(object);
+    float z = depth.scale * t.localPosition.z + depth.offset;
+    if (const auto* canvas = object.GetComponent<Canvas>()) {
+        if (canvas->enabled()) {
+            canvases_.push_back({canvas->sortingOrder, &object});
+        }
+        return;
+    }
+    for (const auto& owned : object.Components()) {
+        const Behaviour* c = owned.get();
+        if (!c->enabled()) {
+            continue;
+        }
+        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
+            world_.push_back({sprite->sortingOrder, z, Kind::Sprite, c, toWorld});
+        } else if (const auto* line = dynamic_cast<const LineRenderer*>(c)) {
+            world_.push_back({line->sortingOrder, z, Kind::Line, c, toWorld});
+        } else if (const auto* label = dynamic_cast<const TextMesh*>(c)) {
+            world_.push_back({label->sortingOrder, z, Kind::Label, c, toWorld});
+        } else if (dynamic_cast<const ParticleBurst*>(c)) {
+            world_.push_back({0, z, Kind::Burst, c, toWorld});
+        } else if (const auto* skeleton = dynamic_cast<const SkeletonAnimation*>(c)) {
+            world_.push_back({skeleton->sortingOrder, z, Kind::Skeleton, c, toWorld});
+        }
+    }
+    Depth below{depth.scale * t.localScale.z, z};
+    for (const auto& child : object.Children()) {
+        Collect(*child, toWorld, below);
+    }
+}
+
+void SceneRenderer::DrawWorldItem(const WorldItem& item) {
+    switch (item.kind) {
+        case Kind::Sprite:
+            DrawSprite(item);
+            break;
+        case Kind::Line:
+            DrawLine(item);
+            break;
+        case Kind::Label:
+            DrawLabel(item);
+            break;
+        case Kind::Burst:
+            DrawBurst(item);
+            break;
+        case Kind::Skeleton:
+            DrawSkeleton(item);
+            break;
+    }
+}
+
+void SceneRenderer::Placeholder(const std::array<Vector2, 4>& corners, Color color) {
+    Color tint{(color.r + 1) / 2, color.g * 0.45f, (color.b + 1) / 2, color.a * 0.8f};
+    painter_.Quad(nullptr, corners, tint);
+}
+
+void SceneRenderer::Picture(const std::string& sprite, const std::array<Vector2, 4>& corners, Color color,
+                            std::array<float, 4> uv) {
+    if (sprite.empty()) {
+        painter_.Quad(nullptr, corners, color, uv);
+        return;
+    }
+    const ArtLibrary::Info& info = art_.Describe(sprite);
+    if (!info.found) {
+        Placeholder(corners, color);
+        return;
+    }
+    float spanU = std::max(0.01f, uv[2] - uv[0]), spanV = std::max(0.01f, uv[3] - uv[1]);
+    float across = Vector2::Distance(corners[0], corners[1]) / spanU;
+    float down = Vector2::Distance(corners[0], corners[3]) / spanV;
+    float scale = std::max(across / info.width, down / info.height);
+    const ArtLibrary::Texture* texture = art_.Get(sprite, scale * std::max(info.width, info.height));
+    if (!texture) {
+        Placeholder(corners, color);
+        return;
+    }
+    painter_.Quad(texture->texture, corners, color, uv);
+}
+
+void SceneRenderer::DrawSprite(const WorldItem& item) {
+    const auto& sprite = static_cast<const SpriteRenderer&>(*item.component);
+    Affine toPixels = worldToPixels_ * item.toWorld;
+    if (sprite.flipX) {
+        toPixels = toPixels * Affine::Scale(-1, 1);
+    }
+    Picture(sprite.sprite, RectCorners(toPixels, {0, 0}, sprite.size), sprite.color);
+}
+
+void SceneRenderer::DrawLine(const WorldItem& item) {
+    const auto& line = static_cast<const LineRenderer&>(*item.component);
+    Affine toPixels = line.useWorldSpace ? worldToPixels_ : worldToPixels_ * item.toWorld;
+    std::vector<Vector2> points;
+    points.reserve(line.positions.size());
+    for (const Vector3& p : line.positions) {
+        points.push_back(toPixels.Apply(p.XY()));
+    }
+    painter_.Polyline(points, line.width * worldToPixels_.ScaleX(), line.color);
+}
+
+void SceneRenderer::DrawLabel(const WorldItem& item) {
+    const auto& label = static_cast<const TextMesh&>(*item.component);
+    Affine toPixels = worldToPixels_ * item.toWorld;
+    float fontPixels = label.characterSize * toPixels.ScaleY() / kLineToEm;
+    Label(label.text, fontPixels, label.outline, label.color, toPixels, {0, 0}, TextPainter::Align::Center,
+          0);
+}
+
+void SceneRenderer::DrawBurst(const WorldItem& item) {
+    const auto& burst = static_cast<const ParticleBurst&>(*item.component);
+    if (!burst.IsPlaying() || burst.lifetime <= 0) {
+        return;
+    }
+    Affine toPixels = worldToPixels_ * item.toWorld;
+    SDL_Texture* dot = burst.sprite.empty() ? painter_.DotTexture() : nullptr;
+    const auto& particles = burst.Particles();
+    for (size_t i = 0; i < particles.size(); ++i) {
+        const auto& p = particles[i];
+        float t = p.age / burst.lifetime;
+        if (t >= 1) {
+            continue;
+        }
+        Color color = burst.color;
+        color.a *= std::min(1.0f, (1 - t) * 2.5f);
+        float side = burst.size * (1 - 0.35f * t);
+        float spin = burst.sprite.empty() ? 0.0f : (i % 2 ? 1.0f : -1.0f) * t * 240;
+        Affine at = toPixels * Affine::Translate(p.position) * Affine::Rotate(spin);
+        auto corners = RectCorners(at, {0, 0}, {side, side});
+        if (dot) {
+            painter_.Quad(dot, corners, color);
+        } else {
+            Picture(burst.sprite, corners, color);
+        }
+    }
+}
+
+void SceneRenderer::DrawSkeleton(const WorldItem& item) {
+    const auto& skeleton = static_cast<const SkeletonAnimation&>(*item.component);
+    Affine toPixels = worldToPixels_ * item.toWorld;
+    const SkeletonData* data = skeleton.Data();
+    if (!data) {
+        Placeholder(RectCorners(toPixels, {0, 0.5f}, {1, 1}), Color::White());
+        return;
+    }
+    const auto& bones = skeleton.WorldMatrices();
+    const auto& slots = skeleton.SlotPoses();
+    for (size_t i = 0; i < data->slots.size() && i < slots.size(); ++i) {
+        const SlotData& slot = data->slots[i];
+        if (slots[i].sprite.empty() || slot.bone < 0 || size_t(slot.bone) >= bones.size()) {
+            continue;
+        }
+        const BoneWorld& bone = bones[slot.bone];
+        Affine placed = toPixels * Affine{bone.a, bone.b, bone.c, bone.d, bone.x, bone.y};
+        Picture(slots[i].sprite, RectCorners(placed, slot.offset, slot.size), slots[i].color);
+    }
+}
+
+void SceneRenderer::DrawCanvasTree(const GameObject& object, const Affine& toPixels) {
+    if (!object.activeSelf()) {
+        return;
+    }
+    for (const auto& owned : object.Components()) {
+        const Behaviour* c = owned.get();
+        if (!c->enabled()) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(c)) {
+            DrawImage(*image, toPixels);
+        } else if (const auto* text = dynamic_cast<const zx::Text*>(c)) {
+            DrawText(*text, toPixels);
+        }
+    }
+    for (const auto& child : object.Children()) {
+        DrawCanvasTree(*child, toPixels * LocalOf(*child));
+    }
+}
+
+void SceneRenderer::DrawImage(const Image& image, const Affine& toPixels) {
+    Vector2 size = image.size;
+    const ArtLibrary::Info* info = image.sprite.empty() ? nullptr : &art_.Describe(image.sprite);
+    if (info && info->found && image.preserveAspect) {
+        float fit = std::min(size.x / info->width, size.y / info->height);
+        size = {info->width * fit, info->height * fit};
+    }
+    if (image.type == Image::Type::Simple) {
+        if (info && info->found && info->slice > 0 && !image.preserveAspect) {
+            NineSlice(image.sprite, *info, toPixels, size, image.color);
+        } else {
+            Picture(image.sprite, RectCorners(toPixels, {0, 0}, size), image.color);
+        }
+        return;
+    }
+    float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0) {
+        return;
+    }
+    switch (image.fillMethod) {
+        case Image::FillMethod::Horizontal:
+            Picture(image.sprite,
+                    RectCorners(toPixels, {-size.x / 2 * (1 - amount), 0}, {size.x * amount, size.y}),
+                    image.color, {0, 0, amount, 1});
+            break;
+        case Image::FillMethod::Vertical:
+            Picture(image.sprite,
+                    RectCorners(toPixels, {0, -size.y / 2 * (1 - amount)}, {size.x, size.y * amount}),
+                    image.color, {0, 1 - amount, 1, 1});
+            break;
+        case Image::FillMethod::Radial360:
+            RadialFill(image.sprite, toPixels, size, amount, image.color);
+            break;
+    }
+}
+
+void SceneRenderer::NineSlice(const std::string& sprite, const ArtLibrary::Info& info, const Affine& toPixels,
+                              Vector2 size, Color color) {
+    float border = std::min({info.slice, size.x / 2, size.y / 2});
+    float pixelsPerUnit = std::max(toPixels.ScaleX(), toPixels.ScaleY());
+    float artToPixels = pixelsPerUnit * border / info.slice;
+    const ArtLibrary::Texture* texture = art_.Get(sprite, artToPixels * std::max(info.width, info.height));
+    if (!texture) {
+        Placeholder(RectCorners(toPixels, {0, 0}, size), color);
+        return;
+    }
+    float hw = size.x / 2, hh = size.y / 2;
+    const float xs[4] = {-hw, -hw + border, hw - border, hw};
+    const float ys[4] = {hh, hh - border, -hh + border, -hh};
+    const float us[4] = {0, info.slice / info.width, 1 - info.slice / info.width, 1};
+    const float vs[4] = {0, info.slice / info.height, 1 - info.slice / info.height, 1};
+    // Snapping the grid to whole pixels keeps the nine pieces from leaving hairline gaps.
+    bool snap = AxisAligned(toPixels);
+    auto at = [&](int i, int j) {
+        Vector2 p = toPixels.Apply({xs[i], ys[j]});
+        return snap ? Vector2{std::round(p.x), std::round(p.y)} : p;
+    };
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] < 1e-3f || ys[j] - ys[j + 1] < 1e-3f) {
+                continue;
+            }
+            painter_.Quad(texture->texture, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, color,
+                          {us[i], vs[j], us[i + 1], vs[j + 1]});
+        }
+    }
+}
+
+void SceneRenderer::RadialFill(const std::string& sprite, const Affine& toPixels, Vector2 size, float amount,
+                               Color color) {
+    SDL_Texture* texture = nullptr;
+    if (!sprite.empty()) {
+        const ArtLibrary::Info& info = art_.Describe(sprite);
+        float pixels = std::max(size.x * toPixels.ScaleX(), size.y * toPixels.ScaleY());
+        const ArtLibrary::Texture* found = info.found ? art_.Get(sprite, pixels) : nullptr;
+        if (!found) {
+            Placeholder(RectCorners(toPixels, {0, 0}, size), color);
+            return;
+        }
+        texture = found->texture;
+    }
+    // A fan from the centre, clockwise from the top; the rectangle's corners are rays of their own
+    // so the edge stays straight.
+    float hw = size.x / 2, hh = size.y / 2;
+    float end = amount * 2 * kPi;
+    float corner = std::atan2(hw, hh);
+    std::vector<float> angles;
+    for (int i = 0; i <= 48; ++i) {
+        angles.push_back(end * float(i) / 48);
+    }
+    for (float c : {corner, kPi - corner, kPi + corner, 2 * kPi - corner}) {
+        if (c < end) {
+            angles.push_back(c);
+        }
+    }
+    std::sort(angles.begin(), angles.end());
+    SDL_Color tint = ToSdl(color);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    auto vertex = [&](Vector2 local) {
+        Vector2 p = toPixels.Apply(local);
+        float u = hw > 0 ? (local.x + hw) / (2 * hw) : 0.5f, v = hh > 0 ? (hh - local.y) / (2 * hh) : 0.5f;
+        vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, tint, SDL_FPoint{u, v}});
+    };
+    vertex({0, 0});
+    for (float angle : angles) {
+        float sx = std::sin(angle), sy = std::cos(angle);
+        float reach = std::min(std::abs(sx) > 1e-6f ? hw / std::abs(sx) : 1e9f,
+                               std::abs(sy) > 1e-6f ? hh / std::abs(sy) : 1e9f);
+        vertex({sx * reach, sy * reach});
+    }
+    for (int i = 1; i + 1 < int(vertices.size()); ++i) {
+        indices.insert(indices.end(), {0, i, i + 1});
+    }
+    painter_.Triangles(texture, vertices, indices);
+}
+
+void SceneRenderer::DrawText(const zx::Text& text, const Affine& toPixels) {
+    float fontPixels = text.fontSize * toPixels.ScaleY();
+    float boxPixels = text.size.x * toPixels.ScaleX();
+    if (text.text.find('\n') == std::string::npos && boxPixels > 0) {
+        float raster = RasterFontPixels(fontPixels);
+        const TextPainter::Label* label =
+            raster > 0 ? text_.Get(text.text, int(raster), text.outline, ToAlign(text.alignment)) : nullptr;
+        float drawn = label ? label->width * fontPixels / raster : 0;
+        if (drawn > boxPixels) {
+            fontPixels *= std::max(kMinShrink, boxPixels / drawn);
+        }
+    }
+    Label(text.text, fontPixels, text.outline, text.color, toPixels, {0, 0}, ToAlign(text.alignment),
+          text.size.x);
+}
+
+void SceneRenderer::Label(const std::string& text, float fontPixels, bool outline, Color color,
+                          const Affine& toPixels, Vector2 anchor, TextPainter::Align align, float boxWidth) {
+    float raster = RasterFontPixels(fontPixels);
+    float sx = toPixels.ScaleX(), sy = toPixels.ScaleY();
+    if (raster < 1 || sx <= 0 || sy <= 0 || color.a <= 0) {
+        return;
+    }
+    const TextPainter::Label* label = text_.Get(text, int(raster), outline, align);
+    if (!label) {
+        return;
+    }
+    float k = fontPixels / raster;
+    Vector2 size{label->width * k / sx, label->height * k / sy};
+    Vector2 center = anchor;
+    if (align == TextPainter::Align::Left) {
+        center.x = anchor.x - boxWidth / 2 + size.x / 2;
+    } else if (align == TextPainter::Align::Right) {
+        center.x = anchor.x + boxWidth / 2 - size.x / 2;
+    }
+    if (label->outlineTexture) {
+        float grow = 2.0f * label->outline * k;
+        Color dark = kOutline;
+        dark.a = color.a;
+        painter_.Quad(label->outlineTexture,
+                      RectCorners(toPixels, center, {size.x + grow / sx, size.y + grow / sy}), dark);
+    }
+    painter_.Quad(label->fill, RectCorners(toPixels, center, size), color);
+}
+
+}  // namespace zx::sdl

@@ -1,0 +1,95 @@
+// Draws one frame of the scene into the current viewport: the world through the main camera, then every
+// screen canvas on top. World pieces sort by sortingOrder, then by z (lower z in front), then tree order;
+// canvases by their sortingOrder, then tree order, each drawn parent before children.
+#pragma once
+
+#include <SDL.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/sdl/Affine.h"
+#include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/TextPainter.h"
+
+namespace zx {
+class Engine;
+class GameObject;
+class Behaviour;
+class Image;
+class Text;
+}  // namespace zx
+
+namespace zx::sdl {
+
+class SceneRenderer {
+  public:
+    explicit SceneRenderer(SDL_Renderer* renderer, std::string fontPath = TextPainter::kFontPath);
+
+    // Behind everything the scene draws.
+    Color background{0.42f, 0.74f, 0.96f, 1};
+
+    // Draws into a viewport of width x height pixels whose top left is the renderer's origin.
+    void Draw(Engine& engine, int width, int height);
+
+    ArtLibrary& Art() { return art_; }
+    TextPainter& Text() { return text_; }
+    Painter& Paint() { return painter_; }
+
+  private:
+    enum class Kind { Sprite, Line, Label, Burst, Skeleton };
+    struct WorldItem {
+        int order;
+        float z;
+        Kind kind;
+        const Behaviour* component;
+        Affine toWorld;  // object space to world units
+    };
+    struct CanvasItem {
+        int order;
+        const GameObject* root;
+    };
+    // z along the tree: world z of a local z is scale * z + offset.
+    struct Depth {
+        float scale = 1, offset = 0;
+    };
+
+    void Collect(const GameObject& object, const Affine& parent, Depth depth);
+    void DrawWorldItem(const WorldItem& item);
+    void DrawSprite(const WorldItem& item);
+    void DrawLine(const WorldItem& item);
+    void DrawLabel(const WorldItem& item);
+    void DrawBurst(const WorldItem& item);
+    void DrawSkeleton(const WorldItem& item);
+    void DrawCanvasTree(const GameObject& object, const Affine& toPixels);
+    void DrawImage(const Image& image, const Affine& toPixels);
+    void DrawText(const zx::Text& text, const Affine& toPixels);
+
+    // A picture over a quad of pixels, sized for that quad; a missing name draws a tinted box.
+    void Picture(const std::string& sprite, const std::array<Vector2, 4>& corners, Color color,
+                 std::array<float, 4> uv = {0, 0, 1, 1});
+    void Placeholder(const std::array<Vector2, 4>& corners, Color color);
+    void NineSlice(const std::string& sprite, const ArtLibrary::Info& info, const Affine& toPixels,
+                   Vector2 size, Color color);
+    void RadialFill(const std::string& sprite, const Affine& toPixels, Vector2 size, float amount,
+                    Color color);
+    // A label whose line height in pixels is `linePixels`, centred on `anchor` in the given space.
+    void Label(const std::string& text, float fontPixels, bool outline, Color color, const Affine& toPixels,
+               Vector2 anchor, TextPainter::Align align, float boxWidth);
+
+    Painter painter_;
+    ArtLibrary art_;
+    TextPainter text_;
+    int width_ = 0, height_ = 0;
+    Affine worldToPixels_;
+    std::vector<WorldItem> world_;
+    std::vector<CanvasItem> canvases_;
+};
+
+// Corners (top left, top right, bottom right, bottom left) of a size-sized rectangle centred on the origin.
+std::array<Vector2, 4> RectCorners(const Affine& toPixels, Vector2 center, Vector2 size);
+
+}  // namespace zx::sdl

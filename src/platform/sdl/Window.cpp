@@ -1,0 +1,132 @@
+#include "platform/sdl/Window.h"
+
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+
+namespace zx::sdl {
+namespace {
+
+constexpr SDL_Color kLetterbox{18, 22, 38, 255};
+
+}  // namespace
+
+SDL_Rect FitPortrait(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // 9:16 exactly when the drawable is wider than that, else as wide as it is.
+    int w = width, h = height;
+    if (int64_t(width) * 16 > int64_t(height) * 9) {
+        w = std::max(1, int(int64_t(height) * 9 / 16));
+    } else {
+        h = std::max(1, int(int64_t(width) * 16 / 9));
+    }
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+Window::~Window() {
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool Window::Open(int width, int height, const std::string& title, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name ? info.name : "";
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Layout();
+    return true;
+}
+
+void Window::Layout() {
+    int drawW = 0, drawH = 0, pointW = 0, pointH = 0;
+    SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
+    SDL_GetWindowSize(window_, &pointW, &pointH);
+    viewport_ = FitPortrait(drawW, drawH);
+    Screen::width = viewport_.w;
+    Screen::height = viewport_.h;
+    pointer_.SetLayout(viewport_, pointW > 0 ? float(drawW) / float(pointW) : 1.0f);
+}
+
+void Window::BeginDraw() {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+}
+
+void Window::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions) {
+    if (event.type == SDL_QUIT) {
+        Application::Quit();
+        return;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                Layout();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Application::SetFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                pointer_.Release(actions);
+                Application::SetFocus(false);
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    pointer_.Map(event, actions);
+}
+
+void Window::PumpEvents(Input& input) {
+    std::vector<PointerAction> actions;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Handle(event, actions);
+    }
+    for (const PointerAction& action : actions) {
+        input.Queue(action);
+    }
+}
+
+}  // namespace zx::sdl

@@ -1,0 +1,54 @@
+// The desktop window: a 9:16 portrait viewport letterboxed in a resizable window, an accelerated renderer
+// (software when there is none), and mouse, touch, focus and close events handed to the engine.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/sdl/PointerMapper.h"
+
+namespace zx::sdl {
+
+// The largest 9:16 rectangle centred in a drawable of width x height pixels.
+SDL_Rect FitPortrait(int width, int height);
+
+class Window {
+  public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False with the reason when video cannot start or no window or renderer can be made.
+    bool Open(int width, int height, const std::string& title, std::string& error);
+
+    SDL_Window* Handle() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+    SDL_Rect Viewport() const { return viewport_; }
+    const std::string& RendererName() const { return rendererName_; }
+    bool Vsync() const { return vsync_; }
+
+    // Re-reads the drawable size and centres the viewport; Screen::width and height follow it.
+    void Layout();
+    // Clears the bars around the viewport and leaves the renderer drawing inside it.
+    void BeginDraw();
+    void Present();
+    // Queues pointer actions (viewport pixels) into `input`; focus and close reach Application.
+    void PumpEvents(Input& input);
+
+  private:
+    void Handle(const SDL_Event& event, std::vector<PointerAction>& actions);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    bool vsync_ = false;
+    std::string rendererName_;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    PointerMapper pointer_;
+};
+
+}  // namespace zx::sdl
