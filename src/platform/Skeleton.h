@@ -130,8 +130,9 @@ class SkeletonAnimation : public Behaviour {
     // and whatever the track was playing goes on.
     std::shared_ptr<TrackEntry> SetAnimation(int track, const std::string& name, bool loop);
     std::shared_ptr<TrackEntry> Current(int track) const;
-    // Reloads the skeleton and drops every playing animation back to the setup pose.
-    // With overwrite false a skeleton already loaded under the same name is kept as it is.
+    // Fetches skeletonName's data again (through the shared cache) and drops every playing animation back to
+    // the setup pose, posed with the current flipX. With overwrite false a skeleton already loaded under the
+    // same name is kept as it is.
     void Initialize(bool overwrite = true);
 
     const SkeletonData* Data() const { return data_.get(); }
