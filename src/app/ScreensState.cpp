@@ -22,12 +22,18 @@ nlohmann::json TextOf(const Ref<Text>& label) {
 }  // namespace
 
 nlohmann::json ScreensJson(const UIController& ui) {
+    nlohmann::json labels{{"level", TextOf(ui.txtLevelMain)}, {"gameplayLevel", TextOf(ui.txtGamePlay)}};
+    if (GameManager* gm = GameManager::Ins) {
+        labels["lives"] = TextOf(gm->textEnergy);
+        labels["timer"] = TextOf(gm->textTimer);
+    }
     return {{"main", Shown(ui.panelMain)},
             {"gameplay", Shown(ui.panelGamePlay)},
             {"win", Shown(ui.panelWin)},
             {"lose", Shown(ui.panelLose)},
             {"selectLevel", Shown(ui.panelSelectLevel)},
-            {"setting", Shown(ui.panelSetting)}};
+            {"setting", Shown(ui.panelSetting)},
+            {"labels", labels}};
 }
 
 nlohmann::json CoinsJson(const UIController& ui) {

@@ -531,6 +531,8 @@ Vector2 UIController::PointOf(const GameObject& object) const {
 
 Co UIController::RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int dem, int coinvalue,
                                std::function<void()> callback) {
+    // The whole burst counts as in flight from the start; each launch hands its share to its flight.
+    coinsInFlight_ += std::max(dem, 0) * coinvalue;
     for (int i = 0; i < dem; ++i) {
         GameObject* coin = nullptr;
         if (GameManager::Ins && GameManager::Ins->effCoin) {
@@ -543,6 +545,7 @@ Co UIController::RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int
         }
         Vector2 end = target ? PointOf(*target) : start;
         std::function<void()> landed = i == dem - 1 ? callback : nullptr;
+        coinsInFlight_ -= coinvalue;
         StartCoroutine(
             FollowArcCoin(coin, start, end, kCoinArcRadius, kCoinFlightSeconds, coinvalue, landed));
         co_await Wait(kCoinInterval);
