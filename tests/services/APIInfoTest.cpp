@@ -1,0 +1,155 @@
+// The ad settings record's text form: member names and order, value forms, and lenient reading.
+#include "services/ads/APIInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "services/ads/MyAPIExtention.h"
+
+namespace zx {
+namespace {
+
+APIInfo Unusual() {
+    APIInfo r;
+    r.IsUseAdmob = true;
+    r.bannerType = BannerType::Adaptive;
+    r.ID_APP = "app \"quoted\"";
+    r.ID_BANNER = "b";
+    r.ID_FULL = "f";
+    r.ID_REWARD = "r";
+    r.IsUseVireoAds = true;
+    r.VIREO_ID = "v";
+    r.IsUseFacebookAds = true;
+    r.FB_ID_BANNER = "fb1";
+    r.FB_ID_FULL = "fb2";
+    r.FB_ID_REWARD = "fb3";
+    r.IsUseWaterFall = false;
+    r.AdNetworkCalls = {AdNetworkType::VIREO, AdNetworkType::FB, static_cast<AdNetworkType>(9)};
+    r.AdNetworkCallNumsFull = {{AdNetworkType::ADMOB, 2}, {AdNetworkType::VIREO, 1}};
+    r.AdNetworkCallNumsVideo = {{AdNetworkType::FB, -1}};
+    r.IsRefocusShowAds = false;
+    r.timeBetweenRefocusShow = 7;
+    r.IsAfterLoadShowFull = false;
+    r.timeBetweenAfterLoadShowFull = 8;
+    r.timeInterstitial = 2147483647;
+    r.maxClickBanner = -2147483647 - 1;
+    r.maxClickFull = 0;
+    r.maxClickVideo = 9;
+    r.ChanceShowAdsRefocus = 0.1f;
+    r.ChanceShowAdsAfterLoad = 1e-7f;
+    r.ChanceShowAdsFull = -3.25f;
+    r.MoreGameId = "sheet";
+    r.MoreGameGridId = "12";
+    r.IsFirstTimeOpenShow = false;
+    r.IsUseVireoBanner = false;
+    return r;
+}
+
+TEST(APIInfoText, RoundTripsEveryField) {
+    APIInfo original = Unusual();
+    auto back = APIInfo::FromText(original.ToText());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, original);
+    EXPECT_NE(*back, APIInfo());
+    auto defaults = APIInfo::FromText(APIInfo().ToText());
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(*defaults, APIInfo());
+}
+
+TEST(APIInfoText, MembersInDeclarationOrderWithPlainValueForms) {
+    auto json = nlohmann::ordered_json::parse(Unusual().ToText());
+    std::vector<std::string> names;
+    for (auto& [key, value] : json.items()) {
+        names.push_back(key);
+    }
+    std::vector<std::string> expected = {"IsUseAdmob",
+                                         "bannerType",
+                                         "ID_APP",
+                                         "ID_BANNER",
+                                         "ID_FULL",
+                                         "ID_REWARD",
+                                         "IsUseVireoAds",
+                                         "VIREO_ID",
+                                         "IsUseFacebookAds",
+                                         "FB_ID_BANNER",
+                                         "FB_ID_FULL",
+                                         "FB_ID_REWARD",
+                                         "IsUseWaterFall",
+                                         "AdNetworkCalls",
+                                         "AdNetworkCallNumsFull",
+                                         "AdNetworkCallNumsVideo",
+                                         "IsRefocusShowAds",
+                                         "timeBetweenRefocusShow",
+                                         "IsAfterLoadShowFull",
+                                         "timeBetweenAfterLoadShowFull",
+                                         "timeInterstitial",
+                                         "maxClickBanner",
+                                         "maxClickFull",
+                                         "maxClickVideo",
+                                         "ChanceShowAdsRefocus",
+                                         "ChanceShowAdsAfterLoad",
+                                         "ChanceShowAdsFull",
+                                         "MoreGameId",
+                                         "MoreGameGridId",
+                                         "IsFirstTimeOpenShow",
+                                         "IsUseVireoBanner"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(json["IsUseAdmob"], true);
+    EXPECT_EQ(json["bannerType"], 2);
+    EXPECT_EQ(json["AdNetworkCalls"].dump(), "[1,2,9]");
+    EXPECT_EQ(json["AdNetworkCallNumsFull"].dump(), R"([{"type":0,"numShow":2},{"type":1,"numShow":1}])");
+    EXPECT_EQ(json["ChanceShowAdsRefocus"].dump(), "0.1");
+    EXPECT_EQ(APIInfo().ToText().find("\"ChanceShowAdsFull\":0.5,"),
+              APIInfo().ToText().find("\"ChanceShowAdsFull\""));
+}
+
+TEST(APIInfoText, NotAJsonObjectGivesNoRecord) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "O", "{", "[1,2]", "\"text\"", "12", "null", "{\"IsUseAdmob\":true} x",
+                                  std::string(100, '[') + std::string(100, ']')}) {
+        EXPECT_FALSE(APIInfo::FromText(text)) << text;
+    }
+}
+
+TEST(APIInfoText, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
+    auto record = APIInfo::FromText(R"({"IsUseAdmob":true,"timeInterstitial":3,"Extra":[1]})");
+    ASSERT_TRUE(record);
+    APIInfo expected;
+    expected.IsUseAdmob = true;
+    expected.timeInterstitial = 3;
+    EXPECT_EQ(*record, expected);
+    auto base = Unusual();
+    auto over = APIInfo::FromText(R"({"ID_BANNER":"other"})", base);
+    ASSERT_TRUE(over);
+    base.ID_BANNER = "other";
+    EXPECT_EQ(*over, base);
+}
+
+TEST(APIInfoText, WrongTypedMembersAreLoggedAndKeepDefaults) {
+    std::vector<std::string> lines;
+    Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
+    auto record = APIInfo::FromText(
+        R"({"IsUseAdmob":1,"timeInterstitial":2.5,"maxClickFull":4294967296,"ID_APP":7,)"
+        R"("AdNetworkCalls":[0,"x"],"AdNetworkCallNumsFull":[{"type":1,"numShow":"2"}],)"
+        R"("AdNetworkCallNumsVideo":[{"numShow":4}],"ChanceShowAdsFull":1e300,"maxClickVideo":5})");
+    Log::SetListener({});
+    ASSERT_TRUE(record);
+    APIInfo expected;
+    expected.AdNetworkCallNumsVideo = {{AdNetworkType::ADMOB, 4}};
+    expected.maxClickVideo = 5;
+    EXPECT_EQ(*record, expected);
+    EXPECT_EQ(lines.size(), 7u);
+}
+
+TEST(MyAPIExtention, CheckCorrectRemovesOnlyCarriageReturns) {
+    EXPECT_EQ(MyAPIExtention::CheckCorrect(std::nullopt), "");
+    EXPECT_EQ(MyAPIExtention::CheckCorrect(std::string("\ra\r\nb\r")), "a\nb");
+    EXPECT_EQ(MyAPIExtention::CheckCorrect(std::string("plain")), "plain");
+}
+
+}  // namespace
+}  // namespace zx
