@@ -15,11 +15,17 @@
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/DeviceFake.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
+#include "platform/RemoteConfigFake.h"
 #include "platform/UI.h"
+#include "platform/ads/AdServices.h"
+#include "platform/ads/FakePrimaryAdNetwork.h"
+#include "platform/ads/FakeSecondaryAdNetwork.h"
+#include "platform/net/FakeRemoteSettings.h"
 #include "services/ads/API.h"
 #include "ui/LevelSelector.h"
 #include "ui/UIController.h"
@@ -33,6 +39,9 @@ class ScreensTest : public ::testing::Test {
     SoundController* sound = nullptr;
     UIController* ui = nullptr;
     LevelSelector* selector = nullptr;
+    FakePrimaryAdNetwork* primary = nullptr;
+    APIInfo adsRecord;
+    bool adsWanted = false;
 
     // The wall clock stands still, so lives neither come back nor count down unless a test moves it.
     void SetUp() override {
@@ -43,9 +52,53 @@ class ScreensTest : public ::testing::Test {
 
     void TearDown() override {
         engine.reset();
+        AdServices::Install(nullptr, nullptr);
+        RemoteConfig::Install(nullptr);
+        RemoteSettings::Install(nullptr);
+        Device::Install(nullptr);
         Prefs::DeleteAll();
         Analytics::ClearHistory();
         Clock::ResetToSystem();
+    }
+
+    // Fake ad networks behind the facade, so rewarded videos and interstitials can be filled and answered.
+    void UseAds() {
+        auto p = std::make_unique<FakePrimaryAdNetwork>();
+        primary = p.get();
+        AdServices::Install(std::move(p), std::make_unique<FakeSecondaryAdNetwork>());
+        RemoteConfig::Install(std::make_unique<RemoteConfigFake>());
+        RemoteSettings::Install(std::make_unique<FakeRemoteSettings>());
+        Device::Install(std::make_unique<DeviceFake>());
+        adsRecord.IsUseAdmob = true;
+        adsRecord.ID_APP = "app-1";
+        adsRecord.ID_FULL = "full-1";
+        adsRecord.ID_REWARD = "reward-1";
+        adsRecord.AdNetworkCalls = {AdNetworkType::ADMOB};
+        adsRecord.AdNetworkCallNumsFull = {{AdNetworkType::ADMOB, 1}};
+        adsRecord.AdNetworkCallNumsVideo = {{AdNetworkType::ADMOB, 1}};
+        adsRecord.timeInterstitial = 0;
+        adsWanted = true;
+    }
+
+    // Completes the loads the facade asked the primary network for.
+    void FillRewarded() {
+        if (!primary->rewarded->loaded && !primary->rewarded->loadRequests.empty()) {
+            primary->rewarded->CompleteLoad(true);
+        }
+    }
+    void FillInterstitial() {
+        if (auto* ad = primary->LastInterstitial(); ad && !ad->loaded && !ad->destroyed) {
+            ad->CompleteLoad(true);
+        }
+    }
+
+    // The player watches the video showing now to its end (or closes it early), and the answer arrives.
+    void FinishVideo(bool rewarded) {
+        if (rewarded) {
+            primary->rewarded->Reward();
+        }
+        primary->rewarded->Close();
+        Frames(2);
     }
 
     // Seeds the store, builds managers and screens, and runs the first frame (the main menu opens).
@@ -66,12 +119,15 @@ class ScreensTest : public ::testing::Test {
             }
             sound->lstBgm = {"music_0", "music_1"};
             sound->backgound = soundObject->AddComponent<AudioSource>();
-            NewObject("API")->AddComponent<API>();
+            API* api = NewObject("API")->AddComponent<API>();
+            if (adsWanted) {
+                api->apiAndroidInfo = adsRecord;
+            }
             GameObject* screens = BuildScreens();
             ui = screens->GetComponent<UIController>();
             selector = screens->GetComponentInChildren<LevelSelector>(true);
         }
-        Frames(1);
+        Frames(adsWanted ? 3 : 1);
     }
 
     void Frames(int n) {
