@@ -1,0 +1,92 @@
+// Soldier figures: the cap of four, following the walking hero, and who dies at a trap.
+#include "RouteFixture.h"
+
+namespace zx::test {
+namespace {
+
+using nlohmann::json;
+
+class CharacterTest : public RouteFixture {
+  protected:
+    void SetUp() override {
+        RouteFixture::SetUp();
+        BuildParts();
+        Frames(1);
+        Play({{"points",
+               {PointJson("User", 5, 0, -2, {1, 2}), PointJson("Trap", -1, 0, 2, {0}),
+                PointJson("Prisoner3", 1, 2, -2, {0})}}});
+    }
+    size_t Figures() const { return Hero()->lstCharChildUser.size(); }
+};
+
+TEST_F(CharacterTest, AtMostFourFiguresAndNoneForZeroOrLess) {
+    Hero()->AddChildUser(0);
+    Hero()->AddChildUser(-2);
+    EXPECT_EQ(Figures(), 0u);
+    Hero()->AddChildUser(3);
+    EXPECT_EQ(Figures(), 3u);
+    Hero()->AddChildUser(1);
+    EXPECT_EQ(Figures(), 4u);
+    Hero()->AddChildUser(1);
+    EXPECT_EQ(Figures(), 4u);
+    EXPECT_EQ(Hero()->armyNumber, 5) << "figures do not touch the army number";
+    for (const auto& figure : Hero()->lstCharChildUser) {
+        EXPECT_EQ(figure->parent.Get(), Hero());
+        EXPECT_GE(figure->speedChild, 1.5f);
+        EXPECT_LE(figure->speedChild, 3.2f);
+        EXPECT_FALSE(figure->numberBox ? figure->numberBox->activeSelf()
+                                       : figure->gameObject->Child(0)->activeSelf());
+        Vector3 offset = figure->transform().localPosition - Hero()->transform().localPosition;
+        EXPECT_LE(std::abs(offset.x), 0.2f);
+        EXPECT_LE(std::abs(offset.y), 0.2f);
+    }
+    Hero()->SetNumUser(40);
+    EXPECT_EQ(Hero()->txtArmyNum->text, "40");
+    EXPECT_EQ(Figures(), 4u);
+}
+
+TEST_F(CharacterTest, FiguresCloseInOnTheWalkingHeroOnlyWhenFartherThanHalfAUnit) {
+    Hero()->AddChildUser(2);
+    Character* near = Hero()->lstCharChildUser[0].Get();
+    Character* far = Hero()->lstCharChildUser[1].Get();
+    Vector3 hero = Hero()->transform().Position();
+    near->transform().SetPosition({hero.x + 0.3f, hero.y, 0});
+    far->transform().SetPosition({hero.x + 2, hero.y, 0});
+    Hero()->isUserMove = true;
+    Frames(1);
+    EXPECT_FLOAT_EQ(near->transform().Position().x, hero.x + 0.3f);
+    float expected = hero.x + 2 - 2 * std::min(1.0f, far->speedChild * float(kDt));
+    EXPECT_NEAR(far->transform().Position().x, expected, 1e-4);
+    EXPECT_NEAR(far->transform().Position().z, far->transform().Position().y / 100, 1e-6);
+}
+
+TEST_F(CharacterTest, AtATrapTheFigureLastInTheListDiesAndTheRestLive) {
+    Hero()->AddChildUser(3);
+    std::vector<Ref<Character>> figures = Hero()->lstCharChildUser;
+    TapPoint(1);
+    Run(3);
+    EXPECT_EQ(Hero()->armyNumber, 4);
+    // All three arrive together; each checks whether it is last at its own arrival, in the order they joined.
+    EXPECT_FALSE(figures[0]->isSoldierDie);
+    EXPECT_FALSE(figures[1]->isSoldierDie);
+    EXPECT_TRUE(figures[2]->isSoldierDie);
+    EXPECT_EQ(Figures(), 2u);
+    EXPECT_TRUE(figures[2]) << "a dead figure stays where it fell";
+}
+
+TEST_F(CharacterTest, FiguresWalkToTheirStandPositionsAfterTheHeroStops) {
+    Hero()->AddChildUser(2);
+    TapPoint(2);
+    Run(0.9);
+    EXPECT_FALSE(Hero()->isUserMove);
+    Run(0.6);
+    for (size_t i = 0; i < 2; ++i) {
+        Character* figure = Hero()->lstCharChildUser[i].Get();
+        EXPECT_FALSE(figure->isCanMove);
+        EXPECT_EQ(figure->transform().localPosition.XY(), Point(2)->lstPosPoint[i].XY());
+        EXPECT_EQ(figure->charTarget.Get(), Point(2)->charPoint.Get());
+    }
+}
+
+}  // namespace
+}  // namespace zx::test

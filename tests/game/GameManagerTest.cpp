@@ -1,0 +1,198 @@
+// Level routing, the advance rule, leaving a level, and what happens with a missing or broken level file.
+#include <filesystem>
+#include <fstream>
+
+#include "RouteFixture.h"
+#include "platform/Tween.h"
+#include "services/ads/API.h"
+
+namespace zx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameManagerTest : public RouteFixture {
+  protected:
+    void SetUp() override {
+        RouteFixture::SetUp();
+        NewObject("API")->AddComponent<API>();
+        BuildParts();
+        board = NewObject("UIMode3");
+        boardView = NewObject("ViewMode3");
+        manager->UIMode3 = board;
+        manager->ViewMode3 = boardView;
+        Frames(1);
+    }
+
+    void Load(int levelNumber) {
+        manager->curLevel = levelNumber;
+        manager->LoadLevel();
+        Frames(1);
+    }
+
+    bool EventSent(const std::string& name) const {
+        for (const auto& record : Analytics::History()) {
+            if (record.name == name) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    GameObject* board = nullptr;
+    GameObject* boardView = nullptr;
+};
+
+TEST_F(GameManagerTest, RoutesEachLevelNumberToItsBranch) {
+    struct Case {
+        int level;
+        const char* mode;
+    };
+    for (Case c : {Case{20, "route"}, Case{21, "board"}, Case{40, "board"}, Case{41, "route"},
+                   Case{47, "route"}, Case{48, "board"}, Case{60, "board"}, Case{1, "route"}}) {
+        SCOPED_TRACE(c.level);
+        Load(c.level);
+        EXPECT_EQ(manager->LoadedMode(), c.mode);
+        bool boardLevel = std::string(c.mode) == "board";
+        EXPECT_EQ(GameManager::IsBoardLevel(c.level), boardLevel);
+        EXPECT_EQ(bool(manager->lvPlaying), !boardLevel);
+        if (!boardLevel) {
+            EXPECT_EQ(manager->lvPlaying->name, "Level" + std::to_string(c.level));
+            EXPECT_FALSE(board->activeSelf());
+            EXPECT_FALSE(boardView->activeSelf());
+        }
+        EXPECT_TRUE(EventSent("StartLevel_" + std::to_string(c.level)));
+    }
+}
+
+TEST_F(GameManagerTest, BoardLevelDestroysTheTemplateCopyAndReactivatesTheBoard) {
+    Load(20);
+    Ref<GameObject> copy = manager->lvPlaying;
+    ASSERT_TRUE(copy);
+    int enables = 0;
+    struct Counter : Behaviour {
+        int* count = nullptr;
+        void OnEnable() override {
+            if (count) {
+                ++*count;
+            }
+        }
+    };
+    board->SetActive(true);
+    boardView->SetActive(true);
+    board->AddComponent<Counter>()->count = &enables;
+    Load(21);
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(manager->lvPlaying);
+    EXPECT_TRUE(board->activeSelf());
+    EXPECT_EQ(enables, 1);
+    EXPECT_TRUE(boardView->activeSelf()) << "the board branch leaves ViewMode3 as it is";
+
+    Load(41);
+    EXPECT_FALSE(board->activeSelf());
+    EXPECT_FALSE(boardView->activeSelf());
+}
+
+TEST_F(GameManagerTest, EveryLoadResetsTheCameraAndStopsAZoomStillRunning) {
+    Camera& camera = engine->MainCamera();
+    camera.position = {3, 4, -10};
+    camera.orthographicSize = 2;
+    DOOrthoSize(camera, 1, 5);
+    DOCameraMove(camera, {9, 9, -10}, 5);
+    Load(2);
+    Frames(30);
+    EXPECT_EQ(camera.position, Vector3(0, 0, -10));
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 5);
+}
+
+TEST_F(GameManagerTest, AdvanceRuleMovesTheCountersAndSavesThem) {
+    struct Case {
+        int cur, max, limit;
+        int wantCur, wantMax;
+    };
+    for (Case c : {Case{7, 7, 60, 8, 8}, Case{3, 9, 60, 4, 9}, Case{60, 60, 60, 1, 60}, Case{5, 4, 60, 5, 4},
+                   Case{1, 1, 1, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.cur) + "/" + std::to_string(c.max) + "/" + std::to_string(c.limit));
+        manager->curLevel = c.cur;
+        manager->maxLevel = c.max;
+        manager->limitLevel = c.limit;
+        manager->ApplyLevelAdvance();
+        EXPECT_EQ(manager->curLevel, c.wantCur);
+        EXPECT_EQ(manager->maxLevel, c.wantMax);
+        EXPECT_EQ(Prefs::GetInt("Level"), c.wantCur);
+        EXPECT_EQ(Prefs::GetInt("LevelMax"), c.wantMax);
+    }
+}
+
+TEST_F(GameManagerTest, CountersComeFromTheStoreWithDefaultsOfOne) {
+    manager->LoadData();
+    EXPECT_EQ(manager->curLevel, 1);
+    EXPECT_EQ(manager->maxLevel, 1);
+    Prefs::SetInt("Level", 0);
+    Prefs::SetInt("LevelMax", 12);
+    manager->LoadData();
+    EXPECT_EQ(manager->curLevel, 0);
+    EXPECT_EQ(manager->maxLevel, 12);
+    Load(0);
+    EXPECT_EQ(manager->LoadedMode(), "missing") << "a stored 0 routes to the template branch";
+}
+
+TEST_F(GameManagerTest, LeavingATemplateLevelHidesItButABoardLevelIsLeftAlone) {
+    Load(5);
+    manager->BackGamePlayToMain();
+    EXPECT_FALSE(manager->lvPlaying->activeSelf());
+
+    Load(30);
+    board->SetActive(true);
+    manager->BackGamePlayToMain();
+    EXPECT_TRUE(board->activeSelf());
+    EXPECT_FALSE(manager->lvPlaying);
+}
+
+TEST_F(GameManagerTest, ReplacedLevelStopsAtOnceSoItsSequencesCannotEndTheNewOne) {
+    Load(1);
+    PointCs* start = LevelController::Ins->lstPointAll[0].Get();
+    start->StartCoroutine(start->LoseRoutine());
+    Load(1);
+    Run(3);
+    EXPECT_EQ(LevelController::Ins->result, LevelController::Result::Playing);
+}
+
+class MissingLevelTest : public GameManagerTest {
+  protected:
+    void SetUp() override {
+        GameManagerTest::SetUp();
+        root = fs::temp_directory_path() / ("zorvex-route-" + std::to_string(::getpid()));
+        fs::create_directories(root / "Map");
+        SetDataRoot(root.string());
+    }
+    void TearDown() override {
+        GameManagerTest::TearDown();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "Map" / name) << text;
+    }
+
+    fs::path root;
+};
+
+TEST_F(MissingLevelTest, MissingOrBrokenFileMakesNoCopyButTheLevelStillStarts) {
+    Write("Level3.json", R"({"points": [{"kind": "Dragon", "army": 1, "pos": [0, 0]}]})");
+    Write("Level4.json", "{ not json");
+    for (int n : {3, 4, 19}) {
+        SCOPED_TRACE(n);
+        logLines.clear();
+        Load(n);
+        EXPECT_FALSE(manager->lvPlaying);
+        EXPECT_EQ(manager->LoadedMode(), "missing");
+        EXPECT_TRUE(Logged("Map/Level" + std::to_string(n) + ".json"));
+        EXPECT_TRUE(EventSent("StartLevel_" + std::to_string(n)));
+        if (n == 3) {
+            EXPECT_TRUE(Logged("unknown kind 'Dragon'"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zx::test

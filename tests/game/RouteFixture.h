@@ -1,0 +1,165 @@
+// A real engine with the route parts of the home scene, a fake wall clock and a controllable audio back end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/RouteScene.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/SoundController.h"
+#include "game/route/Character.h"
+#include "game/route/LevelController.h"
+#include "game/route/PointCs.h"
+#include "game/route/RouteLevelFile.h"
+#include "platform/Analytics.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Clock.h"
+#include "platform/Collider2D.h"
+#include "platform/DataPath.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/headless/StateDump.h"
+
+namespace zx::test {
+
+// Voices play until the test ends them; every start is recorded.
+class FakeAudio : public AudioBackend {
+  public:
+    struct Voice {
+        std::string clip;
+        float volume = 0;
+        bool loop = false;
+        bool playing = false;
+    };
+    std::map<int, Voice> voices;
+    std::vector<std::string> started;
+
+    int Play(const std::string& clip, float volume, bool loop) override {
+        int id = next_++;
+        voices[id] = {clip, volume, loop, true};
+        started.push_back(clip);
+        return id;
+    }
+    void Stop(int voice) override { voices[voice].playing = false; }
+    void SetVolume(int voice, float volume) override { voices[voice].volume = volume; }
+    bool IsPlaying(int voice) const override {
+        auto it = voices.find(voice);
+        return it != voices.end() && it->second.playing;
+    }
+    double ClipLength(const std::string&) const override { return 1; }
+    void FinishAll() {
+        for (auto& [id, voice] : voices) {
+            voice.playing = false;
+        }
+    }
+
+  private:
+    int next_ = 1;
+};
+
+class RouteFixture : public ::testing::Test {
+  protected:
+    static constexpr double kDt = 1.0 / 60.0;
+
+    void SetUp() override {
+        Screen::width = 1080;
+        Screen::height = 1920;
+        Prefs::DeleteAll();
+        Clock::UseFake(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0);
+        Random::Seed(7);
+        auto audio = std::make_unique<FakeAudio>();
+        fakeAudio = audio.get();
+        Audio::SetBackend(std::move(audio));
+        Analytics::ClearHistory();
+        Resources::ClearPrefabLoaders();
+        Log::SetListener([this](std::string_view line) { logLines.emplace_back(line); });
+        engine = std::make_unique<Engine>();
+    }
+
+    void TearDown() override {
+        engine.reset();
+        Log::SetListener({});
+        Resources::ClearPrefabLoaders();
+        StateDump::Clear();
+        SetDataRoot("");
+        Clock::ResetToSystem();
+        Prefs::DeleteAll();
+    }
+
+    // The managers as the home scene makes them; their Start runs on the first frame.
+    void BuildParts() {
+        RouteParts parts = BuildRouteParts(nullptr);
+        manager = parts.manager;
+        sound = parts.sound;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Clock::Advance(kDt);
+            engine->Step(kDt);
+        }
+    }
+    void Run(double seconds) { Frames(static_cast<int>(seconds / kDt + 0.5)); }
+
+    // A route level made from a document, as LoadLevel would make it, then one frame for its set-up.
+    LevelController* Play(const nlohmann::json& document, int levelNumber = 5) {
+        manager->curLevel = levelNumber;
+        std::optional<RouteLevelData> data = RouteLevelFile::Parse(document, "test level");
+        EXPECT_TRUE(data.has_value());
+        if (!data) {
+            return nullptr;
+        }
+        level = Instantiate(RouteLevelFile::MakePrefab("Level", *data));
+        Frames(1);
+        return LevelController::Ins;
+    }
+
+    PointCs* Point(size_t i) const { return LevelController::Ins->lstPointAll.at(i).Get(); }
+    Character* Hero() const { return LevelController::Ins->user.Get(); }
+    LevelController::Result Result() const { return LevelController::Ins->result; }
+
+    // A press and release over the point's touch area through the input path.
+    void TapPoint(size_t i) {
+        Vector3 world = Point(i)->transform().Position();
+        Vector2 screen = engine->MainCamera().WorldToScreenPoint(world);
+        engine->GetInput().Queue({PointerAction::Kind::Down, screen});
+        Frames(1);
+        engine->GetInput().Queue({PointerAction::Kind::Up, screen});
+        Frames(1);
+    }
+
+    bool Logged(const std::string& part) const {
+        for (const auto& line : logLines) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<Engine> engine;
+    FakeAudio* fakeAudio = nullptr;
+    GameManager* manager = nullptr;
+    SoundController* sound = nullptr;
+    GameObject* level = nullptr;
+    std::vector<std::string> logLines;
+};
+
+inline nlohmann::json PointJson(const std::string& kind, int army, float x, float y,
+                                std::vector<int> connect) {
+    return {{"kind", kind}, {"army", army}, {"pos", {x, y}}, {"connect", connect}};
+}
+
+}  // namespace zx::test

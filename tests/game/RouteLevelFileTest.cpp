@@ -1,0 +1,145 @@
+// Route level files: every fault is refused with a line naming the file, and every shipped level is winnable.
+#include <functional>
+#include <set>
+
+#include "RouteFixture.h"
+
+namespace zx::test {
+namespace {
+
+using nlohmann::json;
+
+json TwoPoints() {
+    return {{"points", {PointJson("User", 5, 0, 0, {1}), PointJson("MEnemy", 3, 0, 2, {0})}}};
+}
+
+TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void(json&)> spoil;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"unknown kind", [](json& d) { d["points"][1]["kind"] = "Dragon"; }, "unknown kind 'Dragon'"},
+        {"zone-only kind", [](json& d) { d["points"][1]["kind"] = "Bomb"; }, "unknown kind 'Bomb'"},
+        {"kind not text", [](json& d) { d["points"][1]["kind"] = 2; }, "\"kind\""},
+        {"connect out of range",
+         [](json& d) {
+             d["points"][0]["connect"] = {1, 5};
+         },
+         "connect index 5"},
+        {"negative connect", [](json& d) { d["points"][0]["connect"] = {-1}; }, "connect index -1"},
+        {"self connection", [](json& d) { d["points"][0]["connect"] = {0}; }, "connects to itself"},
+        {"one-sided road", [](json& d) { d["points"][1]["connect"] = json::array(); },
+         "does not list it back"},
+        {"army as text", [](json& d) { d["points"][1]["army"] = "3"; }, "army: must be an integer"},
+        {"army beyond 32 bits", [](json& d) { d["points"][1]["army"] = 3000000000LL; }, "32-bit"},
+        {"pos wrong shape", [](json& d) { d["points"][1]["pos"] = {1}; }, "pos: must be [x, y]"},
+        {"pos missing", [](json& d) { d["points"][1].erase("pos"); }, "needs \"pos\""},
+        {"two heroes", [](json& d) { d["points"][1]["kind"] = "User"; }, "exactly one User"},
+        {"no points", [](json& d) { d["points"] = json::array(); }, "points"},
+        {"not a map", [](json& d) { d = json::array(); }, "must be a JSON object"},
+        {"hint not a position", [](json& d) { d["hints"] = {"here"}; }, "hint 0"},
+        {"tutorial step without pos",
+         [](json& d) {
+             d["tutorial"] = {{{"text", "hi"}}};
+         },
+         "tutorial step 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json document = TwoPoints();
+        c.spoil(document);
+        std::vector<std::string> lines;
+        Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_FALSE(RouteLevelFile::Parse(document, "data/Map/Level9.json"));
+        Log::SetListener({});
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("data/Map/Level9.json"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    }
+    EXPECT_TRUE(RouteLevelFile::Parse(TwoPoints(), "ok"));
+}
+
+TEST(RouteLevelFile, TheFirstLevelNeedsItsTwoTutorialSteps) {
+    Log::SetListener([](std::string_view) {});
+    EXPECT_FALSE(RouteLevelFile::Load("Map/Level1", TwoPoints()));
+    EXPECT_TRUE(RouteLevelFile::Load("Map/Level11", TwoPoints()));
+    json taught = TwoPoints();
+    taught["tutorial"] = {{{"pos", {0, 2}}}, {{"pos", {0, 4}}, {"text", "boss"}}};
+    EXPECT_TRUE(RouteLevelFile::Load("Map/Level1", taught));
+    Log::SetListener({});
+}
+
+// The best army each reachable state can reach, by the game's own rules; true when some route beats a boss.
+bool Winnable(const RouteLevelData& level, int at, int army, std::set<int> trail) {
+    trail.insert(at);
+    for (int next : level.points[size_t(at)].connect) {
+        const RoutePointData& p = level.points[size_t(next)];
+        if (trail.count(next) || p.kind == TypePoint::None) {
+            continue;
+        }
+        switch (p.kind) {
+            case TypePoint::Boss:
+            case TypePoint::Boss2:
+            case TypePoint::Boss3:
+                if (army > p.army) {
+                    return true;
+                }
+                break;
+            case TypePoint::MEnemy:
+                if (army > p.army && Winnable(level, next, army + p.army, trail)) {
+                    return true;
+                }
+                break;
+            case TypePoint::Prisoner:
+            case TypePoint::Prisoner2:
+            case TypePoint::Prisoner3:
+                if (Winnable(level, next, army + p.army, trail)) {
+                    return true;
+                }
+                break;
+            case TypePoint::ItemX2:
+                if (Winnable(level, next, army * 2, trail)) {
+                    return true;
+                }
+                break;
+            case TypePoint::Trap:
+                if (army + p.army > 0 && Winnable(level, next, army + p.army, trail)) {
+                    return true;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+TEST(RouteLevelFile, EveryShippedRouteLevelLoadsAndCanBeWon) {
+    std::vector<int> numbers;
+    for (int n = 1; n <= 20; ++n) {
+        numbers.push_back(n);
+    }
+    for (int n = 41; n <= 47; ++n) {
+        numbers.push_back(n);
+    }
+    for (int n : numbers) {
+        SCOPED_TRACE(n);
+        std::string path = "Map/Level" + std::to_string(n);
+        auto document = Resources::LoadJson(path);
+        ASSERT_TRUE(document);
+        auto level = RouteLevelFile::Parse(*document, path, n == 1 ? 2 : 0);
+        ASSERT_TRUE(level);
+        int start = -1;
+        for (size_t i = 0; i < level->points.size(); ++i) {
+            if (level->points[i].kind == TypePoint::User) {
+                start = int(i);
+            }
+        }
+        EXPECT_TRUE(Winnable(*level, start, level->points[size_t(start)].army, {}));
+    }
+}
+
+}  // namespace
+}  // namespace zx::test

@@ -1,0 +1,139 @@
+// Whole route levels played through taps: in a game session of our own, and through the headless binary.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/CommandSet.h"
+#include "app/GameSession.h"
+#include "game/progress/GameManager.h"
+#include "game/route/LevelController.h"
+#include "platform/Screen.h"
+#include "platform/headless/StateDump.h"
+
+namespace zx {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path FreshDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("zorvex-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Level 2: start 3; point 1 an enemy of 8, point 2 a prisoner of 6, point 3 the boss of 15.
+constexpr const char* kWinningRoute = "tap-point 2\nwait 3\ntap-point 1\nwait 6\ntap-point 3\nwait 9\n";
+constexpr const char* kLosingRoute = "tap-point 1\nwait 7\n";
+
+class RouteSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = FreshDir("route-session");
+        Screen::width = 1080;
+        Screen::height = 1920;
+        options.headless = true;
+        options.dataDir = dir.string();
+        options.seed = 3;
+        options.seedGiven = true;
+        session = std::make_unique<GameSession>(options);
+        ASSERT_TRUE(session->Start());
+        commands = BuildCommandSet();
+        context = std::make_unique<ScriptContext>(*session);
+        context->RunFrames(3);
+        ASSERT_NE(GameManager::Ins, nullptr) << "the home scene makes the GameManager";
+    }
+    void TearDown() override {
+        context.reset();
+        session.reset();
+        fs::remove_all(dir);
+    }
+
+    void Script(const std::string& text) {
+        auto parsed = ParseScript(text, commands.Table());
+        ASSERT_TRUE(std::holds_alternative<std::vector<ScriptLine>>(parsed));
+        for (const ScriptLine& line : std::get<std::vector<ScriptLine>>(parsed)) {
+            (*commands.Find(line.verb))(*context, line);
+        }
+    }
+
+    fs::path dir;
+    RunOptions options;
+    std::unique_ptr<GameSession> session;
+    CommandSet commands;
+    std::unique_ptr<ScriptContext> context;
+};
+
+TEST_F(RouteSessionTest, LevelTwoIsWonThroughTapsAlone) {
+    GameManager::Ins->curLevel = 2;
+    GameManager::Ins->LoadLevel();
+    Script(kWinningRoute);
+    json state = StateDump::Collect();
+    EXPECT_EQ(state["level"]["mode"], "route");
+    EXPECT_EQ(state["level"]["result"], "won");
+    EXPECT_EQ(state["hero"]["army"], 3 + 6 + 8 + 15);
+    EXPECT_EQ(state["hero"]["figures"], 2);
+    EXPECT_EQ(state["camera"]["size"], 2.0);
+    EXPECT_EQ(state["music"]["id"], 1);
+    EXPECT_EQ(state["sounds"]["7"], 1);
+}
+
+TEST_F(RouteSessionTest, LevelTwoIsLostByFightingTheStrongerEnemyFirst) {
+    GameManager::Ins->curLevel = 2;
+    GameManager::Ins->LoadLevel();
+    Script(kLosingRoute);
+    json state = StateDump::Collect();
+    EXPECT_EQ(state["level"]["result"], "lost");
+    EXPECT_EQ(state["hero"]["army"], 3);
+}
+
+TEST_F(RouteSessionTest, TapPointOutsideTheLevelDoesNothing) {
+    Script("tap-point 5\ntap-point 0\n");
+    GameManager::Ins->curLevel = 2;
+    GameManager::Ins->LoadLevel();
+    Script("tap-point 99\ntap-point -1\ntap-point 3\nwait 1\n");
+    EXPECT_EQ(StateDump::Collect()["level"]["result"], "playing");
+}
+
+// The real binary, from the main menu's Play button to the end of the level.
+json RunBinary(const std::string& name, const std::string& script, const std::string& extra) {
+    fs::path dir = FreshDir(name);
+    std::ofstream(dir / "script.txt") << script;
+    std::string command = std::string(ZORVEX_TEST_BIN_DIR) + "/zorvex --headless --data-dir " +
+                          (dir / "data").string() + " --seed 5 --script " + (dir / "script.txt").string() +
+                          " --state " + (dir / "state.json").string() + " " + extra + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
+    int code = std::system(command.c_str());
+    EXPECT_EQ(code, 0) << command;
+    std::ifstream in(dir / "state.json");
+    json state = json::parse(in, nullptr, false);
+    fs::remove_all(dir);
+    return state;
+}
+
+TEST(RouteBinary, PlayButtonToTheWinOfLevelTwo) {
+    json state = RunBinary("route-win", std::string("wait 0.5\nclick BtnStart\nwait 0.5\n") + kWinningRoute,
+                           "--pref Level=2 --pref LevelMax=2");
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["level"]["result"], "won");
+    EXPECT_EQ(state["hero"]["army"], 32);
+    EXPECT_EQ(state["sounds"]["7"], 1);
+}
+
+TEST(RouteBinary, PlayButtonToTheLossOfLevelTwo) {
+    json state = RunBinary("route-lose", std::string("wait 0.5\nclick BtnStart\nwait 0.5\n") + kLosingRoute,
+                           "--pref Level=2 --pref LevelMax=2");
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["level"]["result"], "lost");
+    EXPECT_EQ(state["level"]["cur"], 2);
+}
+
+}  // namespace
+}  // namespace zx
