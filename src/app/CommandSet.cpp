@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AdsCommands.h"
 #include "app/GameSession.h"
 #include "app/RouteCommands.h"
 #include "app/WindowCommands.h"
@@ -45,6 +46,7 @@ const CommandHandler* CommandSet::Find(const std::string& verb) const {
 CommandSet BuildCommandSet() {
     CommandSet commands;
     AddCoreCommands(commands);
+    AddAdsCommands(commands);
     AddRouteCommands(commands);
     AddWindowCommands(commands);
     return commands;

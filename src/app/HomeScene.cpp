@@ -1,5 +1,6 @@
 #include "app/HomeScene.h"
 
+#include "app/AdsScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
 #include "platform/Engine.h"
@@ -8,6 +9,7 @@
 namespace zx {
 
 void BuildHomeScene(const RunOptions&) {
+    BuildAdsParts();
     GameObject* canvas = NewObject("Canvas");
     canvas->AddComponent<Canvas>();
     BuildRouteParts(nullptr);

@@ -1,5 +1,6 @@
 #include "app/LoadingScene.h"
 
+#include "app/AdsScene.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
@@ -24,6 +25,7 @@ class LoadingScreen : public Behaviour {
 }  // namespace
 
 void BuildLoadingScene(const std::string& nextScene) {
+    BuildAdsParts();
     GameObject* canvas = NewObject("LoadingCanvas");
     canvas->AddComponent<Canvas>();
     auto* background = NewObject("Background", canvas)->AddComponent<Image>();

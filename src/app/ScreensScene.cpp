@@ -20,6 +20,7 @@ using namespace screens::palette;
 // Above the level views' own canvas, below the ad and promotion overlays.
 constexpr int kScreensSortingOrder = 10;
 constexpr float kTopRowY = 860;
+constexpr float kPillX = 300;
 constexpr Vector2 kRoundButton{170, 170};
 constexpr Vector2 kWideButton{580, 170};
 constexpr Vector2 kHudButton{136, 136};
@@ -103,7 +104,7 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
             AddIcon(panel, "Step" + std::to_string(i + 1), at, {60, 60}, ui.stepGpOff));
     }
 
-    Pill lives = AddLivesPill(panel, "LivesGp", {-330, kTopRowY - 150});
+    Pill lives = AddLivesPill(panel, "LivesGp", {-kPillX, kTopRowY - 150});
     if (gm) {
         gm->textEnergyGp = lives.value;
         gm->textTimerGp = lives.extra;
@@ -136,8 +137,8 @@ void BuildWin(UIController& ui, GameObject* canvas, GameManager* gm) {
     GameObject* content = Node(panel, "ContentWin");
     ui.contentWin = content;
 
-    Pill lives = AddLivesPill(content, "LivesWin", {-330, kTopRowY});
-    Pill coins = AddCoinPill(content, "CoinWin", {330, kTopRowY});
+    Pill lives = AddLivesPill(content, "LivesWin", {-kPillX, kTopRowY});
+    Pill coins = AddCoinPill(content, "CoinWin", {kPillX, kTopRowY});
     ui.txtCoinWin = coins.value;
     if (gm) {
         gm->textEnergyWin = lives.value;
@@ -170,12 +171,12 @@ void BuildLose(UIController& ui, GameObject* canvas, GameManager* gm) {
     GameObject* content = Node(panel, "ContentLose");
     ui.contentLose = content;
 
-    Pill coins = AddCoinPill(content, "CoinLose", {330, kTopRowY});
+    Pill coins = AddCoinPill(content, "CoinLose", {kPillX, kTopRowY});
     ui.txtCoinLose = coins.value;
 
     ui.logoLose = AddSkeletonView(content, "LogoLose", {0, 520}, "lose_banner", 1);
     AddImage(content, "CardLose", {0, 0}, {900, 780}, "panel", kCream)->raycastTarget = false;
-    AddText(content, "TitleLose", {0, 260}, "OUT OF LIVES? NEVER!", 52, kNavy, false);
+    AddText(content, "TitleLose", {0, 260}, "LEVEL FAILED", 52, kNavy, false);
     AddIcon(content, "Heart", {0, 130}, {170, 170}, "heart", kHeart);
     Text* count = AddText(content, "TextEnergyLose", {0, 136}, "5", 76, kWhite);
     Text* timer = AddText(content, "TextTimerLose", {0, 10}, "Lives", 50, kNavy, false);
@@ -199,8 +200,8 @@ void BuildMain(UIController& ui, GameObject* canvas, GameManager* gm) {
     ui.panelMain = panel;
     AddBackdrop(panel, "BgMain", "map_background", kSky)->raycastTarget = false;
 
-    Pill lives = AddLivesPill(panel, "LivesMain", {-330, kTopRowY});
-    Pill coins = AddCoinPill(panel, "CoinMain", {330, kTopRowY});
+    Pill lives = AddLivesPill(panel, "LivesMain", {-kPillX, kTopRowY});
+    Pill coins = AddCoinPill(panel, "CoinMain", {kPillX, kTopRowY});
     ui.txtCoinMain = coins.value;
     if (gm) {
         gm->textEnergy = lives.value;

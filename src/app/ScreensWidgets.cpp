@@ -59,7 +59,7 @@ Image* AddBackdrop(GameObject* parent, const std::string& name, const std::strin
 Pill AddCoinPill(GameObject* parent, const std::string& name, Vector2 position) {
     Image* back = AddImage(parent, name, position, kPillSize, "panel", palette::kNavyGlass);
     back->raycastTarget = false;
-    AddIcon(back->gameObject, "Coin", {-kPillSize.x / 2 + 20, 0}, kPillIconSize, "coin", palette::kGold);
+    AddIcon(back->gameObject, "Coin", {-kPillSize.x / 2 + 40, 0}, kPillIconSize, "coin", palette::kGold);
     Pill pill;
     pill.value = AddText(back->gameObject, "Value", {30, 0}, "0", 56, palette::kGold);
     return pill;
@@ -68,7 +68,7 @@ Pill AddCoinPill(GameObject* parent, const std::string& name, Vector2 position) 
 Pill AddLivesPill(GameObject* parent, const std::string& name, Vector2 position) {
     Image* back = AddImage(parent, name, position, kPillSize, "panel", palette::kNavyGlass);
     back->raycastTarget = false;
-    float iconX = -kPillSize.x / 2 + 20;
+    float iconX = -kPillSize.x / 2 + 40;
     AddIcon(back->gameObject, "Heart", {iconX, 0}, kPillIconSize, "heart", palette::kHeart);
     Pill pill;
     pill.value = AddText(back->gameObject, "Count", {iconX, 2}, "5", 46, palette::kWhite);
