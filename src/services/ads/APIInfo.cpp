@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/net/JsonLimits.h"
 
 namespace zx {
 namespace {
@@ -190,32 +191,6 @@ bool Read(const Json& in, std::vector<T>& out) {
     return true;
 }
 
-bool NestingWithin(const std::string& text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > maxDepth) {
-                return false;
-            }
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string APIInfo::ToText() const {
@@ -229,7 +204,7 @@ std::optional<APIInfo> APIInfo::FromText(const std::string& text) {
 }
 
 std::optional<APIInfo> APIInfo::FromText(const std::string& text, const APIInfo& base) {
-    if (!NestingWithin(text, kMaxDepth)) {
+    if (!JsonNestingWithin(text, kMaxDepth)) {
         Log::Info("APIInfo: record text nested too deeply");
         return std::nullopt;
     }

@@ -1,0 +1,23 @@
+// The player's settings file for this machine: $XDG_CONFIG_HOME/zorvex/settings.json, else
+// ~/.config/zorvex/settings.json. Services read their own sections from it.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace zx::DeviceSettings {
+
+std::string Path();
+// The file's top object; an empty object when the file is missing, and also (with a log line) when it
+// cannot be read or is not a JSON object.
+nlohmann::json Load();
+nlohmann::json Load(const std::string& path);
+// A member that is an object, else an empty object.
+nlohmann::json Section(const nlohmann::json& settings, const std::string& name);
+
+// Typed reads of a member; the fallback when it is missing or of another type (logged).
+bool GetBool(const nlohmann::json& section, const std::string& name, bool fallback);
+double GetNumber(const nlohmann::json& section, const std::string& name, double fallback);
+std::string GetText(const nlohmann::json& section, const std::string& name, const std::string& fallback);
+
+}  // namespace zx::DeviceSettings

@@ -1,0 +1,49 @@
+// Plain HTTPS GET requests on worker threads, answered on the main loop; always with a timeout.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zx {
+
+struct WebResponse {
+    bool ok = false;  // transfer done with a 2xx status
+    long status = 0;  // HTTP status, 0 when none arrived
+    std::string body;
+    std::string error;  // why it failed
+};
+
+class WebClient {
+  public:
+    WebClient() = default;
+    // Waits for the requests still running; each ends within its timeout.
+    ~WebClient();
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    // Main thread. Only https is fetched (certificates verified), except plain http to this machine for
+    // local test servers. Redirects are not followed. `done` runs on the main loop.
+    void Get(const std::string& url, double timeoutSeconds, std::function<void(const WebResponse&)> done);
+
+    size_t maxBytes = 1 << 20;
+
+    // Whether the address may be fetched at all; the reason when not.
+    static bool Allowed(const std::string& url, std::string* reason = nullptr);
+    // The transfer itself, on the calling thread.
+    static WebResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes);
+
+  private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<bool> done;
+    };
+    void JoinFinished();
+
+    std::vector<Worker> workers_;
+};
+
+}  // namespace zx
