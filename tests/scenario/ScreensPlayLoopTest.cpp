@@ -103,5 +103,39 @@ TEST(ScreensPlayLoop, ACrashAfterTheWinFadeKeepsTheWin) {
               "LEVEL 2/" + std::to_string(state["level"]["limit"].get<int>()));
 }
 
+TEST(ScreensPlayLoop, X2AfterARewardedVideoThenALevelFromTheSelector) {
+    TempDir dir;
+    std::string script = std::string(kLaunch) + kWinLevel1 +
+                         "click BtnX2Win\n"
+                         "wait 0.5\n"
+                         "ad reward\n"
+                         "wait 3\n"
+                         "click BtnX2Win\n"
+                         "wait 0.5\n"
+                         "click BtnMainWin\n" +
+                         kAfterAd +
+                         "click ShowSelectLevel\n"
+                         "wait 1\n"
+                         "click LevelItem2\n"
+                         "wait 1\n"
+                         "quit\n";
+    RunResult run = RunZorvex(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json& state = run.state;
+    EXPECT_EQ(state["coins"]["stored"], 90) << "30 for the win, 60 for one X2";
+    EXPECT_EQ(state["coins"]["win"], "90");
+    EXPECT_EQ(state["win"]["x2Offered"], false);
+    EXPECT_EQ(state["screens"]["gameplay"], true);
+    EXPECT_EQ(state["screens"]["main"], false);
+    EXPECT_EQ(state["level"]["cur"], 2);
+    EXPECT_EQ(state["prefs"]["Level"], 2);
+    const nlohmann::json& items = state["selector"]["items"];
+    ASSERT_EQ(items.size(), 12u);
+    EXPECT_EQ(items[0]["face"], "level_passed");
+    EXPECT_EQ(items[1]["face"], "level_current");
+    EXPECT_EQ(items[2]["face"], "level_locked");
+    EXPECT_EQ(state["selector"]["pageText"], "1/5");
+}
+
 }  // namespace
 }  // namespace zx::test
