@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/BoardCommands.h"
 #include "app/AdsCommands.h"
 #include "app/GameSession.h"
 #include "app/RouteCommands.h"
@@ -48,6 +49,7 @@ CommandSet BuildCommandSet() {
     AddCoreCommands(commands);
     AddAdsCommands(commands);
     AddRouteCommands(commands);
+    AddBoardCommands(commands);
     AddWindowCommands(commands);
     return commands;
 }

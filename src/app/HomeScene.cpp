@@ -1,6 +1,7 @@
 #include "app/HomeScene.h"
 
 #include "app/AdsScene.h"
+#include "app/BoardScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
 #include "platform/Engine.h"
@@ -13,6 +14,7 @@ void BuildHomeScene(const RunOptions&) {
     GameObject* canvas = NewObject("Canvas");
     canvas->AddComponent<Canvas>();
     BuildRouteParts(nullptr);
+    BuildBoardParts(canvas);
     BuildScreens();
 }
 

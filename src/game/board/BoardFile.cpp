@@ -1,0 +1,253 @@
+#include "game/board/BoardFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <set>
+
+#include "game/board/BtnMode3.h"
+#include "game/board/GroupBtnPlayMode3.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+
+namespace zx {
+namespace {
+
+constexpr const char* kPrefix = "Mode3/";
+constexpr Vector2 kButtonSize{92, 92};
+constexpr Vector2 kDecorSize{80, 80};
+constexpr Vector2 kFigureSize{150, 150};  // shown at the figure's 0.3 scale
+constexpr Vector2 kFigureAt{0, 12};
+constexpr Vector2 kNumberAt{0, -26};
+constexpr float kNumberFont = 34;
+constexpr Vector2 kHandSize{130, 130};
+constexpr float kBackgroundMargin = 40;
+constexpr Color kBackgroundColor{1, 1, 1, 0.85f};
+
+const std::set<std::string> kBoardKeys{"armyBoss", "buttons"};
+const std::set<std::string> kButtonKeys{"pos", "type", "isStart", "numArmy"};
+
+bool IsInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= uint64_t(INT_MAX);
+    }
+    if (!value.is_number_integer()) {
+        return false;
+    }
+    int64_t v = value.get<int64_t>();
+    return v >= INT_MIN && v <= INT_MAX;
+}
+
+std::optional<std::string> UnknownKey(const nlohmann::json& object, const std::set<std::string>& known) {
+    for (const auto& [key, value] : object.items()) {
+        if (!known.contains(key)) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+// Checks one button; an empty string when it is sound, else the fault.
+std::string ParseButton(const nlohmann::json& entry, BoardButtonData& button) {
+    if (!entry.is_object()) {
+        return "is not an object";
+    }
+    if (auto key = UnknownKey(entry, kButtonKeys)) {
+        return "has an unknown field \"" + *key + "\"";
+    }
+    auto pos = entry.find("pos");
+    if (pos == entry.end() || !pos->is_array() || pos->size() != 2 || !(*pos)[0].is_number() ||
+        !(*pos)[1].is_number()) {
+        return "needs \"pos\": [x, y] numbers";
+    }
+    button.pos = {(*pos)[0].get<float>(), (*pos)[1].get<float>()};
+    if (!std::isfinite(button.pos.x) || !std::isfinite(button.pos.y) ||
+        std::fabs(button.pos.x) > BoardFile::kMaxOffset || std::fabs(button.pos.y) > BoardFile::kMaxOffset) {
+        return "has \"pos\" off the board (more than 1000 from its centre)";
+    }
+    auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string() || (*type != "User" && *type != "Decor")) {
+        return "needs \"type\": \"User\" or \"Decor\"";
+    }
+    button.type = *type == "User" ? TypeBtn::User : TypeBtn::Decor;
+    if (auto start = entry.find("isStart"); start != entry.end()) {
+        if (!start->is_boolean()) {
+            return "has \"isStart\" that is not true or false";
+        }
+        button.isStart = start->get<bool>();
+    }
+    auto army = entry.find("numArmy");
+    if (army == entry.end()) {
+        if (button.type == TypeBtn::User) {
+            return "is an army button without \"numArmy\"";
+        }
+    } else if (!IsInt32(*army)) {
+        return "has \"numArmy\" that is not a 32-bit integer";
+    } else {
+        button.numArmy = army->get<int>();
+    }
+    return "";
+}
+
+// Checks the board as a whole once every button is sound; an empty string when it is playable.
+std::string CheckBoard(const BoardData& board, bool tutorialBoard) {
+    if (tutorialBoard && board.buttons.size() < BoardFile::kTutorialButtons) {
+        return "the tutorial board needs at least 3 buttons, it has " + std::to_string(board.buttons.size());
+    }
+    int64_t total = 0;
+    int64_t magnitude = 0;
+    bool startable = false;
+    for (const BoardButtonData& button : board.buttons) {
+        if (button.type != TypeBtn::User) {
+            continue;
+        }
+        total += button.numArmy;
+        magnitude += std::llabs(int64_t(button.numArmy));
+        startable = startable || button.isStart;
+    }
+    if (total <= 0) {
+        return "the army buttons add up to " + std::to_string(total) + "; they must add up to more than 0";
+    }
+    // Any path's army is a partial sum; bounding the magnitudes keeps every one of them in range.
+    if (magnitude > INT_MAX) {
+        return "the army numbers are too large to add up";
+    }
+    if (!startable) {
+        return "no army button is a start button";
+    }
+    return "";
+}
+
+GameObject* AddNode(GameObject* parent, const std::string& name, Vector2 at) {
+    GameObject* node = NewObject(name, parent);
+    node->transform.localPosition = {at.x, at.y, 0};
+    return node;
+}
+
+Image* AddPicture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size,
+                  const std::string& sprite) {
+    auto* image = AddNode(parent, name, at)->AddComponent<Image>();
+    image->size = size;
+    image->sprite = sprite;
+    image->raycastTarget = false;
+    return image;
+}
+
+void AddBackground(GameObject& root, const BoardData& data) {
+    float left = data.buttons[0].pos.x, right = left, bottom = data.buttons[0].pos.y, top = bottom;
+    for (const BoardButtonData& b : data.buttons) {
+        left = std::min(left, b.pos.x);
+        right = std::max(right, b.pos.x);
+        bottom = std::min(bottom, b.pos.y);
+        top = std::max(top, b.pos.y);
+    }
+    Vector2 centre{(left + right) / 2, (bottom + top) / 2};
+    Vector2 size{right - left + kButtonSize.x + 2 * kBackgroundMargin,
+                 top - bottom + kButtonSize.y + 2 * kBackgroundMargin};
+    AddPicture(&root, "Background", centre, size, "board_background")->color = kBackgroundColor;
+}
+
+// Children in the order the button rules rely on: the decoration picture, the soldier figure, then the
+// army number as the third, which decoration buttons hide.
+BtnMode3* AddButton(GameObject& root, size_t index, const BoardButtonData& data) {
+    GameObject* object = AddNode(&root, "Btn" + std::to_string(index), data.pos);
+    auto* background = object->AddComponent<Image>();
+    background->size = kButtonSize;
+    background->sprite = "board_button_user";
+    auto* button = object->AddComponent<BtnMode3>();
+    button->imgBtn = background;
+    button->isStart = data.isStart;
+    button->numArmy = data.numArmy;
+    button->type = data.type;
+    button->spriteStart = "board_button_start";
+    button->spriteNone = "board_button_user";
+    button->spriteTouch = "button_green";
+    button->decorObj = AddPicture(object, "Decor", {}, kDecorSize, "");
+    button->userObj = AddPicture(object, "User", kFigureAt, kFigureSize, "army_fly")->gameObject;
+    auto* number = AddNode(object, "TxtArmy", kNumberAt)->AddComponent<Text>();
+    number->fontSize = kNumberFont;
+    number->outline = true;
+    button->txtArmy = number;
+    return button;
+}
+
+}  // namespace
+
+std::optional<BoardData> BoardFile::Parse(const nlohmann::json& document, const std::string& file,
+                                          bool tutorialBoard) {
+    auto refuse = [&file](const std::string& fault) -> std::optional<BoardData> {
+        Log::Error(file + ": " + fault + "; the board is not loaded");
+        return std::nullopt;
+    };
+    if (!document.is_object()) {
+        return refuse("a board must be a JSON object");
+    }
+    if (auto key = UnknownKey(document, kBoardKeys)) {
+        return refuse("unknown field \"" + *key + "\"");
+    }
+    BoardData board;
+    auto boss = document.find("armyBoss");
+    if (boss == document.end() || !IsInt32(*boss)) {
+        return refuse("needs \"armyBoss\", a 32-bit integer");
+    }
+    board.armyBoss = boss->get<int>();
+    auto buttons = document.find("buttons");
+    if (buttons == document.end() || !buttons->is_array() || buttons->empty()) {
+        return refuse("needs \"buttons\", a list of at least one button");
+    }
+    if (buttons->size() > kMaxButtons) {
+        return refuse("has " + std::to_string(buttons->size()) + " buttons, at most 100 are allowed");
+    }
+    for (size_t i = 0; i < buttons->size(); ++i) {
+        BoardButtonData button;
+        std::string fault = ParseButton((*buttons)[i], button);
+        if (!fault.empty()) {
+            return refuse("button " + std::to_string(i) + " " + fault);
+        }
+        board.buttons.push_back(button);
+    }
+    if (std::string fault = CheckBoard(board, tutorialBoard); !fault.empty()) {
+        return refuse(fault);
+    }
+    return board;
+}
+
+PrefabRef BoardFile::MakePrefab(const std::string& name, BoardData data) {
+    return zx::MakePrefab(name, [data = std::move(data)](GameObject& root) {
+        auto* group = root.AddComponent<GroupBtnPlayMode3>();
+        group->armyBoss = data.armyBoss;
+        group->decor1 = "board_button_decor";
+        group->decor2 = "cage";
+        if (!data.buttons.empty()) {
+            AddBackground(root, data);
+        }
+        for (size_t i = 0; i < data.buttons.size(); ++i) {
+            group->lstBtnMode3.emplace_back(AddButton(root, i, data.buttons[i]));
+        }
+        Image* hand = AddPicture(&root, "TutMode3", {}, kHandSize, "tutorial_hand");
+        hand->color.a = 0;
+        group->tutMode3 = hand;
+    });
+}
+
+PrefabRef BoardFile::Load(const std::string& path, const nlohmann::json& document) {
+    std::string file = "data/" + path + ".json";
+    std::string_view number = path;
+    if (number.starts_with(kPrefix)) {
+        number.remove_prefix(std::string_view(kPrefix).size());
+    }
+    int level = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), level);
+    bool tutorial = error == std::errc() && end == number.data() + number.size() &&
+                    level == GroupBtnPlayMode3::kTutorialLevel;
+    std::optional<BoardData> board = Parse(document, file, tutorial);
+    if (!board) {
+        return nullptr;
+    }
+    return MakePrefab("Board" + std::string(number), std::move(*board));
+}
+
+}  // namespace zx

@@ -1,0 +1,187 @@
+#include "game/board/GroupBtnPlayMode3.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "game/board/BtnMode3.h"
+#include "game/board/UIMode3Cs.h"
+#include "game/progress/GameManager.h"
+#include "platform/Skeleton.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+
+namespace zx {
+
+GroupBtnPlayMode3* GroupBtnPlayMode3::Ins = nullptr;
+
+namespace {
+
+constexpr const char* kTutorialInvoke = "PlayTut";
+constexpr double kTutorialRepeat = 2;
+constexpr float kHandBelow = -50;
+constexpr double kHandMoveSeconds = 1;
+constexpr double kHandFadeSeconds = 0.5;
+constexpr float kPulseScale = 1.1f;
+constexpr double kPulseStepSeconds = 0.05;
+constexpr int kPulseSteps = 4;
+constexpr double kFillSeconds = 0.2;
+constexpr double kCountStepSeconds = 0.01;
+// The hero grows by this share of his scale when the path holds the whole army of the board.
+constexpr float kHeroGrowth = 0.2f;
+
+bool IsTutorialLevel() {
+    return GameManager::Ins && GameManager::Ins->curLevel == GroupBtnPlayMode3::kTutorialLevel;
+}
+
+void SetLabel(const Ref<Text>& label, int value) {
+    if (label) {
+        label->text = std::to_string(value);
+    }
+}
+
+// Up to 1.1 and back twice, each step starting when the one before ends.
+void Pulse(Ref<GameObject> group, int step) {
+    if (!group || step >= kPulseSteps) {
+        return;
+    }
+    float to = step % 2 == 0 ? kPulseScale : 1.0f;
+    DOScale(group->transform, Vector3(to, to, 1), kPulseStepSeconds)
+        .SetEase(Ease::Linear)
+        .OnComplete([group, step] { Pulse(group, step + 1); });
+}
+
+}  // namespace
+
+void GroupBtnPlayMode3::Awake() {
+    Ins = this;
+}
+
+void GroupBtnPlayMode3::OnDestroy() {
+    if (Ins == this) {
+        Ins = nullptr;
+    }
+}
+
+void GroupBtnPlayMode3::Start() {
+    isComplete = false;
+    int64_t total = 0;
+    for (const Ref<BtnMode3>& button : lstBtnMode3) {
+        if (button && button->type == TypeBtn::User) {
+            total += button->numArmy;
+        }
+    }
+    totalCanTake = static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
+    armyUser = 0;
+    if (UIMode3Cs* view = UIMode3Cs::Ins) {
+        SetLabel(view->txtArmyBoss, armyBoss);
+        SetLabel(view->txtArmyUser, 0);
+    }
+    if (IsTutorialLevel()) {
+        PlayTut();
+        Ref<GroupBtnPlayMode3> self(this);
+        InvokeRepeating(
+            kTutorialInvoke,
+            [self] {
+                if (self) {
+                    self->PlayTut();
+                }
+            },
+            kTutorialRepeat, kTutorialRepeat);
+    }
+}
+
+void GroupBtnPlayMode3::PlayTut() {
+    Image* hand = tutMode3.Get();
+    if (!hand || lstBtnMode3.size() < 3 || !lstBtnMode3[0] || !lstBtnMode3[2]) {
+        return;
+    }
+    hand->color = Color::White();
+    Vector3 below{0, kHandBelow, 0};
+    hand->transform().localPosition = lstBtnMode3[0]->transform().localPosition + below;
+    Ref<Image> ref(hand);
+    DOLocalMove(hand->transform(), lstBtnMode3[2]->transform().localPosition + below, kHandMoveSeconds)
+        .OnComplete([ref] {
+            if (ref) {
+                DOFade(*ref, 0, kHandFadeSeconds);
+            }
+        });
+}
+
+void GroupBtnPlayMode3::StopTutorial() {
+    CancelInvoke(kTutorialInvoke);
+    if (Image* hand = tutMode3.Get()) {
+        DOKill(hand->gameObject);
+        hand->color.a = 0;
+    }
+}
+
+void GroupBtnPlayMode3::UpdateArmy(int num) {
+    if (IsTutorialLevel()) {
+        StopTutorial();
+    }
+    int old = armyUser;
+    armyUser = old + num;
+    StopCoroutine(armyRoutine_);
+    armyRoutine_ = StartCoroutine(UpdateArmyRoutine(old, num));
+    UIMode3Cs* view = UIMode3Cs::Ins;
+    SkeletonAnimation* hero = view ? view->user.Get() : nullptr;
+    if (hero && totalCanTake > 0) {
+        Vector3& scale = hero->transform().localScale;
+        float grow = kHeroGrowth / float(totalCanTake) * float(num);
+        scale = {scale.x + grow, scale.y + grow, 0};
+    }
+}
+
+Co GroupBtnPlayMode3::UpdateArmyRoutine(int old, int num) {
+    UIMode3Cs* view = UIMode3Cs::Ins;
+    Ref<Text> label = view ? view->txtArmyUser : Ref<Text>();
+    if (view) {
+        if (GameObject* group = view->groupProgress.Get()) {
+            DOKill(group);
+            group->transform.localScale = Vector3::One();
+            Pulse(group, 0);
+        }
+        if (Image* bar = view->progressUser.Get()) {
+            DOKill(bar);
+            float share = totalCanTake > 0 ? float(armyUser) / float(totalCanTake) : 0.0f;
+            DOFillAmount(*bar, share, kFillSeconds);
+        }
+    }
+    int step = num < 0 ? -1 : 1;
+    int64_t count = num < 0 ? -int64_t(num) : int64_t(num);
+    for (int64_t i = 0; i < count; ++i) {
+        old += step;
+        SetLabel(label, old);
+        co_await Wait(kCountStepSeconds);
+    }
+}
+
+void GroupBtnPlayMode3::CheckCompleteGame() {
+    isComplete = true;
+    UIMode3Cs* view = UIMode3Cs::Ins;
+    if (!view) {
+        return;
+    }
+    if (armyBoss < armyUser) {
+        view->ShowFightWin();
+    } else {
+        view->ShowFightLose();
+    }
+}
+
+bool GroupBtnPlayMode3::OnPath(const BtnMode3& button) const {
+    return std::any_of(lstBtnCharChoose.begin(), lstBtnCharChoose.end(),
+                       [&button](const Ref<BtnMode3>& b) { return b.Get() == &button; });
+}
+
+int GroupBtnPlayMode3::IndexOf(const BtnMode3& button) const {
+    for (size_t i = 0; i < lstBtnMode3.size(); ++i) {
+        if (lstBtnMode3[i].Get() == &button) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace zx

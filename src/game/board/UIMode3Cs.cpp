@@ -1,0 +1,243 @@
+#include "game/board/UIMode3Cs.h"
+
+#include "game/board/GroupBtnPlayMode3.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/SoundController.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ParticleBurst.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Skeleton.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "ui/UIController.h"
+
+namespace zx {
+
+UIMode3Cs* UIMode3Cs::Ins = nullptr;
+
+namespace {
+
+constexpr int kBoardMusic = 1;
+constexpr int kFightStartSound = 6;
+constexpr int kWinSound = 7;
+constexpr int kBossDieSound = 8;
+constexpr int kStrikeSound = 13;
+constexpr float kFightCameraSize = 4;
+constexpr double kCloseInSeconds = 2;
+constexpr float kStepToFight = 0.5f;
+constexpr double kStepSeconds = 1;
+// Seconds from the start of the fight at which each later step begins.
+constexpr double kCloseInAt = 1;
+constexpr double kOutcomeAt = 5;
+
+const char* const kCombo[] = {"attack 1", "attack 2", "attack 3", "attack 1", "attack 2", "attack 3"};
+constexpr int kComboLength = sizeof(kCombo) / sizeof(kCombo[0]);
+
+// Waits until `at` seconds after `start` on the game clock, so the steps keep to the table's times
+// whatever the frame length.
+Co WaitUntilTime(double start, double at) {
+    double left = start + at - Time::time;
+    if (left > 0) {
+        co_await Wait(left);
+    }
+}
+
+}  // namespace
+
+void UIMode3Cs::Awake() {
+    Ins = this;
+}
+
+void UIMode3Cs::OnDestroy() {
+    if (Ins == this) {
+        Ins = nullptr;
+    }
+}
+
+void UIMode3Cs::OnEnable() {
+    if (!GameManager::Ins) {
+        Log::Error("board view shown without a GameManager: no board loaded");
+        return;
+    }
+    LoadInfoMap(GameManager::Ins->curLevel);
+}
+
+void UIMode3Cs::LoadInfoMap(int id) {
+    if (effFight) {
+        effFight->gameObject->SetActive(false);
+    }
+    if (SoundController::Ins) {
+        SoundController::Ins->PlayMusic(kBoardMusic, 1.0f, true);
+    }
+    if (progressUser) {
+        DOKill(progressUser.Get());
+        progressUser->fillAmount = 0;
+    }
+    if (GameObject* old = lvPlaying.Get()) {
+        // Inactive at once, so its presses and sequences end now and not at the end of the frame.
+        old->SetActive(false);
+        if (GroupBtnPlayMode3::Ins && GroupBtnPlayMode3::Ins->gameObject == old) {
+            GroupBtnPlayMode3::Ins = nullptr;
+        }
+        Destroy(old);
+        lvPlaying = nullptr;
+    }
+    PrefabRef board = Resources::LoadPrefab("Mode3/" + std::to_string(id));
+    GameObject* copy = board ? Instantiate(board) : nullptr;
+    if (!copy) {
+        return;
+    }
+    lvPlaying = copy;
+    copy->SetParent(gameObject, true);
+    copy->transform.localPosition = {0, kBoardY, 0};
+    copy->transform.localScale = Vector3::One();
+    if (mode3View) {
+        mode3View->SetActive(true);
+    }
+    SetViewGamePlay();
+}
+
+void UIMode3Cs::SetViewGamePlay() {
+    // A fight left them mid-walk or zoomed in; their moves must not carry on from the new places.
+    for (const Ref<SkeletonAnimation>& fighter : {boss, user}) {
+        if (fighter) {
+            DOKill(fighter->gameObject);
+        }
+    }
+    if (boss && posBoss) {
+        boss->transform().SetPosition(posBoss->transform.Position());
+    }
+    if (user && posUser) {
+        user->transform().SetPosition(posUser->transform.Position());
+    }
+    if (user) {
+        user->transform().localScale = {kHeroStartScale, kHeroStartScale, 0};
+    }
+    PlayAnimation(boss, 0, "idle", true);
+    PlayAnimation(user, 0, "idle", true);
+}
+
+std::shared_ptr<TrackEntry> UIMode3Cs::PlayAnimation(const Ref<SkeletonAnimation>& anim, int trackIndex,
+                                                     const std::string& clipName, bool IsLoop,
+                                                     std::function<void()> OnComplete) {
+    SkeletonAnimation* skeleton = anim.Get();
+    if (!skeleton) {
+        return nullptr;
+    }
+    std::shared_ptr<TrackEntry> entry = skeleton->SetAnimation(trackIndex, clipName, IsLoop);
+    if (entry && OnComplete) {
+        entry->Complete = [OnComplete = std::move(OnComplete)](TrackEntry&) { OnComplete(); };
+    }
+    return entry;
+}
+
+void UIMode3Cs::ShowFightWin() {
+    StartCoroutine(FightWin());
+}
+
+void UIMode3Cs::ShowFightLose() {
+    StartCoroutine(FightLose());
+}
+
+void UIMode3Cs::PlaySound(int id) const {
+    if (SoundController::Ins) {
+        SoundController::Ins->PlaySound(id, 1.0f);
+    }
+}
+
+Co UIMode3Cs::FightOpening(double start) {
+    PlaySound(kFightStartSound);
+    PlayAnimation(user, 0, "win", false);
+    if (ParticleBurst* burst = effFight.Get()) {
+        burst->gameObject->SetActive(true);
+        burst->Play();
+    }
+    co_await WaitUntilTime(start, kCloseInAt);
+    CloseIn();
+    co_await WaitUntilTime(start, kOutcomeAt);
+}
+
+void UIMode3Cs::CloseIn() {
+    Camera& camera = Engine::Get().MainCamera();
+    float bossY = boss ? boss->transform().Position().y : 0;
+    DOCameraMove(camera, {0, bossY, -10}, kCloseInSeconds);
+    DOOrthoSize(camera, kFightCameraSize, kCloseInSeconds);
+    if (GameObject* board = lvPlaying.Get()) {
+        DOLocalMoveY(board->transform, kBoardFightY, kCloseInSeconds);
+    }
+    Ref<UIMode3Cs> self(this);
+    if (SkeletonAnimation* b = boss.Get()) {
+        PlayAnimation(boss, 0, "walk", true);
+        DOLocalMoveX(b->transform(), b->transform().localPosition.x - kStepToFight, kStepSeconds)
+            .SetEase(Ease::Linear)
+            .OnComplete([self] {
+                if (self) {
+                    self->PlayAnimation(self->boss, 0, self->BossAttackClip(), true);
+                }
+            });
+    }
+    if (SkeletonAnimation* u = user.Get()) {
+        PlayAnimation(user, 0, "walk", true);
+        DOLocalMoveX(u->transform(), u->transform().localPosition.x + kStepToFight, kStepSeconds)
+            .SetEase(Ease::Linear)
+            .OnComplete([self] {
+                if (self) {
+                    self->ComboUserAtk();
+                }
+            });
+    }
+}
+
+// The boss's looping blow: "attack" where its skeleton has one, else the first of its numbered attacks.
+const char* UIMode3Cs::BossAttackClip() const {
+    const SkeletonData* data = boss ? boss->Data() : nullptr;
+    return data && !data->FindAnimation("attack") ? "attack 1" : "attack";
+}
+
+Co UIMode3Cs::FightWin() {
+    double start = Time::time;
+    co_await FightOpening(start);
+    PlaySound(kWinSound);
+    PlayAnimation(user, 0, "win", true);
+    PlayAnimation(boss, 0, "die", false);
+    PlaySound(kBossDieSound);
+    co_await WaitUntilTime(start, kFightSeconds);
+    if (UIController::Ins) {
+        UIController::Ins->ShowWin();
+    }
+}
+
+Co UIMode3Cs::FightLose() {
+    double start = Time::time;
+    co_await FightOpening(start);
+    PlayAnimation(user, 0, "die", false);
+    PlayAnimation(boss, 0, "idle", true);
+    co_await WaitUntilTime(start, kFightSeconds);
+    if (UIController::Ins) {
+        UIController::Ins->ShowLose();
+    }
+}
+
+void UIMode3Cs::ComboUserAtk() {
+    PlaySound(Random::Range(0, 3));
+    PlaySound(kStrikeSound);
+    PlayCombo(0);
+}
+
+void UIMode3Cs::PlayCombo(int step) {
+    if (step >= kComboLength) {
+        return;
+    }
+    Ref<UIMode3Cs> self(this);
+    PlayAnimation(user, 0, kCombo[step], false, [self, step] {
+        if (self) {
+            self->PlayCombo(step + 1);
+        }
+    });
+}
+
+}  // namespace zx

@@ -1,0 +1,71 @@
+// The board-mode view: loads and places the board of a level, poses the boss and the hero, and plays the
+// fight that ends the board.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+
+namespace zx {
+
+class Image;
+class ParticleBurst;
+class SkeletonAnimation;
+class Text;
+struct TrackEntry;
+
+class UIMode3Cs : public Behaviour {
+  public:
+    static UIMode3Cs* Ins;
+    // Where every board sits under the view, in screen units.
+    static constexpr float kBoardY = -240;
+    // Where the board slides to while the fighters meet.
+    static constexpr float kBoardFightY = -500;
+    static constexpr float kHeroStartScale = 0.3f;
+    // From the commit to the result screen.
+    static constexpr double kFightSeconds = 9;
+
+    Ref<Image> progressUser;  // share of the board's army collected
+    Ref<Text> txtArmyUser;    // the hero's army; flying army effects land on it
+    Ref<Text> txtArmyBoss;
+    Ref<GameObject> lvPlaying;  // the board shown now
+    Ref<SkeletonAnimation> boss;
+    Ref<SkeletonAnimation> user;
+    Ref<GameObject> posBoss;
+    Ref<GameObject> posUser;
+    Ref<GameObject> mode3View;
+    Ref<GameObject> groupProgress;
+    Ref<ParticleBurst> effFight;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    void LoadInfoMap(int id);
+    void SetViewGamePlay();
+    // Plays `clipName` on a track of `anim`; `OnComplete` runs when that animation completes. Null when the
+    // skeleton is gone or lacks the animation.
+    std::shared_ptr<TrackEntry> PlayAnimation(const Ref<SkeletonAnimation>& anim, int trackIndex,
+                                              const std::string& clipName, bool IsLoop,
+                                              std::function<void()> OnComplete = {});
+
+    void ShowFightWin();
+    void ShowFightLose();
+    Co FightWin();
+    Co FightLose();
+    void ComboUserAtk();
+
+  private:
+    // Steps 1 to 3, shared by both outcomes; `start` is the game time the sequence began.
+    Co FightOpening(double start);
+    void CloseIn();
+    void PlayCombo(int step);
+    const char* BossAttackClip() const;
+    void PlaySound(int id) const;
+};
+
+}  // namespace zx
