@@ -1,0 +1,209 @@
+// Web requests, remote configuration and remote settings over a local HTTP server, answered on the main
+// loop; and the checks on what comes back.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/DeviceSettings.h"
+#include "platform/Engine.h"
+#include "platform/net/HttpRemoteConfig.h"
+#include "platform/net/HttpRemoteSettings.h"
+#include "platform/net/JsonLimits.h"
+#include "platform/net/MainLoop.h"
+#include "platform/net/WebClient.h"
+
+namespace zx {
+namespace {
+
+class LocalServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server.Get("/values", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"APIInfo_android":"{\"IsUseAdmob\":true}","n":3})", "application/json");
+        });
+        server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("[1,2", "application/json");
+        });
+        server.Get("/error", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(2 << 20, 'x'), "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    void TearDown() override {
+        server.stop();
+        thread.join();
+    }
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    // Runs frames until `done` holds; the answer may take a moment on a loaded machine.
+    template <class Done>
+    bool FramesUntil(Done done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            engine.Step(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    Engine engine;
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+};
+
+TEST_F(LocalServer, AnswerArrivesOnTheMainLoop) {
+    WebClient client;
+    std::optional<WebResponse> answer;
+    std::thread::id answeredOn;
+    client.Get(Url("/values"), 5, [&](const WebResponse& r) {
+        answer = r;
+        answeredOn = std::this_thread::get_id();
+    });
+    EXPECT_FALSE(answer);
+    ASSERT_TRUE(FramesUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->ok);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    EXPECT_NE(answer->body.find("APIInfo_android"), std::string::npos);
+}
+
+TEST_F(LocalServer, FailuresAreReportedNotThrown) {
+    WebClient client;
+    client.maxBytes = 1 << 20;
+    std::vector<WebResponse> answers;
+    for (const char* path : {"/error", "/big"}) {
+        client.Get(Url(path), 5, [&](const WebResponse& r) { answers.push_back(r); });
+    }
+    ASSERT_TRUE(FramesUntil([&] { return answers.size() == 2; }));
+    for (const WebResponse& r : answers) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_TRUE(r.body.empty());
+    }
+}
+
+TEST(WebClientAddress, OnlyHttpsOrThisMachine) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    for (Case c : {Case{"https://example.com/config.json", true}, Case{"http://127.0.0.1:8080/x", true},
+                   Case{"http://localhost/x", true}, Case{"http://example.com/x", false},
+                   Case{"http://127.0.0.1.example.com/x", false}, Case{"file:///etc/passwd", false},
+                   Case{"ftp://example.com/x", false}, Case{"not an address", false}, Case{"", false}}) {
+        EXPECT_EQ(WebClient::Allowed(c.url), c.allowed) << c.url;
+    }
+    WebResponse refused = WebClient::Fetch("file:///etc/passwd", 1, 1024);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.body.empty());
+}
+
+TEST_F(LocalServer, RemoteConfigActivatesOnlyAFetchThatSucceeded) {
+    HttpRemoteConfig config(Url("/values"), 5);
+    config.SetDefaults({{"APIInfo_android", "default"}, {"other", "d"}});
+    std::optional<FetchStatus> status;
+    config.Fetch(0, [&](FetchStatus s) { status = s; });
+    ASSERT_TRUE(FramesUntil([&] { return status.has_value(); }));
+    EXPECT_EQ(*status, FetchStatus::Success);
+    EXPECT_EQ(config.GetString("APIInfo_android"), "default");
+    EXPECT_TRUE(config.Activate());
+    EXPECT_EQ(config.GetString("APIInfo_android"), R"({"IsUseAdmob":true})");
+    EXPECT_EQ(config.GetString("other"), "d");
+    EXPECT_EQ(config.GetString("n"), "");
+    EXPECT_FALSE(config.Activate());
+
+    HttpRemoteConfig broken(Url("/broken"), 5);
+    broken.SetDefaults({{"APIInfo_android", "default"}});
+    status.reset();
+    broken.Fetch(0, [&](FetchStatus s) { status = s; });
+    ASSERT_TRUE(FramesUntil([&] { return status.has_value(); }));
+    EXPECT_EQ(*status, FetchStatus::Failure);
+    EXPECT_EQ(broken.LastFetchStatus(), FetchStatus::Failure);
+    EXPECT_FALSE(broken.Activate());
+    EXPECT_EQ(broken.GetString("APIInfo_android"), "default");
+}
+
+TEST_F(LocalServer, RemoteConfigWithoutAnAddressFailsAndAnswersDependencies) {
+    HttpRemoteConfig config("", 5);
+    std::optional<DependencyStatus> dependencies;
+    std::optional<FetchStatus> status;
+    config.CheckAndFixDependencies([&](DependencyStatus s) { dependencies = s; });
+    config.Fetch(0, [&](FetchStatus s) { status = s; });
+    EXPECT_FALSE(dependencies);
+    ASSERT_TRUE(FramesUntil([&] { return status.has_value() && dependencies.has_value(); }));
+    EXPECT_EQ(*dependencies, DependencyStatus::Available);
+    EXPECT_EQ(*status, FetchStatus::Failure);
+}
+
+TEST_F(LocalServer, RemoteSettingsRaiseTheirUpdateOnceRead) {
+    HttpRemoteSettings settings(Url("/values"), 5);
+    std::vector<bool> updates;
+    settings.updateCompleted.Subscribe([&](bool fromServer, bool, int) { updates.push_back(fromServer); });
+    ASSERT_TRUE(FramesUntil([&] { return !updates.empty(); }));
+    EXPECT_EQ(updates, std::vector<bool>{true});
+    EXPECT_EQ(settings.GetString("APIInfo_android", ""), R"({"IsUseAdmob":true})");
+    EXPECT_EQ(settings.GetString("missing", "fallback"), "fallback");
+
+    HttpRemoteSettings off("", 5);
+    int offUpdates = 0;
+    off.updateCompleted.Subscribe([&](bool, bool, int) { ++offUpdates; });
+    ASSERT_TRUE(FramesUntil([&] { return offUpdates == 1; }));
+    EXPECT_EQ(off.GetString("APIInfo_android", ""), "");
+}
+
+TEST(MainLoopQueue, TasksPostedFromAnotherThreadRunOnTheMainLoop) {
+    Engine engine;
+    MainLoop::EnsurePump();
+    int ran = 0;
+    std::thread([&] { MainLoop::Post([&] { ++ran; }); }).join();
+    EXPECT_EQ(ran, 0);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(JsonLimitsTest, NestingAndStringMaps) {
+    EXPECT_TRUE(JsonNestingWithin(R"({"a":[[1]],"b":"[[[[[["})", 3));
+    EXPECT_FALSE(JsonNestingWithin("[[[[", 3));
+    EXPECT_TRUE(JsonNestingWithin(R"(["\"[[[[[["])", 1));
+    auto values = ParseStringMap(R"({"a":"1","b":2,"c":{"d":"e"}})");
+    ASSERT_TRUE(values);
+    EXPECT_EQ(*values, (std::map<std::string, std::string>{{"a", "1"}}));
+    EXPECT_FALSE(ParseStringMap("[]"));
+    EXPECT_FALSE(ParseStringMap(std::string(100000, '[')));
+}
+
+TEST(DeviceSettingsFile, MissingDamagedAndTypedReads) {
+    auto dir = std::filesystem::temp_directory_path() / ("zorvex-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "zorvex");
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    EXPECT_EQ(DeviceSettings::Path(), (dir / "zorvex/settings.json").string());
+    EXPECT_EQ(DeviceSettings::Load(), nlohmann::json::object());
+    std::ofstream(dir / "zorvex/settings.json") << "[1]";
+    EXPECT_EQ(DeviceSettings::Load(), nlohmann::json::object());
+    std::ofstream(dir / "zorvex/settings.json") << R"({"ads":{"fill":0.5,"player":7,"on":true},"device":3})";
+    auto settings = DeviceSettings::Load();
+    auto ads = DeviceSettings::Section(settings, "ads");
+    EXPECT_EQ(DeviceSettings::GetNumber(ads, "fill", 1), 0.5);
+    EXPECT_EQ(DeviceSettings::GetText(ads, "player", "watch"), "watch");
+    EXPECT_TRUE(DeviceSettings::GetBool(ads, "on", false));
+    EXPECT_EQ(DeviceSettings::Section(settings, "device"), nlohmann::json::object());
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zx
