@@ -1,4 +1,5 @@
 // Whole route levels played through taps: in a game session of our own, and through the headless binary.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "game/route/LevelController.h"
 #include "platform/Screen.h"
 #include "platform/headless/StateDump.h"
+#include "ui/UIController.h"
 
 namespace zx {
 namespace {
@@ -29,6 +31,8 @@ fs::path FreshDir(const std::string& name) {
     return dir;
 }
 
+// From the main menu into the stored level.
+constexpr const char* kPlay = "click BtnStart\nwait 0.5\n";
 // Level 2: start 3; point 1 an enemy of 8, point 2 a prisoner of 6, point 3 the boss of 15.
 constexpr const char* kWinningRoute = "tap-point 2\nwait 3\ntap-point 1\nwait 6\ntap-point 3\nwait 9\n";
 constexpr const char* kLosingRoute = "tap-point 1\nwait 7\n";
@@ -43,6 +47,8 @@ class RouteSessionTest : public ::testing::Test {
         options.dataDir = dir.string();
         options.seed = 3;
         options.seedGiven = true;
+        // No interstitial covers the map: these runs are about the route, not the ad policy.
+        options.prefs = {{"Level", "2"}, {"LevelMax", "2"}, {"RemoveAds", "1"}};
         session = std::make_unique<GameSession>(options);
         ASSERT_TRUE(session->Start());
         commands = BuildCommandSet();
@@ -72,8 +78,9 @@ class RouteSessionTest : public ::testing::Test {
 };
 
 TEST_F(RouteSessionTest, LevelTwoIsWonThroughTapsAlone) {
-    GameManager::Ins->curLevel = 2;
-    GameManager::Ins->LoadLevel();
+    Script(kPlay);
+    ASSERT_NE(LevelController::Ins, nullptr);
+    EXPECT_EQ(GameManager::Ins->curLevel, 2);
     Script(kWinningRoute);
     json state = StateDump::Collect();
     EXPECT_EQ(state["level"]["mode"], "route");
@@ -86,20 +93,37 @@ TEST_F(RouteSessionTest, LevelTwoIsWonThroughTapsAlone) {
 }
 
 TEST_F(RouteSessionTest, LevelTwoIsLostByFightingTheStrongerEnemyFirst) {
-    GameManager::Ins->curLevel = 2;
-    GameManager::Ins->LoadLevel();
+    Script(kPlay);
     Script(kLosingRoute);
     json state = StateDump::Collect();
     EXPECT_EQ(state["level"]["result"], "lost");
     EXPECT_EQ(state["hero"]["army"], 3);
+    EXPECT_EQ(state["level"]["cur"], 2);
+    EXPECT_EQ(state["lives"]["count"], 4);
+    EXPECT_THAT(state["lives"]["timer"].get<std::string>(), ::testing::MatchesRegex("0:09:5[0-9]"));
 }
 
 TEST_F(RouteSessionTest, TapPointOutsideTheLevelDoesNothing) {
     Script("tap-point 5\ntap-point 0\n");
-    GameManager::Ins->curLevel = 2;
-    GameManager::Ins->LoadLevel();
+    EXPECT_EQ(LevelController::Ins, nullptr);
+    Script(kPlay);
     Script("tap-point 99\ntap-point -1\ntap-point 3\nwait 1\n");
     EXPECT_EQ(StateDump::Collect()["level"]["result"], "playing");
+}
+
+TEST_F(RouteSessionTest, HintButtonShowsOnTemplateLevelsOnly) {
+    Script(kPlay);
+    ASSERT_NE(UIController::Ins, nullptr);
+    for (int level : {20, 21, 40, 41, 47, 48, 2}) {
+        SCOPED_TRACE(level);
+        GameManager::Ins->curLevel = level;
+        GameManager::Ins->LoadLevel();
+        context->RunFrames(2);
+        bool board = level >= 21 && level != 41 && level != 47 && level != 2;
+        ASSERT_TRUE(UIController::Ins->btnHint);
+        EXPECT_EQ(UIController::Ins->btnHint->activeSelf(), !board);
+        EXPECT_EQ(StateDump::Collect()["level"]["mode"], board ? "board" : "route");
+    }
 }
 
 // The real binary, from the main menu's Play button to the end of the level.
@@ -119,8 +143,8 @@ json RunBinary(const std::string& name, const std::string& script, const std::st
 }
 
 TEST(RouteBinary, PlayButtonToTheWinOfLevelTwo) {
-    json state = RunBinary("route-win", std::string("wait 0.5\nclick BtnStart\nwait 0.5\n") + kWinningRoute,
-                           "--pref Level=2 --pref LevelMax=2");
+    json state = RunBinary("route-win", std::string("wait 0.5\n") + kPlay + kWinningRoute,
+                           "--pref Level=2 --pref LevelMax=2 --pref RemoveAds=1");
     ASSERT_FALSE(state.is_discarded());
     EXPECT_EQ(state["level"]["result"], "won");
     EXPECT_EQ(state["hero"]["army"], 32);
@@ -128,8 +152,8 @@ TEST(RouteBinary, PlayButtonToTheWinOfLevelTwo) {
 }
 
 TEST(RouteBinary, PlayButtonToTheLossOfLevelTwo) {
-    json state = RunBinary("route-lose", std::string("wait 0.5\nclick BtnStart\nwait 0.5\n") + kLosingRoute,
-                           "--pref Level=2 --pref LevelMax=2");
+    json state = RunBinary("route-lose", std::string("wait 0.5\n") + kPlay + kLosingRoute,
+                           "--pref Level=2 --pref LevelMax=2 --pref RemoveAds=1");
     ASSERT_FALSE(state.is_discarded());
     EXPECT_EQ(state["level"]["result"], "lost");
     EXPECT_EQ(state["level"]["cur"], 2);
