@@ -110,7 +110,8 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
         gm->textTimerGp = lives.extra;
     }
 
-    constexpr float kBottomY = -830;
+    // Clear of the banner ad along the bottom edge.
+    constexpr float kBottomY = -690;
     GameObject* hint = AddButton(panel, "BtnHintClick", {-330, kBottomY}, {320, 150}, "button_green", kGreen,
                                  Call(ref, &UIController::BtnHintClick));
     AddIcon(hint, "Icon", {-90, 0}, {100, 100}, "icon_hint");
@@ -118,8 +119,8 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     AddIcon(hint, "Video", {130, 50}, {64, 64}, "icon_video");
     ui.btnHint = hint;
 
-    AddRoundButton(panel, "BtnNoAdsClick", {0, kBottomY}, {150, 150}, "button_grey", kGrey, "icon_noads",
-                   Call(ref, &UIController::BtnNoAdsClick));
+    AddRoundButton(panel, "BtnNoAdsClick", {455, kTopRowY - 150}, {120, 120}, "button_grey", kGrey,
+                   "icon_noads", Call(ref, &UIController::BtnNoAdsClick));
 
     GameObject* skip = AddButton(panel, "BtnSkipClick", {330, kBottomY}, {320, 150}, "button_blue", kBlue,
                                  Call(ref, &UIController::BtnSkipClick));
@@ -208,17 +209,17 @@ void BuildMain(UIController& ui, GameObject* canvas, GameManager* gm) {
         gm->textTimer = lives.extra;
     }
 
-    ui.logo = AddSkeletonView(panel, "Logo", {0, 470}, "logo_banner", 1);
-    ui.hero = AddSkeletonView(panel, "Hero", {0, -150}, "hero", 1.4f);
+    ui.logo = AddSkeletonView(panel, "Logo", {0, 560}, "logo_banner", 1);
+    ui.hero = AddSkeletonView(panel, "Hero", {0, -240}, "hero", 1.4f);
     ui.hero->SetAnimation(0, "idle", true);
-    AddImage(panel, "LevelRibbon", {0, 130}, {640, 120}, "panel_header", kNavyGlass)->raycastTarget = false;
-    ui.txtLevelMain = AddText(panel, "TxtLevelMain", {0, 134}, "LEVEL 1/1", 66, kWhite);
+    AddImage(panel, "LevelRibbon", {0, 250}, {640, 120}, "panel_header", kNavyGlass)->raycastTarget = false;
+    ui.txtLevelMain = AddText(panel, "TxtLevelMain", {0, 254}, "LEVEL 1/1", 66, kWhite);
 
-    AddWideButton(panel, "BtnStart", {0, -450}, "button_green", kGreen, "icon_play", "PLAY",
+    AddWideButton(panel, "BtnStart", {0, -380}, "button_green", kGreen, "icon_play", "PLAY",
                   Call(ref, &UIController::BtnStart));
-    AddRoundButton(panel, "ShowSelectLevel", {-260, -700}, {190, 190}, "button_blue", kBlue, "icon_levels",
+    AddRoundButton(panel, "ShowSelectLevel", {-260, -640}, {190, 190}, "button_blue", kBlue, "icon_levels",
                    Call(ref, &UIController::ShowSelectLevel));
-    AddRoundButton(panel, "ShowSetting", {260, -700}, {190, 190}, "button_blue", kBlue, "icon_settings",
+    AddRoundButton(panel, "ShowSetting", {260, -640}, {190, 190}, "button_blue", kBlue, "icon_settings",
                    Call(ref, &UIController::ShowSetting));
 }
 
