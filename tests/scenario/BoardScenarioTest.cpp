@@ -1,0 +1,123 @@
+// Board levels through the real binary: the first board won with the whole column, lost with part of it,
+// and a tap that is taken back; then the next board level waits for its own press.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/common/RunZorvex.h"
+
+namespace zx::test {
+namespace {
+
+// An interstitial may show at launch; closing one that is not there does nothing.
+constexpr const char* kLaunchAndPlay =
+    "wait 1\n"
+    "ad close\n"
+    "wait 0.5\n"
+    "click BtnStart\n"
+    "wait 0.5\n";
+
+const std::vector<std::string> kFirstBoard = {"--pref", "Level=21", "--pref", "LevelMax=21"};
+
+std::vector<std::string> AnalyticsNames(const RunResult& run) {
+    std::vector<std::string> names;
+    for (const auto& event : run.events) {
+        if (event.value("dest", "") == "analytics") {
+            names.push_back(event.value("name", ""));
+        }
+    }
+    return names;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Board 21 is a column of 4, 3 and 5 against a boss of 9.
+TEST(BoardScenario, TheWholeColumnBeatsTheBossOfTheFirstBoard) {
+    TempDir dir;
+    RunResult run = RunZorvex(dir,
+                              std::string(kLaunchAndPlay) +
+                                  "press-button 0\nenter-button 1\nenter-button 2\nwait 0.5\nrelease\n"
+                                  "wait 8.9\n",
+                              kFirstBoard);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json& board = run.state["board"];
+    ASSERT_TRUE(board.is_object()) << run.state.dump(2);
+    EXPECT_EQ(board["path"], nlohmann::json({0, 1, 2}));
+    EXPECT_EQ(board["armyUser"], 12);
+    EXPECT_EQ(board["armyBoss"], 9);
+    EXPECT_EQ(board["totalCanTake"], 12);
+    EXPECT_EQ(board["txtArmyUser"], "12");
+    EXPECT_EQ(board["isComplete"], true);
+    EXPECT_FLOAT_EQ(board["heroScale"].get<float>(), 0.5f);
+    EXPECT_FLOAT_EQ(board["fill"].get<float>(), 1);
+    // 8.9 s after the release: the fight is still on.
+    EXPECT_EQ(run.state["screens"]["win"], false);
+    EXPECT_FALSE(Has(AnalyticsNames(run), "WinLevel_21"));
+
+    RunResult won = RunZorvex(dir,
+                              std::string(kLaunchAndPlay) +
+                                  "press-button 0\nenter-button 1\nenter-button 2\nwait 0.5\nrelease\n"
+                                  "wait 10.5\n",
+                              kFirstBoard);
+    ASSERT_EQ(won.exitCode, 0) << won.output;
+    // The counters move once the win screen has faded in.
+    EXPECT_EQ(won.state["screens"]["win"], true) << won.state.dump(2);
+    EXPECT_EQ(won.state["screens"]["lose"], false);
+    EXPECT_EQ(won.state["prefs"]["Level"], 22);
+    EXPECT_EQ(won.state["prefs"]["LevelMax"], 22);
+    std::vector<std::string> names = AnalyticsNames(won);
+    EXPECT_TRUE(Has(names, "StartLevel_21"));
+    EXPECT_TRUE(Has(names, "WinLevel_21"));
+}
+
+TEST(BoardScenario, StoppingShortOfTheBossArmyLoses) {
+    TempDir dir;
+    RunResult run = RunZorvex(
+        dir, std::string(kLaunchAndPlay) + "press-button 0\nenter-button 1\nwait 0.3\nrelease\nwait 9.2\n",
+        kFirstBoard);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.state["board"]["path"], nlohmann::json({0, 1}));
+    EXPECT_EQ(run.state["board"]["armyUser"], 7);
+    EXPECT_EQ(run.state["screens"]["lose"], true) << run.state.dump(2);
+    EXPECT_EQ(run.state["screens"]["win"], false);
+    EXPECT_EQ(run.state["lives"]["count"], 4);
+    EXPECT_EQ(run.state["prefs"]["Level"], 21);
+    EXPECT_TRUE(Has(AnalyticsNames(run), "LoseLevel_21"));
+}
+
+TEST(BoardScenario, ATapOnTheStartIsTakenBackAndTheBoardPlaysOn) {
+    TempDir dir;
+    RunResult run = RunZorvex(dir,
+                              std::string(kLaunchAndPlay) +
+                                  "press-button 0\nwait 0.05\nrelease\nwait 1\n"
+                                  "press-button 1\nenter-button 2\nrelease\nwait 1\n",
+                              kFirstBoard);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json& board = run.state["board"];
+    EXPECT_EQ(board["path"], nlohmann::json::array()) << run.state.dump(2);
+    EXPECT_EQ(board["armyUser"], 0);
+    EXPECT_EQ(board["txtArmyUser"], "0");
+    EXPECT_EQ(board["isComplete"], false);
+    EXPECT_EQ(board["isChecking"], false);
+    EXPECT_FLOAT_EQ(board["heroScale"].get<float>(), 0.3f);
+    EXPECT_FLOAT_EQ(board["fill"].get<float>(), 0);
+}
+
+TEST(BoardScenario, ABoardLevelPastTheRouteLevelsLoadsItsOwnBoard) {
+    TempDir dir;
+    RunResult run = RunZorvex(dir, std::string(kLaunchAndPlay) + "wait 0.5\n",
+                              {"--pref", "Level=48", "--pref", "LevelMax=48"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.state["level"]["mode"], "board");
+    EXPECT_EQ(run.state["board"]["shown"], true);
+    EXPECT_GT(run.state["board"]["buttons"].get<int>(), 3);
+    EXPECT_GT(run.state["board"]["totalCanTake"].get<int>(), run.state["board"]["armyBoss"].get<int>());
+    EXPECT_EQ(run.state["board"]["txtArmyBoss"], std::to_string(run.state["board"]["armyBoss"].get<int>()));
+}
+
+}  // namespace
+}  // namespace zx::test
