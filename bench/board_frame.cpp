@@ -1,0 +1,149 @@
+// One frame of the largest board mid-drag (a finger stepping back and forth at the path's end, so every
+// frame takes a step, counts, pulses and flies an army effect), as a share of a 60 Hz frame budget.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "app/BoardScene.h"
+#include "app/RouteScene.h"
+#include "app/ScreensScene.h"
+#include "game/board/BtnMode3.h"
+#include "game/board/GroupBtnPlayMode3.h"
+#include "game/board/UIMode3Cs.h"
+#include "game/progress/GameManager.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Resources.h"
+#include "platform/Screen.h"
+#include "platform/UI.h"
+#include "ui/UIController.h"
+
+namespace zx {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class SilentAudio : public AudioBackend {
+  public:
+    int Play(const std::string&, float, bool) override { return 1; }
+    void Stop(int) override {}
+    void SetVolume(int, float) override {}
+    bool IsPlaying(int) const override { return false; }
+    double ClipLength(const std::string&) const override { return 0; }
+};
+
+int LargestBoard() {
+    int best = 21;
+    size_t most = 0;
+    for (int n = 21; n <= 60; ++n) {
+        if (!GameManager::IsBoardLevel(n)) {
+            continue;
+        }
+        auto document = Resources::LoadJson("Mode3/" + std::to_string(n));
+        if (document && document->contains("buttons") && (*document)["buttons"].size() > most) {
+            most = (*document)["buttons"].size();
+            best = n;
+        }
+    }
+    return best;
+}
+
+Vector2 ScreenOf(const BtnMode3& button) {
+    return EventSystem::CanvasToScreen(button.imgBtn->CanvasCenter());
+}
+
+// A start button and two buttons that extend a path from it, or nulls.
+struct Drag {
+    BtnMode3* start = nullptr;
+    BtnMode3* second = nullptr;
+    BtnMode3* third = nullptr;
+};
+
+BtnMode3* NextTo(const GroupBtnPlayMode3& group, const BtnMode3& from, const BtnMode3* not1) {
+    for (const auto& ref : group.lstBtnMode3) {
+        BtnMode3* b = ref.Get();
+        if (b && b != &from && b != not1 && b->type == TypeBtn::User &&
+            BtnMode3::AreNeighbours(b->transform().localPosition, from.transform().localPosition)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+Drag FindDrag(const GroupBtnPlayMode3& group) {
+    for (const auto& ref : group.lstBtnMode3) {
+        BtnMode3* start = ref.Get();
+        if (!start || !start->isStart || start->type != TypeBtn::User) {
+            continue;
+        }
+        BtnMode3* second = NextTo(group, *start, nullptr);
+        BtnMode3* third = second ? NextTo(group, *second, start) : nullptr;
+        if (third) {
+            return {start, second, third};
+        }
+    }
+    return {};
+}
+
+void BM_BoardFrame(benchmark::State& state) {
+    Log::SetEnabled(false);
+    Screen::width = 1080;
+    Screen::height = 1920;
+    Prefs::DeleteAll();
+    Clock::UseFake(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0);
+    Audio::SetBackend(std::make_unique<SilentAudio>());
+    Resources::ClearPrefabLoaders();
+    auto engine = std::make_unique<Engine>();
+    {
+        Engine::BuildScope scope(*engine);
+        GameObject* canvas = NewObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        BuildRouteParts(nullptr);
+        BuildBoardParts(canvas);
+        BuildScreens();
+    }
+    engine->Step(kFrame);
+    GameManager::Ins->curLevel = LargestBoard();
+    UIController::Ins->BtnStart();
+    engine->Step(kFrame);
+
+    GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
+    Drag drag = group ? FindDrag(*group) : Drag{};
+    if (!drag.third) {
+        state.SkipWithError("the largest board has no start button with a path of three");
+        return;
+    }
+    Input& input = engine->GetInput();
+    input.Queue({PointerAction::Kind::Down, ScreenOf(*drag.start)});
+    engine->Step(kFrame);
+    input.Queue({PointerAction::Kind::Move, ScreenOf(*drag.second)});
+    engine->Step(kFrame);
+    Vector2 back = ScreenOf(*drag.second);
+    Vector2 forward = ScreenOf(*drag.third);
+
+    bool ahead = false;
+    const auto begin = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ahead = !ahead;
+        input.Queue({PointerAction::Kind::Move, ahead ? forward : back});
+        engine->Step(kFrame);
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+    if (group != GroupBtnPlayMode3::Ins || group->lstBtnCharChoose.size() < 2 || group->isComplete) {
+        state.SkipWithError("the drag did not hold: the path fell apart or was committed");
+    }
+    const double perFrame = spent.count() / static_cast<double>(state.iterations());
+    state.counters["frame_share_pct"] = 100.0 * perFrame / kFrame;
+    state.counters["buttons"] = static_cast<double>(group->lstBtnMode3.size());
+}
+BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zx
+BENCHMARK_MAIN();
