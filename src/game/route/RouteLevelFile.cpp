@@ -24,7 +24,7 @@ using nlohmann::json;
 // Points farther out than this are a typing error, not a map.
 constexpr double kMaxCoordinate = 1000;
 constexpr size_t kMaxPoints = 1000;
-constexpr Vector2 kTouchArea{1.1f, 1.1f};
+constexpr Vector2 kTouchArea{1.0f, 1.0f};
 
 // Collects the first fault; later checks become no-ops once one is found.
 class Checker {
