@@ -167,6 +167,15 @@ nlohmann::json AdsState() {
         state["countClickVideo"] = api->countClickVideo();
         state["IsAdsLeaveApp"] = api->IsAdsLeaveApp;
     }
+    if (Engine::Get().FindAnywhere("TestAds")) {
+        auto shown = [](const char* name) {
+            GameObject* mark = Engine::Get().FindAnywhere(name);
+            return mark && mark->activeSelf();
+        };
+        state["testScreen"] = {{"completeVideoTrue", shown("CompleteVideoTrue")},
+                               {"completeVideoFalse", shown("CompleteVideoFalse")},
+                               {"completeFull", shown("CompleteFull")}};
+    }
     return state;
 }
 

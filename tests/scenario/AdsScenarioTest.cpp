@@ -1,0 +1,163 @@
+// Ads through the real binary: rewarded videos that pay or not, an interstitial that holds the next level
+// until it closes, the banner's daily click cap across runs, the ad test scene and the ads state section.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/common/RunZorvex.h"
+
+namespace zx::test {
+namespace {
+
+// Level 1: beat the enemy of 3 with 5, then the boss of 7 with 8.
+constexpr const char* kWinLevel1 =
+    "click BtnStart\n"
+    "wait 1\n"
+    "tap-point 1\n"
+    "wait 6\n"
+    "tap-point 2\n"
+    "wait 10\n";
+
+// The after-load interstitial comes up half a second after launch.
+constexpr const char* kLaunch =
+    "wait 1\n"
+    "ad close\n"
+    "wait 0.5\n";
+
+// Runs with the player's settings file in a folder of the test's own.
+class AdsScenario : public ::testing::Test {
+  protected:
+    void SetUp() override { ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1); }
+    void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
+
+    void Settings(const std::string& json) {
+        std::filesystem::create_directories(dir.File("config/zorvex"));
+        WriteFile(dir.File("config/zorvex/settings.json"), json);
+    }
+
+    RunResult Run(const std::string& script) {
+        return RunZorvex(dir, script, {"--clock", "2024-05-01T10:00:00+00:00"});
+    }
+
+    static std::vector<std::pair<std::string, double>> Events(const RunResult& run) {
+        std::vector<std::pair<std::string, double>> names;
+        for (const auto& event : run.events) {
+            if (event.value("dest", "") == "analytics") {
+                names.emplace_back(event.value("name", ""), event.value("t", 0.0));
+            }
+        }
+        return names;
+    }
+
+    static int Count(const RunResult& run, const std::string& name) {
+        int count = 0;
+        for (const auto& [event, t] : Events(run)) {
+            count += event == name;
+        }
+        return count;
+    }
+
+    static double TimeOf(const RunResult& run, const std::string& name) {
+        for (const auto& [event, t] : Events(run)) {
+            if (event == name) {
+                return t;
+            }
+        }
+        return -1;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(AdsScenario, RewardedVideoWatchedToTheEndPays) {
+    RunResult run = Run(std::string(kLaunch) + kWinLevel1 + "click BtnX2Win\nwait 7\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run, "Show Admob Video Ads At"), 1) << run.output;
+    EXPECT_EQ(run.state["coins"]["stored"], 90) << "30 for the win, 60 more for the video";
+    EXPECT_EQ(run.state["ads"]["showing"], nullptr);
+}
+
+TEST_F(AdsScenario, RewardedVideoClosedEarlyPaysNothing) {
+    RunResult run =
+        Run(std::string(kLaunch) + kWinLevel1 + "click BtnX2Win\nwait 1\nad close\nwait 2\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run, "Show Admob Video Ads At"), 1) << run.output;
+    EXPECT_EQ(run.state["coins"]["stored"], 30);
+}
+
+TEST_F(AdsScenario, InterstitialBeforeTheNextLevelHoldsItUntilClosed) {
+    Settings(R"({"ads":{"player":"wait","record":{"timeInterstitial":0}}})");
+    RunResult held = Run(std::string(kLaunch) + kWinLevel1 + "click BtnNextWin\nwait 3\nquit\n");
+    ASSERT_EQ(held.exitCode, 0) << held.output;
+    EXPECT_EQ(Count(held, "Show Admob Interstitial Ads At"), 1) << held.output;
+    EXPECT_EQ(Count(held, "StartLevel_2"), 0);
+    EXPECT_EQ(held.state["ads"]["showing"], "interstitial");
+    EXPECT_EQ(held.state["ads"]["network"], "Admob");
+
+    TempDir other;
+    RunResult closed = RunZorvex(
+        other, std::string(kLaunch) + kWinLevel1 + "click BtnNextWin\nwait 2\nad close\nwait 1\nquit\n",
+        {"--clock", "2024-05-01T10:00:00+00:00"});
+    ASSERT_EQ(closed.exitCode, 0) << closed.output;
+    double shown = TimeOf(closed, "Show Admob Interstitial Ads At");
+    double started = TimeOf(closed, "StartLevel_2");
+    ASSERT_GE(shown, 0) << closed.output;
+    ASSERT_GE(started, 0) << closed.output;
+    EXPECT_GE(started - shown, 2);
+    EXPECT_EQ(closed.state["ads"]["showing"], nullptr);
+}
+
+TEST_F(AdsScenario, FirstLaunchStoresTheRecordAndShowsTheAfterLoadAdOnce) {
+    RunResult first = Run("wait 2\nquit\n");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const nlohmann::json& ads = first.state["ads"];
+    EXPECT_EQ(ads["inited"], true);
+    EXPECT_EQ(ads["record"]["IsUseAdmob"], true);
+    EXPECT_EQ(ads["record"]["AdNetworkCalls"], nlohmann::json::parse("[0,1]"));
+    EXPECT_EQ(ads["showing"], "interstitial");
+    EXPECT_EQ(ads["banner"], true);
+    EXPECT_EQ(Count(first, "Show Admob Interstitial Ads AtEndLoading"), 1);
+    std::string stored = first.state["prefs"]["APIInfo"];
+    EXPECT_EQ(nlohmann::json::parse(stored), ads["record"]);
+    EXPECT_TRUE(first.state["prefs"].contains("LastTimeAfterLoadShow"));
+}
+
+TEST_F(AdsScenario, BannerClicksStopAtTheDailyCapAcrossRuns) {
+    RunResult run =
+        Run(std::string(kLaunch) + "wait 1\nad click\nad click\nwait 0.5\nad click\nwait 0.5\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.state["ads"]["countClickBanner"], 3) << run.output;
+    EXPECT_EQ(run.state["ads"]["banner"], false);
+    EXPECT_EQ(Count(run, "Click Admob Banner Ads, Click Time 3"), 1);
+
+    RunResult again = Run(std::string(kLaunch) + "wait 1\nad click\nquit\n");
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.state["ads"]["banner"], false);
+    EXPECT_EQ(again.state["ads"]["countClickBanner"], 3);
+    EXPECT_NE(again.output.find("ad click: no ad on screen"), std::string::npos);
+
+    RunResult nextDay = RunZorvex(dir, "wait 2\nquit\n", {"--clock", "2024-05-02T10:00:00+00:00"});
+    ASSERT_EQ(nextDay.exitCode, 0) << nextDay.output;
+    EXPECT_EQ(nextDay.state["ads"]["countClickBanner"], 0);
+    EXPECT_EQ(nextDay.state["ads"]["banner"], true);
+}
+
+TEST_F(AdsScenario, AdTestSceneShowsAndAnswers) {
+    Settings(R"({"ads":{"player":"wait"}})");
+    RunResult run = RunZorvex(dir,
+                              "wait 2\nclick BtnShowVideo\nwait 1\nad reward\nwait 1\n"
+                              "click BtnHideBanner\nwait 0.5\nclick BtnShowFull\nwait 1\nquit\n",
+                              {"--scene", "test-ads"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run, "Show Admob Video Ads AtTest"), 1) << run.output;
+    EXPECT_EQ(Count(run, "Show Admob Interstitial Ads AtTest"), 1);
+    EXPECT_EQ(run.state["ads"]["showing"], "interstitial");
+    EXPECT_EQ(run.state["ads"]["banner"], false);
+    const nlohmann::json& marks = run.state["ads"]["testScreen"];
+    EXPECT_EQ(marks["completeVideoTrue"], true) << run.state["ads"].dump(2);
+    EXPECT_EQ(marks["completeVideoFalse"], false);
+    EXPECT_EQ(marks["completeFull"], false) << "the interstitial is still on screen";
+}
+
+}  // namespace
+}  // namespace zx::test
