@@ -88,5 +88,70 @@ TEST_F(CharacterTest, FiguresWalkToTheirStandPositionsAfterTheHeroStops) {
     }
 }
 
+// With skeletons that report completion, chained slots follow one another.
+class CharacterChainTest : public RouteFixture {
+  protected:
+    void SetUp() override {
+        RouteFixture::SetUp();
+        root = std::filesystem::temp_directory_path() / ("zorvex-chain-" + std::to_string(::getpid()));
+        for (const char* name : {"hero", "msoldier", "prisoner3"}) {
+            WriteStandInSkeleton(root.string(), name, 0.5);
+        }
+        SetDataRoot(root.string());
+        BuildParts();
+        Frames(1);
+        Play({{"points", {PointJson("User", 5, 0, -2, {1}), PointJson("Prisoner3", 1, 0, 0, {0})}}});
+    }
+    void TearDown() override {
+        RouteFixture::TearDown();
+        std::filesystem::remove_all(root);
+    }
+    std::string Playing(Character& unit) const {
+        auto entry = unit.anim->Current(0);
+        return entry ? entry->animation : "";
+    }
+    std::filesystem::path root;
+};
+
+TEST_F(CharacterChainTest, ChainedSlotsStartEachWhenTheOneBeforeCompletes) {
+    Character& hero = *Hero();
+    EXPECT_EQ(Playing(hero), "idle") << "slot 4 at rest";
+    bool done = false;
+    hero.PlaySlotChain({2, 0, 3}, [&done] { done = true; });
+    EXPECT_EQ(Playing(hero), "attack 3");
+    Run(0.45);
+    EXPECT_EQ(Playing(hero), "attack 3");
+    Run(0.1);
+    EXPECT_EQ(Playing(hero), "attack 1");
+    Run(0.5);
+    EXPECT_EQ(Playing(hero), "die");
+    EXPECT_FALSE(done);
+    Run(0.5);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(CharacterChainTest, TurningRebuildsTheSkeletonAndDropsTheAnimation) {
+    Character& hero = *Hero();
+    hero.SetFacing(true);
+    EXPECT_TRUE(hero.anim->flipX);
+    EXPECT_EQ(Playing(hero), "");
+    hero.SetFacing(false);
+    EXPECT_FALSE(hero.anim->flipX);
+}
+
+TEST_F(CharacterChainTest, FiguresCheerAtAPrisonerThenRest) {
+    Hero()->AddChildUser(1);
+    Character& figure = *Hero()->lstCharChildUser[0];
+    TapPoint(1);
+    Run(0.7);
+    EXPECT_EQ(Playing(figure), "run");
+    Run(0.65);
+    std::string cheer = Playing(figure);
+    EXPECT_TRUE(cheer == "win" || cheer == "cheer") << cheer;
+    Run(0.5);
+    EXPECT_EQ(Playing(figure), "idle");
+    EXPECT_FALSE(figure.anim->Current(0)->loop);
+}
+
 }  // namespace
 }  // namespace zx::test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -156,6 +158,24 @@ class RouteFixture : public ::testing::Test {
     GameObject* level = nullptr;
     std::vector<std::string> logLines;
 };
+
+// A small skeleton under `name` holding every animation the unit templates name, each `seconds` long.
+inline void WriteStandInSkeleton(const std::string& dataRoot, const std::string& name, double seconds) {
+    nlohmann::json animations = nlohmann::json::object();
+    for (const char* clip : {"attack 1", "attack 2", "attack 3", "die", "idle", "stuck", "walk", "win",
+                             "cheer", "run", "free"}) {
+        animations[clip] = {
+            {"duration", seconds},
+            {"bones", {{"body", {{{"time", 0}, {"y", 0}}, {{"time", seconds}, {"y", 0.1}}}}}}};
+    }
+    nlohmann::json skeleton = {
+        {"name", name},
+        {"bones", {{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}, {"y", 0.5}}}},
+        {"slots", {{{"name", "body"}, {"bone", "body"}, {"sprite", name + "_body"}}}},
+        {"animations", animations}};
+    std::filesystem::create_directories(dataRoot + "/skeletons");
+    std::ofstream(dataRoot + "/skeletons/" + name + ".json") << skeleton.dump();
+}
 
 inline nlohmann::json PointJson(const std::string& kind, int army, float x, float y,
                                 std::vector<int> connect) {
