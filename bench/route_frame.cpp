@@ -49,6 +49,17 @@ int LargestRouteLevel() {
     return best;
 }
 
+// Units whose skeleton file was found: the frame only pays for posing those.
+int LoadedSkeletons(const LevelController& level) {
+    int loaded = 0;
+    for (const auto& point : level.lstPointAll) {
+        if (Character* unit = point->charPoint.Get(); unit && unit->anim && unit->anim->Data()) {
+            ++loaded;
+        }
+    }
+    return loaded;
+}
+
 void BM_RouteFrame(benchmark::State& state) {
     Log::SetEnabled(false);
     Screen::width = 1080;
@@ -91,6 +102,7 @@ void BM_RouteFrame(benchmark::State& state) {
     state.counters["points"] = double(level->lstPointAll.size());
     state.counters["figures"] = double(hero->lstCharChildUser.size());
     state.counters["tweens"] = double(engine->Tweens().Count());
+    state.counters["skeletons_loaded"] = double(LoadedSkeletons(*level));
     state.counters["budget_share_pct"] = spent / double(state.iterations()) / kFrame * 100;
     engine.reset();
     Resources::ClearPrefabLoaders();
