@@ -103,7 +103,7 @@ nlohmann::json LevelState() {
                          {"before", manager->lvBefore},
                          {"mode", manager->LoadedMode()}};
     if (LevelController* level = LevelController::Ins) {
-        static const char* kResults[] = {"playing", "won", "lost"};
+        static const char* kResults[] = {"playing", "won", "lost", "left"};
         state["result"] = kResults[static_cast<int>(level->result)];
     }
     return state;

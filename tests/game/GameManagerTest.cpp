@@ -149,6 +149,20 @@ TEST_F(GameManagerTest, LeavingATemplateLevelHidesItButABoardLevelIsLeftAlone) {
     EXPECT_FALSE(manager->lvPlaying);
 }
 
+TEST_F(GameManagerTest, AFightLeftRunningBehindTheMainMenuCannotEndTheLevel) {
+    Load(41);
+    PointCs* start = LevelController::Ins->lstPointAll[0].Get();
+    start->StartCoroutine(start->LoseRoutine());
+    manager->BackGamePlayToMain();
+    EXPECT_TRUE(manager->lvPlaying->activeSelf()) << "the content stays until the next load";
+    Run(3);
+    EXPECT_EQ(LevelController::Ins->result, LevelController::Result::Left);
+    EXPECT_FALSE(start->TouchAreaOn());
+    for (const auto& point : LevelController::Ins->lstPointAll) {
+        EXPECT_FALSE(point->TouchAreaOn());
+    }
+}
+
 TEST_F(GameManagerTest, ReplacedLevelStopsAtOnceSoItsSequencesCannotEndTheNewOne) {
     Load(1);
     PointCs* start = LevelController::Ins->lstPointAll[0].Get();

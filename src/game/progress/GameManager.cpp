@@ -171,6 +171,14 @@ std::string GameManager::LoadedMode() const {
 void GameManager::BackGamePlayToMain() {
     if (curLevel <= 20 && lvBefore != limitLevel) {
         SetShown(lvPlaying, false);
+        return;
+    }
+    // The content stays on screen until the next load, but a fight still running must not end the level
+    // behind the main menu.
+    if (GameObject* content = lvPlaying.Get()) {
+        if (auto* level = content->GetComponent<LevelController>()) {
+            level->Abandon();
+        }
     }
 }
 

@@ -105,6 +105,13 @@ void LevelController::LoadHint() {
     }
 }
 
+void LevelController::Abandon() {
+    if (result == Result::Playing) {
+        result = Result::Left;
+    }
+    TurnOffColliderPoint();
+}
+
 void LevelController::CallWin() {
     if (result != Result::Playing) {
         return;

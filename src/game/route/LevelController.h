@@ -25,7 +25,7 @@ class LevelController : public Behaviour {
     std::vector<Ref<GameObject>> lstTut;   // tutorial steps; level 1 uses 0 and 1
 
     // How the level ended, as handed to the screens; for the state dump and tests.
-    enum class Result { Playing, Won, Lost };
+    enum class Result { Playing, Won, Lost, Left };
     Result result = Result::Playing;
 
     void Awake() override;
@@ -43,6 +43,8 @@ class LevelController : public Behaviour {
     // The only ways a route level ends.
     void CallWin();
     void CallLose();
+    // The player went back to the main menu with the level still on screen: it can no longer end.
+    void Abandon();
     // The level now being played, 0 without a GameManager.
     static int CurrentLevelNumber();
 };
