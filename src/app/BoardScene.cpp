@@ -16,7 +16,7 @@ namespace {
 
 // The fighters stand in a group scaled up from the sizes the board rules use (the hero grows from 0.3),
 // so those sizes and the one-unit gap they close read well on the phone's screen.
-constexpr Vector3 kFightersAt{0, 0.9f, 0};
+constexpr Vector3 kFightersAt{0, 1.1f, 0};
 constexpr float kFightersScale = 2.2f;
 constexpr float kFighterX = 0.75f;
 constexpr float kBossScale = 0.55f;
@@ -25,7 +25,7 @@ constexpr int kFighterSortingOrder = 3;
 constexpr int kProgressSortingOrder = 1;
 constexpr float kProgressY = 580;
 constexpr Vector2 kBarSize{560, 34};
-constexpr Vector2 kBossLabelAt{317, 440};
+constexpr Vector2 kBossLabelAt{317, 500};
 
 constexpr Color kTrack{0.08f, 0.1f, 0.2f, 0.7f};
 constexpr Color kArmyGreen{0.45f, 0.9f, 0.4f, 1};

@@ -164,7 +164,7 @@ BtnMode3* AddButton(GameObject& root, size_t index, const BoardButtonData& data)
     button->type = data.type;
     button->spriteStart = "board_button_start";
     button->spriteNone = "board_button_user";
-    button->spriteTouch = "button_green";
+    button->spriteTouch = "button_yellow";
     button->decorObj = AddPicture(object, "Decor", {}, kDecorSize, "");
     button->userObj = AddPicture(object, "User", kFigureAt, kFigureSize, "army_fly")->gameObject;
     auto* number = AddNode(object, "TxtArmy", kNumberAt)->AddComponent<Text>();

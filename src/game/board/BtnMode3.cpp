@@ -11,13 +11,15 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "ui/UIController.h"
 
 namespace zx {
 namespace {
 
 constexpr int kStepSound = 12;
 constexpr float kSoldierScale = 0.3f;
-constexpr float kArmyArcRadius = 5;
+// The arc's radius is 5 world units; the effect flies in canvas units.
+constexpr float kArmyArcRadius = 5 * UIController::kCanvasUnitsPerWorldUnit;
 constexpr float kArmyFlightSeconds = 0.5f;
 
 void PlayStepSound() {
