@@ -8,6 +8,7 @@
 
 #include "common/RunZorvex.h"
 #include "game/board/BoardFile.h"
+#include "game/board/BoardFixture.h"
 #include "game/board/BtnMode3.h"
 #include "game/progress/GameManager.h"
 
@@ -81,6 +82,27 @@ TEST(ShippedBoards, BoardsGrowAndTheFirstShowsTheDragInOneLine) {
     EXPECT_TRUE(first->buttons[0].isStart);
     EXPECT_TRUE(BtnMode3::AreNeighbours(first->buttons[0].pos, first->buttons[1].pos));
     EXPECT_TRUE(BtnMode3::AreNeighbours(first->buttons[1].pos, first->buttons[2].pos));
+}
+
+class ShippedBoardLayout : public boardtest::BoardTest {};
+
+// With the gameplay screen over it, a finger on any button of any board reaches that button.
+TEST_F(ShippedBoardLayout, EveryButtonCanBeReachedOnTheGameplayScreen) {
+    SetDataRoot("");
+    Resources::ClearCache();
+    for (int level = 21; level <= 60; ++level) {
+        if (!GameManager::IsBoardLevel(level)) {
+            continue;
+        }
+        SCOPED_TRACE(level);
+        Play(level);
+        ASSERT_NE(Group(), nullptr);
+        for (size_t i = 0; i < Group()->lstBtnMode3.size(); ++i) {
+            Vector2 centre = Button(int(i)).imgBtn->CanvasCenter();
+            EXPECT_EQ(engine->GetEventSystem().HandlerAt(centre), Button(int(i)).gameObject)
+                << "button " << i;
+        }
+    }
 }
 
 }  // namespace
