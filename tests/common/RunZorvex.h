@@ -76,6 +76,8 @@ inline RunResult RunZorvex(const TempDir& dataDir, const std::string& script,
     RunResult result;
     pid_t child = fork();
     if (child == 0) {
+        // The developer's own settings file must not change what a test sees.
+        setenv("XDG_CONFIG_HOME", (dataDir.Path() + "/config").c_str(), 1);
         FILE* out = std::fopen(outputFile.c_str(), "w");
         if (out) {
             dup2(fileno(out), 1);
