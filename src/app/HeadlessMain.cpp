@@ -1,5 +1,6 @@
 #include "app/HeadlessMain.h"
 
+#include "app/Autoplay.h"
 #include "app/CommandSet.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
@@ -24,6 +25,11 @@ int RunHeadless(const RunOptions& options) {
     GameSession session(options);
     if (!session.Start()) {
         return kBadInputExitCode;
+    }
+    if (options.autoplay) {
+        int code = RunAutoplay(session, *options.autoplay);
+        session.Finish();
+        return code;
     }
     if (script) {
         RunScript(session, *script, commands);
