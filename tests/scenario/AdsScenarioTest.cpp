@@ -2,8 +2,6 @@
 // until it closes, the banner's daily click cap across runs, the ad test scene and the ads state section.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "tests/common/RunZorvex.h"
 
 namespace zx::test {
@@ -24,15 +22,13 @@ constexpr const char* kLaunch =
     "ad close\n"
     "wait 0.5\n";
 
-// Runs with the player's settings file in a folder of the test's own.
+// Each run reads the player's settings file from its own data folder's config.
 class AdsScenario : public ::testing::Test {
   protected:
-    void SetUp() override { ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1); }
-    void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
-
-    void Settings(const std::string& json) {
-        std::filesystem::create_directories(dir.File("config/zorvex"));
-        WriteFile(dir.File("config/zorvex/settings.json"), json);
+    void Settings(const std::string& json) { Settings(dir, json); }
+    static void Settings(const TempDir& in, const std::string& json) {
+        std::filesystem::create_directories(in.File("config/zorvex"));
+        WriteFile(in.File("config/zorvex/settings.json"), json);
     }
 
     RunResult Run(const std::string& script) {
@@ -86,7 +82,9 @@ TEST_F(AdsScenario, RewardedVideoClosedEarlyPaysNothing) {
 }
 
 TEST_F(AdsScenario, InterstitialBeforeTheNextLevelHoldsItUntilClosed) {
-    Settings(R"({"ads":{"player":"wait","record":{"timeInterstitial":0}}})");
+    // Ads wait for the script to close them, and an interstitial may follow any other at once.
+    const std::string settings = R"({"ads":{"player":"wait","record":{"timeInterstitial":0}}})";
+    Settings(settings);
     RunResult held = Run(std::string(kLaunch) + kWinLevel1 + "click BtnNextWin\nwait 3\nquit\n");
     ASSERT_EQ(held.exitCode, 0) << held.output;
     EXPECT_EQ(Count(held, "Show Admob Interstitial Ads At"), 1) << held.output;
@@ -95,6 +93,7 @@ TEST_F(AdsScenario, InterstitialBeforeTheNextLevelHoldsItUntilClosed) {
     EXPECT_EQ(held.state["ads"]["network"], "Admob");
 
     TempDir other;
+    Settings(other, settings);
     RunResult closed = RunZorvex(
         other, std::string(kLaunch) + kWinLevel1 + "click BtnNextWin\nwait 2\nad close\nwait 1\nquit\n",
         {"--clock", "2024-05-01T10:00:00+00:00"});
