@@ -22,6 +22,8 @@ constexpr float kPi = 3.14159265358979f;
 // Never shrink an overflowing single line below this share of its size: past it the box is simply too small.
 constexpr float kMinShrink = 0.6f;
 const Color kOutline{0.13f, 0.09f, 0.22f, 1};
+// Bursts have no order of their own; they go over units, flags and arrows and under the number plates.
+constexpr int kBurstSortingOrder = 7;
 
 Affine LocalOf(const GameObject& object) {
     const Transform& t = object.transform;
@@ -59,6 +61,30 @@ bool AxisAligned(const Affine& m) {
 
 }  // namespace
 
+std::optional<SceneRenderer::Kind> SceneRenderer::PieceKind(const Behaviour& c, int& order) {
+    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&c)) {
+        order = sprite->sortingOrder;
+        return Kind::Sprite;
+    }
+    if (const auto* line = dynamic_cast<const LineRenderer*>(&c)) {
+        order = line->sortingOrder;
+        return Kind::Line;
+    }
+    if (const auto* label = dynamic_cast<const TextMesh*>(&c)) {
+        order = label->sortingOrder;
+        return Kind::Label;
+    }
+    if (dynamic_cast<const ParticleBurst*>(&c)) {
+        order = kBurstSortingOrder;
+        return Kind::Burst;
+    }
+    if (const auto* skeleton = dynamic_cast<const SkeletonAnimation*>(&c)) {
+        order = skeleton->sortingOrder;
+        return Kind::Skeleton;
+    }
+    return std::nullopt;
+}
+
 std::array<Vector2, 4> RectCorners(const Affine& toPixels, Vector2 center, Vector2 size) {
     float hw = size.x / 2, hh = size.y / 2;
     return {toPixels.Apply({center.x - hw, center.y + hh}), toPixels.Apply({center.x + hw, center.y + hh}),
@@ -86,14 +112,14 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
         return x.order != y.order ? x.order < y.order : x.z > y.z;
     });
     for (const WorldItem& item : world_) {
-        DrawWorldItem(item);
+        DrawPiece(item.kind, *item.component, worldToPixels_ * item.toWorld, worldToPixels_);
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const CanvasItem& x, const CanvasItem& y) { return x.order < y.order; });
     float scale = float(height) / kCanvasHeight;
     Affine canvasToPixels{scale, 0, 0, -scale, width / 2.0f, height / 2.0f};
     for (const CanvasItem& canvas : canvases_) {
-        DrawCanvasTree(*canvas.root, canvasToPixels);
+        DrawCanvasTree(*canvas.root, canvasToPixels, canvasToPixels);
     }
     text_.EndFrame();
 }
@@ -113,19 +139,9 @@ void SceneRenderer::Collect(const GameObject& object, const Affine& parent, Dept
     }
     for (const auto& owned : object.Components()) {
         const Behaviour* c = owned.get();
-        if (!c->enabled()) {
-            continue;
-        }
-        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
-            world_.push_back({sprite->sortingOrder, z, Kind::Sprite, c, toWorld});
-        } else if (const auto* line = dynamic_cast<const LineRenderer*>(c)) {
-            world_.push_back({line->sortingOrder, z, Kind::Line, c, toWorld});
-        } else if (const auto* label = dynamic_cast<const TextMesh*>(c)) {
-            world_.push_back({label->sortingOrder, z, Kind::Label, c, toWorld});
-        } else if (dynamic_cast<const ParticleBurst*>(c)) {
-            world_.push_back({0, z, Kind::Burst, c, toWorld});
-        } else if (const auto* skeleton = dynamic_cast<const SkeletonAnimation*>(c)) {
-            world_.push_back({skeleton->sortingOrder, z, Kind::Skeleton, c, toWorld});
+        int order = 0;
+        if (auto kind = c->enabled() ? PieceKind(*c, order) : std::nullopt) {
+            world_.push_back({order, z, *kind, c, toWorld});
         }
     }
     Depth below{depth.scale * t.localScale.z, z};
@@ -134,22 +150,23 @@ void SceneRenderer::Collect(const GameObject& object, const Affine& parent, Dept
     }
 }
 
-void SceneRenderer::DrawWorldItem(const WorldItem& item) {
-    switch (item.kind) {
+void SceneRenderer::DrawPiece(Kind kind, const Behaviour& component, const Affine& toPixels,
+                              const Affine& spaceToPixels) {
+    switch (kind) {
         case Kind::Sprite:
-            DrawSprite(item);
+            DrawSprite(static_cast<const SpriteRenderer&>(component), toPixels);
             break;
         case Kind::Line:
-            DrawLine(item);
+            DrawLine(static_cast<const LineRenderer&>(component), toPixels, spaceToPixels);
             break;
         case Kind::Label:
-            DrawLabel(item);
+            DrawLabel(static_cast<const TextMesh&>(component), toPixels);
             break;
         case Kind::Burst:
-            DrawBurst(item);
+            DrawBurst(static_cast<const ParticleBurst&>(component), toPixels);
             break;
         case Kind::Skeleton:
-            DrawSkeleton(item);
+            DrawSkeleton(static_cast<const SkeletonAnimation&>(component), toPixels);
             break;
     }
 }
@@ -182,40 +199,35 @@ void SceneRenderer::Picture(const std::string& sprite, const std::array<Vector2,
     painter_.Quad(texture->texture, corners, color, uv);
 }
 
-void SceneRenderer::DrawSprite(const WorldItem& item) {
-    const auto& sprite = static_cast<const SpriteRenderer&>(*item.component);
-    Affine toPixels = worldToPixels_ * item.toWorld;
-    if (sprite.flipX) {
-        toPixels = toPixels * Affine::Scale(-1, 1);
+void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, const Affine& toPixels) {
+    // A sprite renderer with no picture shows nothing (unlike an interface image, which is a plain box).
+    if (sprite.sprite.empty()) {
+        return;
     }
-    Picture(sprite.sprite, RectCorners(toPixels, {0, 0}, sprite.size), sprite.color);
+    Affine placed = sprite.flipX ? toPixels * Affine::Scale(-1, 1) : toPixels;
+    Picture(sprite.sprite, RectCorners(placed, {0, 0}, sprite.size), sprite.color);
 }
 
-void SceneRenderer::DrawLine(const WorldItem& item) {
-    const auto& line = static_cast<const LineRenderer&>(*item.component);
-    Affine toPixels = line.useWorldSpace ? worldToPixels_ : worldToPixels_ * item.toWorld;
+void SceneRenderer::DrawLine(const LineRenderer& line, const Affine& toPixels, const Affine& spaceToPixels) {
+    const Affine& placed = line.useWorldSpace ? spaceToPixels : toPixels;
     std::vector<Vector2> points;
     points.reserve(line.positions.size());
     for (const Vector3& p : line.positions) {
-        points.push_back(toPixels.Apply(p.XY()));
+        points.push_back(placed.Apply(p.XY()));
     }
-    painter_.Polyline(points, line.width * worldToPixels_.ScaleX(), line.color);
+    painter_.Polyline(points, line.width * spaceToPixels.ScaleX(), line.color);
 }
 
-void SceneRenderer::DrawLabel(const WorldItem& item) {
-    const auto& label = static_cast<const TextMesh&>(*item.component);
-    Affine toPixels = worldToPixels_ * item.toWorld;
+void SceneRenderer::DrawLabel(const TextMesh& label, const Affine& toPixels) {
     float fontPixels = label.characterSize * toPixels.ScaleY() / kLineToEm;
     Label(label.text, fontPixels, label.outline, label.color, toPixels, {0, 0}, TextPainter::Align::Center,
           0);
 }
 
-void SceneRenderer::DrawBurst(const WorldItem& item) {
-    const auto& burst = static_cast<const ParticleBurst&>(*item.component);
+void SceneRenderer::DrawBurst(const ParticleBurst& burst, const Affine& toPixels) {
     if (!burst.IsPlaying() || burst.lifetime <= 0) {
         return;
     }
-    Affine toPixels = worldToPixels_ * item.toWorld;
     SDL_Texture* dot = burst.sprite.empty() ? painter_.DotTexture() : nullptr;
     const auto& particles = burst.Particles();
     for (size_t i = 0; i < particles.size(); ++i) {
@@ -238,9 +250,7 @@ void SceneRenderer::DrawBurst(const WorldItem& item) {
     }
 }
 
-void SceneRenderer::DrawSkeleton(const WorldItem& item) {
-    const auto& skeleton = static_cast<const SkeletonAnimation&>(*item.component);
-    Affine toPixels = worldToPixels_ * item.toWorld;
+void SceneRenderer::DrawSkeleton(const SkeletonAnimation& skeleton, const Affine& toPixels) {
     const SkeletonData* data = skeleton.Data();
     if (!data) {
         Placeholder(RectCorners(toPixels, {0, 0.5f}, {1, 1}), Color::White());
@@ -259,7 +269,8 @@ void SceneRenderer::DrawSkeleton(const WorldItem& item) {
     }
 }
 
-void SceneRenderer::DrawCanvasTree(const GameObject& object, const Affine& toPixels) {
+void SceneRenderer::DrawCanvasTree(const GameObject& object, const Affine& toPixels,
+                                   const Affine& canvasToPixels) {
     if (!object.activeSelf()) {
         return;
     }
@@ -268,14 +279,17 @@ void SceneRenderer::DrawCanvasTree(const GameObject& object, const Affine& toPix
         if (!c->enabled()) {
             continue;
         }
+        int order = 0;
         if (const auto* image = dynamic_cast<const Image*>(c)) {
             DrawImage(*image, toPixels);
         } else if (const auto* text = dynamic_cast<const zx::Text*>(c)) {
             DrawText(*text, toPixels);
+        } else if (auto kind = PieceKind(*c, order)) {
+            DrawPiece(*kind, *c, toPixels, canvasToPixels);
         }
     }
     for (const auto& child : object.Children()) {
-        DrawCanvasTree(*child, toPixels * LocalOf(*child));
+        DrawCanvasTree(*child, toPixels * LocalOf(*child), canvasToPixels);
     }
 }
 
@@ -380,7 +394,9 @@ void SceneRenderer::RadialFill(const std::string& sprite, const Affine& toPixels
     std::vector<int> indices;
     auto vertex = [&](Vector2 local) {
         Vector2 p = toPixels.Apply(local);
-        float u = hw > 0 ? (local.x + hw) / (2 * hw) : 0.5f, v = hh > 0 ? (hh - local.y) / (2 * hh) : 0.5f;
+        // SDL refuses texture coordinates a rounding error outside [0, 1].
+        float u = std::clamp(hw > 0 ? (local.x + hw) / (2 * hw) : 0.5f, 0.0f, 1.0f);
+        float v = std::clamp(hh > 0 ? (hh - local.y) / (2 * hh) : 0.5f, 0.0f, 1.0f);
         vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, tint, SDL_FPoint{u, v}});
     };
     vertex({0, 0});

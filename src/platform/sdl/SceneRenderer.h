@@ -1,11 +1,12 @@
 // Draws one frame of the scene into the current viewport: the world through the main camera, then every
 // screen canvas on top. World pieces sort by sortingOrder, then by z (lower z in front), then tree order;
-// canvases by their sortingOrder, then tree order, each drawn parent before children.
+// canvases by their sortingOrder, then tree order, each drawn parent before children (world pieces placed
+// on a canvas, such as a skeleton, draw in that order too, in canvas units).
 #pragma once
 
 #include <SDL.h>
 
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ class GameObject;
 class Behaviour;
 class Image;
 class Text;
+class SpriteRenderer;
+class LineRenderer;
+class TextMesh;
+class ParticleBurst;
+class SkeletonAnimation;
 }  // namespace zx
 
 namespace zx::sdl {
@@ -57,14 +63,19 @@ class SceneRenderer {
         float scale = 1, offset = 0;
     };
 
+    // The drawing a component does, if it is one of the world pieces, and its sorting order.
+    static std::optional<Kind> PieceKind(const Behaviour& component, int& order);
     void Collect(const GameObject& object, const Affine& parent, Depth depth);
-    void DrawWorldItem(const WorldItem& item);
-    void DrawSprite(const WorldItem& item);
-    void DrawLine(const WorldItem& item);
-    void DrawLabel(const WorldItem& item);
-    void DrawBurst(const WorldItem& item);
-    void DrawSkeleton(const WorldItem& item);
-    void DrawCanvasTree(const GameObject& object, const Affine& toPixels);
+    // `toPixels` maps the component's object space to pixels; `spaceToPixels` the space it sits in
+    // (the world, or a canvas), for lines given in that space.
+    void DrawPiece(Kind kind, const Behaviour& component, const Affine& toPixels,
+                   const Affine& spaceToPixels);
+    void DrawSprite(const SpriteRenderer& sprite, const Affine& toPixels);
+    void DrawLine(const LineRenderer& line, const Affine& toPixels, const Affine& spaceToPixels);
+    void DrawLabel(const TextMesh& label, const Affine& toPixels);
+    void DrawBurst(const ParticleBurst& burst, const Affine& toPixels);
+    void DrawSkeleton(const SkeletonAnimation& skeleton, const Affine& toPixels);
+    void DrawCanvasTree(const GameObject& object, const Affine& toPixels, const Affine& canvasToPixels);
     void DrawImage(const Image& image, const Affine& toPixels);
     void DrawText(const zx::Text& text, const Affine& toPixels);
 
