@@ -1,6 +1,7 @@
 // Formats and parses DateTime text by hand, so no locale, stream state or exception is involved.
 #include "platform/DateText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -97,13 +98,42 @@ struct Date {
     int day;
 };
 
+// Fixed-width numbers laid out as in "dddd-dd-ddTdd:dd": each run of 'd' is a number of exactly that many
+// digits, every other character must stand as it is. The N numbers in order, or nullopt at any mismatch.
+template <size_t N>
+std::optional<std::array<int, N>> ReadLayout(Reader& reader, std::string_view layout) {
+    std::array<int, N> values{};
+    size_t count = 0;
+    for (size_t i = 0; i < layout.size();) {
+        if (layout[i] != 'd') {
+            if (!reader.Char(layout[i])) {
+                return std::nullopt;
+            }
+            ++i;
+            continue;
+        }
+        const size_t end = std::min(layout.find_first_not_of('d', i), layout.size());
+        const int digits = static_cast<int>(end - i);
+        const auto value = reader.Number(digits, digits);
+        if (!value || count == N) {
+            return std::nullopt;
+        }
+        values[count++] = *value;
+        i = end;
+    }
+    if (count != N) {
+        return std::nullopt;
+    }
+    return values;
+}
+
 // M/d/yyyy with one- or two-digit month and day.
-std::optional<Date> ReadUsDate(Reader& reader, int fieldDigits) {
-    const auto month = reader.Number(fieldDigits, 2);
+std::optional<Date> ReadUsDate(Reader& reader) {
+    const auto month = reader.Number(1, 2);
     if (!month || !reader.Char('/')) {
         return std::nullopt;
     }
-    const auto day = reader.Number(fieldDigits, 2);
+    const auto day = reader.Number(1, 2);
     if (!day || !reader.Char('/')) {
         return std::nullopt;
     }
@@ -179,16 +209,12 @@ std::optional<int> ReadOffset(Reader& reader) {
         hours = *hhmm / 100;
         minutes = *hhmm % 100;
     } else {
-        const auto hh = reader.Number(2, 2);
-        if (!hh || !reader.Char(':')) {
+        const auto parts = ReadLayout<2>(reader, "dd:dd");
+        if (!parts) {
             return std::nullopt;
         }
-        const auto mm = reader.Number(2, 2);
-        if (!mm) {
-            return std::nullopt;
-        }
-        hours = *hh;
-        minutes = *mm;
+        hours = (*parts)[0];
+        minutes = (*parts)[1];
     }
     if (minutes > 59) {
         return std::nullopt;
@@ -227,7 +253,7 @@ std::optional<DateTime> ParseGeneral(std::string_view text) {
         return iso->ToLocalTime();
     }
     Reader reader(text);
-    const auto date = ReadUsDate(reader, 1);
+    const auto date = ReadUsDate(reader);
     if (!date) {
         return std::nullopt;
     }
@@ -252,7 +278,7 @@ std::string FormatShortDate(const DateTime& value) {
 
 std::optional<DateTime> ParseShortDate(std::string_view text) {
     Reader reader(TrimBlanks(text));
-    const auto date = ReadUsDate(reader, 1);
+    const auto date = ReadUsDate(reader);
     if (!date || !reader.AtEnd()) {
         return std::nullopt;
     }
@@ -276,26 +302,11 @@ std::string FormatRoundTrip(const DateTime& value) {
 
 std::optional<DateTime> ParseRoundTrip(std::string_view text) {
     Reader reader(text);
-    const auto year = reader.Number(4, 4);
-    if (!year || !reader.Char('-')) {
+    const auto fields = ReadLayout<5>(reader, "dddd-dd-ddTdd:dd");
+    if (!fields) {
         return std::nullopt;
     }
-    const auto month = reader.Number(2, 2);
-    if (!month || !reader.Char('-')) {
-        return std::nullopt;
-    }
-    const auto day = reader.Number(2, 2);
-    if (!day || !reader.Char('T')) {
-        return std::nullopt;
-    }
-    const auto hour = reader.Number(2, 2);
-    if (!hour || !reader.Char(':')) {
-        return std::nullopt;
-    }
-    const auto minute = reader.Number(2, 2);
-    if (!minute) {
-        return std::nullopt;
-    }
+    const auto [year, month, day, hour, minute] = *fields;
     int second = 0;
     int64_t fractionTicks = 0;
     if (reader.Char(':')) {
@@ -319,7 +330,7 @@ std::optional<DateTime> ParseRoundTrip(std::string_view text) {
             }
         }
     }
-    const auto wall = DateTime::FromParts(*year, *month, *day, *hour, *minute, second);
+    const auto wall = DateTime::FromParts(year, month, day, hour, minute, second);
     if (!wall) {
         return std::nullopt;
     }
@@ -348,36 +359,15 @@ std::string FormatHttp(const DateTime& value) {
 std::optional<DateTime> ParseHttp(std::string_view text) {
     Reader reader(text);
     const auto weekday = reader.Name(DayNames);
-    if (!weekday || !reader.Char(',') || !reader.Char(' ')) {
+    const auto day = weekday ? ReadLayout<1>(reader, ", dd ") : std::nullopt;
+    const auto month = day ? reader.Name(MonthNames) : std::nullopt;
+    const auto rest = month ? ReadLayout<4>(reader, " dddd dd:dd:dd GMT") : std::nullopt;
+    if (!rest || !reader.AtEnd()) {
         return std::nullopt;
     }
-    const auto day = reader.Number(2, 2);
-    if (!day || !reader.Char(' ')) {
-        return std::nullopt;
-    }
-    const auto month = reader.Name(MonthNames);
-    if (!month || !reader.Char(' ')) {
-        return std::nullopt;
-    }
-    const auto year = reader.Number(4, 4);
-    if (!year || !reader.Char(' ')) {
-        return std::nullopt;
-    }
-    const auto hour = reader.Number(2, 2);
-    if (!hour || !reader.Char(':')) {
-        return std::nullopt;
-    }
-    const auto minute = reader.Number(2, 2);
-    if (!minute || !reader.Char(':')) {
-        return std::nullopt;
-    }
-    const auto second = reader.Number(2, 2);
-    if (!second || !reader.Char(' ') || !reader.Char('G') || !reader.Char('M') || !reader.Char('T') ||
-        !reader.AtEnd()) {
-        return std::nullopt;
-    }
+    const auto [year, hour, minute, second] = *rest;
     const auto parsed =
-        DateTime::FromParts(*year, *month + 1, *day, *hour, *minute, *second, 0, DateTimeKind::Utc);
+        DateTime::FromParts(year, *month + 1, (*day)[0], hour, minute, second, 0, DateTimeKind::Utc);
     if (!parsed || parsed->DayOfWeek() != *weekday) {
         return std::nullopt;
     }
@@ -391,23 +381,12 @@ std::string FormatInvariant(const DateTime& value) {
 
 std::optional<DateTime> ParseInvariant(std::string_view text, DateTimeKind kind) {
     Reader reader(text);
-    const auto date = ReadUsDate(reader, 2);
-    if (!date || !reader.Char(' ')) {
+    const auto fields = ReadLayout<6>(reader, "dd/dd/dddd dd:dd:dd");
+    if (!fields || !reader.AtEnd()) {
         return std::nullopt;
     }
-    const auto hour = reader.Number(2, 2);
-    if (!hour || !reader.Char(':')) {
-        return std::nullopt;
-    }
-    const auto minute = reader.Number(2, 2);
-    if (!minute || !reader.Char(':')) {
-        return std::nullopt;
-    }
-    const auto second = reader.Number(2, 2);
-    if (!second || !reader.AtEnd()) {
-        return std::nullopt;
-    }
-    return DateTime::FromParts(date->year, date->month, date->day, *hour, *minute, *second, 0, kind);
+    const auto [month, day, year, hour, minute, second] = *fields;
+    return DateTime::FromParts(year, month, day, hour, minute, second, 0, kind);
 }
 
 }  // namespace zx::DateText
