@@ -33,7 +33,7 @@ class RendererTest : public ::testing::Test {
         Screen::height = kHeight;
         std::string error;
         ASSERT_TRUE(view.Open(kWidth, kHeight, error)) << error;
-        view.Scene().background = {0, 0, 0, 1};
+        view.Scene().background = view.Scene().backgroundTop = {0, 0, 0, 1};
     }
     void TearDown() override {
         SetDataRoot("");

@@ -163,6 +163,19 @@ void Painter::FillRect(Vector2 topLeft, Vector2 size, Color color) {
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
+void Painter::Gradient(Vector2 topLeft, Vector2 size, Color top, Color bottom) {
+    if (top == bottom) {
+        FillRect(topLeft, size, top);
+        return;
+    }
+    SDL_Color a = ToSdl(top), b = ToSdl(bottom);
+    Vector2 br = topLeft + size;
+    vertices_ = {Vertex(topLeft, a), Vertex({br.x, topLeft.y}, a), Vertex(br, b),
+                 Vertex({topLeft.x, br.y}, b)};
+    indices_ = {0, 1, 2, 0, 2, 3};
+    Triangles(nullptr, vertices_, indices_);
+}
+
 SDL_Texture* Painter::DotTexture() {
     if (dot_) {
         return dot_;

@@ -30,6 +30,8 @@ class Painter {
     void Polyline(const std::vector<Vector2>& points, float width, Color color, float feather = 1.2f);
     void Disc(Vector2 center, float radius, Color color, float feather = 1.2f);
     void FillRect(Vector2 topLeft, Vector2 size, Color color);
+    // A rectangle shading from `top` at its top edge to `bottom` at its bottom edge.
+    void Gradient(Vector2 topLeft, Vector2 size, Color top, Color bottom);
     // A soft white disc used for round particles.
     SDL_Texture* DotTexture();
 

@@ -107,7 +107,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     for (const auto& root : engine.Roots()) {
         Collect(*root, Affine{}, Depth{});
     }
-    painter_.FillRect({0, 0}, {float(width), float(height)}, background);
+    painter_.Gradient({0, 0}, {float(width), float(height)}, backgroundTop, background);
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& x, const WorldItem& y) {
         return x.order != y.order ? x.order < y.order : x.z > y.z;
     });

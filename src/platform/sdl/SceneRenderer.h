@@ -35,8 +35,9 @@ class SceneRenderer {
   public:
     explicit SceneRenderer(SDL_Renderer* renderer, std::string fontPath = TextPainter::kFontPath);
 
-    // Behind everything the scene draws.
-    Color background{0.42f, 0.74f, 0.96f, 1};
+    // Behind everything the scene draws: a sky from top to bottom.
+    Color background{0.36f, 0.66f, 0.95f, 1};
+    Color backgroundTop{0.6f, 0.84f, 1, 1};
 
     // Draws into a viewport of width x height pixels whose top left is the renderer's origin.
     void Draw(Engine& engine, int width, int height);
