@@ -364,6 +364,31 @@ TweenHandle TweenOf(Transform& transform, V to, double duration, Get get, Set se
         [set](GameObject& o, V v) { set(o.transform, v); });
 }
 
+// The field at the end of a member path: FieldAt(g, &Graphic::color, &Color::a) is g.color.a.
+template <class T, class... Path>
+auto& FieldAt(T& owner, Path... path) {
+    return (owner.*....*path);
+}
+
+// A field of `owner` reached through the member path, tweened towards `to`.
+template <class T, class V, class... Path>
+TweenHandle FieldTween(T& owner, V to, double duration, Path... path) {
+    return TweenOf(
+        owner, to, duration, [path...](T& o) { return FieldAt(o, path...); },
+        [path...](T& o, V v) { FieldAt(o, path...) = v; });
+}
+
+// One axis of the world position.
+TweenHandle PositionAxisTween(Transform& transform, float to, double duration, float Vector3::*axis) {
+    return TweenOf(
+        transform, to, duration, [axis](Transform& t) { return t.Position().*axis; },
+        [axis](Transform& t, float v) {
+            Vector3 p = t.Position();
+            p.*axis = v;
+            t.SetPosition(p);
+        });
+}
+
 }  // namespace
 
 TweenHandle DOMove(Transform& transform, Vector3 to, double duration) {
@@ -373,53 +398,31 @@ TweenHandle DOMove(Transform& transform, Vector3 to, double duration) {
 }
 
 TweenHandle DOMoveX(Transform& transform, float to, double duration) {
-    return TweenOf(
-        transform, to, duration, [](Transform& t) { return t.Position().x; },
-        [](Transform& t, float x) {
-            Vector3 p = t.Position();
-            p.x = x;
-            t.SetPosition(p);
-        });
+    return PositionAxisTween(transform, to, duration, &Vector3::x);
 }
 
 TweenHandle DOMoveY(Transform& transform, float to, double duration) {
-    return TweenOf(
-        transform, to, duration, [](Transform& t) { return t.Position().y; },
-        [](Transform& t, float y) {
-            Vector3 p = t.Position();
-            p.y = y;
-            t.SetPosition(p);
-        });
+    return PositionAxisTween(transform, to, duration, &Vector3::y);
 }
 
 TweenHandle DOLocalMove(Transform& transform, Vector3 to, double duration) {
-    return TweenOf(
-        transform, to, duration, [](Transform& t) { return t.localPosition; },
-        [](Transform& t, Vector3 v) { t.localPosition = v; });
+    return FieldTween(transform, to, duration, &Transform::localPosition);
 }
 
 TweenHandle DOLocalMoveX(Transform& transform, float to, double duration) {
-    return TweenOf(
-        transform, to, duration, [](Transform& t) { return t.localPosition.x; },
-        [](Transform& t, float v) { t.localPosition.x = v; });
+    return FieldTween(transform, to, duration, &Transform::localPosition, &Vector3::x);
 }
 
 TweenHandle DOLocalMoveY(Transform& transform, float to, double duration) {
-    return TweenOf(
-        transform, to, duration, [](Transform& t) { return t.localPosition.y; },
-        [](Transform& t, float v) { t.localPosition.y = v; });
+    return FieldTween(transform, to, duration, &Transform::localPosition, &Vector3::y);
 }
 
 TweenHandle DOLocalMoveZ(Transform& transform, float to, double duration) {
-    return TweenOf(
-        transform, to, duration, [](Transform& t) { return t.localPosition.z; },
-        [](Transform& t, float v) { t.localPosition.z = v; });
+    return FieldTween(transform, to, duration, &Transform::localPosition, &Vector3::z);
 }
 
 TweenHandle DOScale(Transform& transform, Vector3 to, double duration) {
-    return TweenOf(
-        transform, to, duration, [](Transform& t) { return t.localScale; },
-        [](Transform& t, Vector3 v) { t.localScale = v; });
+    return FieldTween(transform, to, duration, &Transform::localScale);
 }
 
 TweenHandle DOScale(Transform& transform, float to, double duration) {
@@ -427,44 +430,31 @@ TweenHandle DOScale(Transform& transform, float to, double duration) {
 }
 
 TweenHandle DOColor(Graphic& graphic, Color to, double duration) {
-    return TweenOf(
-        graphic, to, duration, [](Graphic& g) { return g.color; }, [](Graphic& g, Color c) { g.color = c; });
+    return FieldTween(graphic, to, duration, &Graphic::color);
 }
 
 TweenHandle DOFade(Graphic& graphic, float alpha, double duration) {
-    return TweenOf(
-        graphic, alpha, duration, [](Graphic& g) { return g.color.a; },
-        [](Graphic& g, float a) { g.color.a = a; });
+    return FieldTween(graphic, alpha, duration, &Graphic::color, &Color::a);
 }
 
 TweenHandle DOColor(SpriteRenderer& sprite, Color to, double duration) {
-    return TweenOf(
-        sprite, to, duration, [](SpriteRenderer& s) { return s.color; },
-        [](SpriteRenderer& s, Color c) { s.color = c; });
+    return FieldTween(sprite, to, duration, &SpriteRenderer::color);
 }
 
 TweenHandle DOFade(SpriteRenderer& sprite, float alpha, double duration) {
-    return TweenOf(
-        sprite, alpha, duration, [](SpriteRenderer& s) { return s.color.a; },
-        [](SpriteRenderer& s, float a) { s.color.a = a; });
+    return FieldTween(sprite, alpha, duration, &SpriteRenderer::color, &Color::a);
 }
 
 TweenHandle DOFillAmount(Image& image, float to, double duration) {
-    return TweenOf(
-        image, std::clamp(to, 0.0f, 1.0f), duration, [](Image& i) { return i.fillAmount; },
-        [](Image& i, float v) { i.fillAmount = v; });
+    return FieldTween(image, std::clamp(to, 0.0f, 1.0f), duration, &Image::fillAmount);
 }
 
 TweenHandle DOOrthoSize(Camera& camera, float to, double duration) {
-    return TweenOf(
-        camera, to, duration, [](Camera& c) { return c.orthographicSize; },
-        [](Camera& c, float v) { c.orthographicSize = v; });
+    return FieldTween(camera, to, duration, &Camera::orthographicSize);
 }
 
 TweenHandle DOCameraMove(Camera& camera, Vector3 to, double duration) {
-    return TweenOf(
-        camera, to, duration, [](Camera& c) { return c.position; },
-        [](Camera& c, Vector3 v) { c.position = v; });
+    return FieldTween(camera, to, duration, &Camera::position);
 }
 
 TweenHandle DOValue(const Object* target, float from, float to, double duration,
