@@ -37,6 +37,15 @@ std::string DifficultyReport(const std::vector<LevelResult>& levels) {
                       share * 100, kBarWidth, bar.c_str(), note);
         text += line;
     }
+    std::string careless;
+    for (const LevelResult& level : levels) {
+        if (level.board && level.boardLevel && !level.board->carelessPath.empty() &&
+            level.board->carelessArmy > level.boardLevel->armyBoss) {
+            careless += " " + std::to_string(level.number);
+        }
+    }
+    text += "Boards a careless path already wins (the richest free neighbour each time):" +
+            (careless.empty() ? std::string(" none") : careless) + "\n";
     size_t third = levels.size() / 3;
     if (third > 0) {
         std::snprintf(line, sizeof line, "Average by third of the campaign: %.0f%%, %.0f%%, %.0f%%\n",
