@@ -222,6 +222,10 @@ Co UIMode3Cs::FightLose() {
     }
 }
 
+void UIMode3Cs::AbandonFight() {
+    StopAllCoroutines();
+}
+
 void UIMode3Cs::ComboUserAtk() {
     PlaySound(Random::Range(0, 3));
     PlaySound(kStrikeSound);

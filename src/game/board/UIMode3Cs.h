@@ -55,6 +55,8 @@ class UIMode3Cs : public Behaviour {
 
     void ShowFightWin();
     void ShowFightLose();
+    // The player left for the main menu: a fight still running ends without a result screen.
+    void AbandonFight();
     Co FightWin();
     Co FightLose();
     void ComboUserAtk();

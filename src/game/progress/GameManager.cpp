@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/board/UIMode3Cs.h"
 #include "game/route/LevelController.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
@@ -175,6 +176,9 @@ void GameManager::BackGamePlayToMain() {
     }
     // The content stays on screen until the next load, but a fight still running must not end the level
     // behind the main menu.
+    if (UIMode3Cs::Ins) {
+        UIMode3Cs::Ins->AbandonFight();
+    }
     if (GameObject* content = lvPlaying.Get()) {
         if (auto* level = content->GetComponent<LevelController>()) {
             level->Abandon();

@@ -52,6 +52,23 @@ TEST_F(BoardFightTest, ResultScreenComesNineSecondsAfterTheCommit) {
     }
 }
 
+TEST_F(BoardFightTest, LeavingForTheMainMenuMidFightShowsNoResultScreen) {
+    std::filesystem::remove_all(data.File("skeletons"));
+    WriteBoard(22, 6, {Army(0, 0, 3, true), Army(100, 0, 4), Army(200, 0, 50)});
+    Resources::ClearCache();
+    Play(22);
+    Press(0);
+    Enter(1);
+    Release();
+    ASSERT_TRUE(Group()->isComplete);
+    Seconds(3);
+    ui->BtnMainClick();
+    Seconds(8);
+    EXPECT_TRUE(Shown(ui->panelMain));
+    EXPECT_FALSE(Shown(ui->panelWin));
+    EXPECT_FALSE(Shown(ui->panelLose));
+}
+
 TEST_F(BoardFightTest, TheFightClosesInAndTheLoserFalls) {
     WriteFighters(0.4f);
     WriteBoard(22, 6, {Army(0, 0, 3, true), Army(100, 0, 4)});
