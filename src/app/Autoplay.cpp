@@ -22,6 +22,7 @@ constexpr double kLoadTimeout = 30;
 constexpr double kResultTimeout = 40;
 constexpr double kScreenTimeout = 15;
 constexpr double kRetryClickSeconds = 2;
+constexpr double kLaunchSettleSeconds = 1.5;
 
 bool ParseNumber(std::string_view text, int& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -152,6 +153,8 @@ int RunAutoplay(GameSession& session, const std::string& text) {
         std::fprintf(stderr, "autoplay: the main menu never showed\n");
         return 1;
     }
+    // The launch sequence settles (its after-load ad, its log lines) before the bot reports anything.
+    driver.Frames(int(kLaunchSettleSeconds / session.Options().fixedDt));
     GameManager& gm = *GameManager::Ins;
     UIController& ui = *UIController::Ins;
     int last = range->to == 0 ? gm.limitLevel : range->to;

@@ -28,10 +28,7 @@ Graphic* ShownButton(const std::string& name) {
 
 void AutoplayDriver::Frames(int count) {
     for (int i = 0; i < count && !Application::QuitRequested(); ++i) {
-        if (quiet_) {
-            Log::SetEnabled(false);
-        }
-        CloseAds();
+        BeforeFrame();
         context_.RunFrames(1);
         seconds_ += context_.Session().Options().fixedDt;
     }
@@ -54,7 +51,7 @@ void AutoplayDriver::Tap(Vector2 screen) {
 }
 
 void AutoplayDriver::Pointer(PointerAction::Kind kind, Vector2 screen) {
-    CloseAds();
+    BeforeFrame();
     context_.Pointer(kind, screen);
     seconds_ += context_.Session().Options().fixedDt;
 }
@@ -70,6 +67,13 @@ bool AutoplayDriver::Click(const std::string& name) {
 
 bool AutoplayDriver::Shown(const std::string& name) const {
     return ShownButton(name) != nullptr;
+}
+
+void AutoplayDriver::BeforeFrame() {
+    if (quiet_) {
+        Log::SetEnabled(false);
+    }
+    CloseAds();
 }
 
 // The player closes an interstitial as soon as it is up; the bot never watches one.

@@ -32,6 +32,7 @@ class AutoplayDriver {
     int AdsClosed() const { return adsClosed_; }
 
   private:
+    void BeforeFrame();
     void CloseAds();
 
     ScriptContext context_;
