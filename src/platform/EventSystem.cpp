@@ -70,19 +70,29 @@ Vector2 EventSystem::CanvasToScreen(Vector2 canvas) {
     return {canvas.x * scale + Screen::width / 2.0f, Screen::height / 2.0f - canvas.y * scale};
 }
 
+void EventSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
+        canvases_.emplace_back(&canvas);
+    }
+}
+
+void EventSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+}
+
 GameObject* EventSystem::HandlerAt(Vector2 canvasPoint) const {
-    std::vector<std::pair<int, GameObject*>> canvases;
-    for (const auto& root : Engine::Get().Roots()) {
-        for (Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {
-            canvases.emplace_back(canvas->sortingOrder, canvas->gameObject);
+    std::vector<Canvas*> canvases;
+    for (const Ref<Canvas>& canvas : canvases_) {
+        if (canvas && canvas->IsActiveAndEnabled()) {
+            canvases.push_back(canvas.Get());
         }
     }
     std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     GameObject* handler = nullptr;
-    for (auto& [order, canvasObject] : canvases) {
+    for (Canvas* canvas : canvases) {
         GameObject* front = nullptr;
-        FindFront(*canvasObject, canvasPoint, front);
+        FindFront(*canvas->gameObject, canvasPoint, front);
         if (front) {
             handler = HandlerOf(front);
         }

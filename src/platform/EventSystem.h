@@ -22,11 +22,16 @@ class EventSystem {
 
     GameObject* Pressed() const { return pressed_.Get(); }
 
+    // Active canvases, kept as they are enabled so a pointer action need not search the whole tree.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
   private:
     void Down(const PointerEvent& event, Physics& physics, const Camera& camera);
     void Move(const PointerEvent& event);
     void Up(const PointerEvent& event);
 
+    std::vector<Ref<Canvas>> canvases_;
     Ref<GameObject> pressed_;
     Ref<GameObject> hovered_;
 };

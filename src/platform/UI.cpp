@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/GameObject.h"
 
 namespace zx {
@@ -17,6 +19,13 @@ const GameObject* CanvasRoot(const GameObject& object) {
 }
 
 }  // namespace
+
+void Canvas::OnEnable() {
+    Engine::Get().GetEventSystem().AddCanvas(*this);
+}
+void Canvas::OnDisable() {
+    Engine::Get().GetEventSystem().RemoveCanvas(*this);
+}
 
 Vector2 Graphic::CanvasCenter() const {
     const GameObject* root = CanvasRoot(*gameObject);

@@ -21,6 +21,9 @@ struct PointerEvent {
 class Canvas : public Behaviour {
   public:
     int sortingOrder = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Anything drawn on a canvas with a rectangle that can catch the pointer.
