@@ -28,10 +28,12 @@ constexpr Vector2 kLevelItem{236, 236};
 
 using Handler = void (UIController::*)();
 
-std::function<void()> Call(Ref<UIController> ui, Handler handler) {
-    return [ui, handler] {
-        if (ui) {
-            (ui.Get()->*handler)();
+// A click handler calling `handler` on `target` while the target lives.
+template <class T>
+std::function<void()> Call(Ref<T> target, void (T::*handler)()) {
+    return [target, handler] {
+        if (target) {
+            (target.Get()->*handler)();
         }
     };
 }
@@ -73,6 +75,45 @@ GameObject* AddRoundButton(GameObject* parent, const std::string& name, Vector2 
     return button;
 }
 
+// A gameplay button whose action first plays a rewarded video, marked with the video icon.
+GameObject* AddVideoButton(GameObject* parent, const std::string& name, Vector2 position,
+                           const std::string& sprite, Color color, const std::string& icon,
+                           const std::string& label, std::function<void()> handler) {
+    GameObject* button = AddButton(parent, name, position, {320, 150}, sprite, color, std::move(handler));
+    AddIcon(button, "Icon", {-90, 0}, {100, 100}, icon);
+    AddText(button, "Label", {40, 4}, label, 60, kWhite);
+    AddIcon(button, "Video", {130, 50}, {64, 64}, "icon_video");
+    return button;
+}
+
+// A screen over the others: "Panel<name>" holding the full-screen "Bg<name>" and the "Content<name>" that
+// comes and goes in front of it.
+struct Overlay {
+    GameObject* panel = nullptr;
+    Image* backdrop = nullptr;
+    GameObject* content = nullptr;
+};
+
+Overlay AddOverlay(GameObject* canvas, const std::string& name) {
+    Overlay overlay;
+    overlay.panel = Node(canvas, "Panel" + name);
+    overlay.backdrop = AddBackdrop(overlay.panel, "Bg" + name, "map_background", kClear);
+    overlay.content = Node(overlay.panel, "Content" + name);
+    return overlay;
+}
+
+// A popup's card with a header strip carrying the title, and the close button at the strip's right end.
+void AddPopupCard(GameObject* content, Vector2 cardSize, float headerY, float headerWidth,
+                  const std::string& title, const std::string& closeName, float closeX,
+                  std::function<void()> close) {
+    AddImage(content, "Card", {0, 0}, cardSize, "panel", kCream)->raycastTarget = false;
+    AddImage(content, "Header", {0, headerY}, {headerWidth, 150}, "panel_header", kNavy)->raycastTarget =
+        false;
+    AddText(content, "Title", {0, headerY + 4}, title, 72, kWhite);
+    AddRoundButton(content, closeName, {closeX, headerY + 10}, {130, 130}, "button_red", kRed, "icon_close",
+                   std::move(close));
+}
+
 void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     Ref<UIController> ref(&ui);
     GameObject* panel = Node(canvas, "PanelGamePlay");
@@ -112,30 +153,22 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
 
     // Clear of the banner ad along the bottom edge.
     constexpr float kBottomY = -690;
-    GameObject* hint = AddButton(panel, "BtnHintClick", {-330, kBottomY}, {320, 150}, "button_green", kGreen,
-                                 Call(ref, &UIController::BtnHintClick));
-    AddIcon(hint, "Icon", {-90, 0}, {100, 100}, "icon_hint");
-    AddText(hint, "Label", {40, 4}, "HINT", 60, kWhite);
-    AddIcon(hint, "Video", {130, 50}, {64, 64}, "icon_video");
-    ui.btnHint = hint;
+    ui.btnHint = AddVideoButton(panel, "BtnHintClick", {-330, kBottomY}, "button_green", kGreen, "icon_hint",
+                                "HINT", Call(ref, &UIController::BtnHintClick));
 
     AddRoundButton(panel, "BtnNoAdsClick", {455, kTopRowY - 150}, {120, 120}, "button_grey", kGrey,
                    "icon_noads", Call(ref, &UIController::BtnNoAdsClick));
 
-    GameObject* skip = AddButton(panel, "BtnSkipClick", {330, kBottomY}, {320, 150}, "button_blue", kBlue,
-                                 Call(ref, &UIController::BtnSkipClick));
-    AddIcon(skip, "Icon", {-90, 0}, {100, 100}, "icon_skip");
-    AddText(skip, "Label", {40, 4}, "SKIP", 60, kWhite);
-    AddIcon(skip, "Video", {130, 50}, {64, 64}, "icon_video");
+    AddVideoButton(panel, "BtnSkipClick", {330, kBottomY}, "button_blue", kBlue, "icon_skip", "SKIP",
+                   Call(ref, &UIController::BtnSkipClick));
     panel->SetActive(false);
 }
 
 void BuildWin(UIController& ui, GameObject* canvas, GameManager* gm) {
     Ref<UIController> ref(&ui);
-    GameObject* panel = Node(canvas, "PanelWin");
+    auto [panel, backdrop, content] = AddOverlay(canvas, "Win");
     ui.panelWin = panel;
-    ui.bgWin = AddBackdrop(panel, "BgWin", "map_background", kClear);
-    GameObject* content = Node(panel, "ContentWin");
+    ui.bgWin = backdrop;
     ui.contentWin = content;
 
     Pill lives = AddLivesPill(content, "LivesWin", {-kPillX, kTopRowY});
@@ -166,10 +199,9 @@ void BuildWin(UIController& ui, GameObject* canvas, GameManager* gm) {
 
 void BuildLose(UIController& ui, GameObject* canvas, GameManager* gm) {
     Ref<UIController> ref(&ui);
-    GameObject* panel = Node(canvas, "PanelLose");
+    auto [panel, backdrop, content] = AddOverlay(canvas, "Lose");
     ui.panelLose = panel;
-    ui.bgLose = AddBackdrop(panel, "BgLose", "map_background", kClear);
-    GameObject* content = Node(panel, "ContentLose");
+    ui.bgLose = backdrop;
     ui.contentLose = content;
 
     Pill coins = AddCoinPill(content, "CoinLose", {kPillX, kTopRowY});
@@ -225,17 +257,13 @@ void BuildMain(UIController& ui, GameObject* canvas, GameManager* gm) {
 
 LevelSelector* BuildSelectLevel(UIController& ui, GameObject* canvas, GameManager* gm) {
     Ref<UIController> ref(&ui);
-    GameObject* panel = Node(canvas, "PanelSelectLevel");
+    auto [panel, backdrop, content] = AddOverlay(canvas, "SelectLevel");
     ui.panelSelectLevel = panel;
-    ui.bgSelectLevel = AddBackdrop(panel, "BgSelectLevel", "map_background", kClear);
-    GameObject* content = Node(panel, "ContentSelectLevel");
+    ui.bgSelectLevel = backdrop;
     ui.contentSelectLevel = content;
 
-    AddImage(content, "Card", {0, 0}, {980, 1440}, "panel", kCream)->raycastTarget = false;
-    AddImage(content, "Header", {0, 660}, {720, 150}, "panel_header", kNavy)->raycastTarget = false;
-    AddText(content, "Title", {0, 664}, "LEVELS", 72, kWhite);
-    AddRoundButton(content, "CloseSelectLevel", {430, 670}, {130, 130}, "button_red", kRed, "icon_close",
-                   Call(ref, &UIController::CloseSelectLevel));
+    AddPopupCard(content, {980, 1440}, 660, 720, "LEVELS", "CloseSelectLevel", 430,
+                 Call(ref, &UIController::CloseSelectLevel));
 
     GameObject* selectorObject = Node(content, "LevelSelector", {0, 20});
     auto* selector = selectorObject->AddComponent<LevelSelector>();
@@ -262,19 +290,12 @@ LevelSelector* BuildSelectLevel(UIController& ui, GameObject* canvas, GameManage
     selector->totalPage =
         std::max(1, (limit + LevelSelector::kItemsPerPage - 1) / LevelSelector::kItemsPerPage);
 
-    auto page = [sel](void (LevelSelector::*turn)()) {
-        return [sel, turn] {
-            if (sel) {
-                (sel.Get()->*turn)();
-            }
-        };
-    };
     GameObject* prev = AddButton(content, "PrePage", {-300, -580}, {170, 140}, "button_blue", kBlue,
-                                 page(&LevelSelector::PrePage));
+                                 Call(sel, &LevelSelector::PrePage));
     AddText(prev, "Label", {0, 4}, "<", 84, kWhite);
     selector->pageText = AddText(content, "PageText", {0, -580}, "1/1", 68, kNavy, false);
     GameObject* next = AddButton(content, "NextPage", {300, -580}, {170, 140}, "button_blue", kBlue,
-                                 page(&LevelSelector::NextPage));
+                                 Call(sel, &LevelSelector::NextPage));
     AddText(next, "Label", {0, 4}, ">", 84, kWhite);
     panel->SetActive(false);
     return selector;
@@ -282,17 +303,13 @@ LevelSelector* BuildSelectLevel(UIController& ui, GameObject* canvas, GameManage
 
 void BuildSetting(UIController& ui, GameObject* canvas) {
     Ref<UIController> ref(&ui);
-    GameObject* panel = Node(canvas, "PanelSetting");
+    auto [panel, backdrop, content] = AddOverlay(canvas, "Setting");
     ui.panelSetting = panel;
-    ui.bgSetting = AddBackdrop(panel, "BgSetting", "map_background", kClear);
-    GameObject* content = Node(panel, "ContentSetting");
+    ui.bgSetting = backdrop;
     ui.contentSetting = content;
 
-    AddImage(content, "Card", {0, 0}, {900, 760}, "panel", kCream)->raycastTarget = false;
-    AddImage(content, "Header", {0, 330}, {680, 150}, "panel_header", kNavy)->raycastTarget = false;
-    AddText(content, "Title", {0, 334}, "SETTINGS", 72, kWhite);
-    AddRoundButton(content, "CloseSetting", {400, 340}, {130, 130}, "button_red", kRed, "icon_close",
-                   Call(ref, &UIController::CloseSetting));
+    AddPopupCard(content, {900, 760}, 330, 680, "SETTINGS", "CloseSetting", 400,
+                 Call(ref, &UIController::CloseSetting));
 
     ui.btnOn = "switch_on";
     ui.btnOff = "switch_off";
