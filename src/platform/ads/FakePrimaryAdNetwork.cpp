@@ -12,11 +12,7 @@ void FakePrimaryInterstitial::CompleteLoad(bool filled) {
     if (destroyed) {
         return;
     }
-    if (filled) {
-        OnAdLoaded.Raise();
-    } else {
-        OnAdFailedToLoad.Raise("no fill");
-    }
+    RaiseLoadEnd(filled);
 }
 
 void FakePrimaryInterstitial::Close() {
@@ -34,11 +30,7 @@ void FakePrimaryRewardedVideo::Show() {
 
 void FakePrimaryRewardedVideo::CompleteLoad(bool filled) {
     loaded = filled;
-    if (filled) {
-        OnAdLoaded.Raise();
-    } else {
-        OnAdFailedToLoad.Raise("no fill");
-    }
+    RaiseLoadEnd(filled);
 }
 
 void FakePrimaryRewardedVideo::Close() {
@@ -53,11 +45,7 @@ void FakePrimaryBanner::CompleteLoad(bool filled) {
     if (destroyed) {
         return;
     }
-    if (filled) {
-        OnAdLoaded.Raise();
-    } else {
-        OnAdFailedToLoad.Raise("no fill");
-    }
+    RaiseLoadEnd(filled);
 }
 
 void FakePrimaryBanner::Click() {

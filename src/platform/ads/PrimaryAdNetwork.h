@@ -10,7 +10,29 @@
 
 namespace zx {
 
-class PrimaryInterstitial {
+// What every primary ad object reports about its load and its time on screen.
+class PrimaryAdEvents {
+  public:
+    Event<> OnAdLoaded;
+    Event<const std::string&> OnAdFailedToLoad;
+    Event<> OnAdOpening;
+    Event<> OnAdClosed;
+    Event<> OnAdLeavingApplication;
+
+    // The end of a load as a network that has an ad or none reports it.
+    void RaiseLoadEnd(bool filled) {
+        if (filled) {
+            OnAdLoaded.Raise();
+        } else {
+            OnAdFailedToLoad.Raise("no fill");
+        }
+    }
+
+  protected:
+    ~PrimaryAdEvents() = default;
+};
+
+class PrimaryInterstitial : public PrimaryAdEvents {
   public:
     virtual ~PrimaryInterstitial() = default;
     virtual const std::string& UnitId() const = 0;
@@ -19,28 +41,17 @@ class PrimaryInterstitial {
     virtual void Show() = 0;
     // No event is raised by a destroyed object.
     virtual void Destroy() = 0;
-
-    Event<> OnAdLoaded;
-    Event<const std::string&> OnAdFailedToLoad;
-    Event<> OnAdOpening;
-    Event<> OnAdClosed;
-    Event<> OnAdLeavingApplication;
 };
 
 // The network's one shared rewarded-video object; each load names its unit id.
-class PrimaryRewardedVideo {
+class PrimaryRewardedVideo : public PrimaryAdEvents {
   public:
     virtual ~PrimaryRewardedVideo() = default;
     virtual void LoadAd(const std::string& unitId) = 0;
     virtual bool IsLoaded() const = 0;
     virtual void Show() = 0;
 
-    Event<> OnAdLoaded;
-    Event<const std::string&> OnAdFailedToLoad;
-    Event<> OnAdOpening;
     Event<> OnAdRewarded;
-    Event<> OnAdClosed;
-    Event<> OnAdLeavingApplication;
 };
 
 struct AdSize {
@@ -60,7 +71,7 @@ struct AdSize {
 enum class AdPosition { Top, Bottom };
 
 // Displayed by the network once it has loaded.
-class PrimaryBanner {
+class PrimaryBanner : public PrimaryAdEvents {
   public:
     virtual ~PrimaryBanner() = default;
     virtual const std::string& UnitId() const = 0;
@@ -69,12 +80,6 @@ class PrimaryBanner {
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void Destroy() = 0;
-
-    Event<> OnAdLoaded;
-    Event<const std::string&> OnAdFailedToLoad;
-    Event<> OnAdOpening;
-    Event<> OnAdClosed;
-    Event<> OnAdLeavingApplication;
 };
 
 class PrimaryAdNetwork {

@@ -240,11 +240,7 @@ class SimInterstitial : public PrimaryInterstitial, public std::enable_shared_fr
         }
         bool filled = false;
         if (core.Step(load_, filled)) {
-            if (filled) {
-                OnAdLoaded.Raise();
-            } else {
-                OnAdFailedToLoad.Raise("no fill");
-            }
+            RaiseLoadEnd(filled);
         }
         return true;
     }
@@ -295,11 +291,7 @@ class SimRewardedVideo : public PrimaryRewardedVideo, public std::enable_shared_
     bool StepLoad(Core& core) {
         bool filled = false;
         if (core.Step(load_, filled)) {
-            if (filled) {
-                OnAdLoaded.Raise();
-            } else {
-                OnAdFailedToLoad.Raise("no fill");
-            }
+            RaiseLoadEnd(filled);
         }
         return true;
     }
@@ -345,11 +337,7 @@ class SimBanner : public PrimaryBanner, public std::enable_shared_from_this<SimB
         bool filled = false;
         if (core.Step(load_, filled)) {
             Refresh();
-            if (filled) {
-                OnAdLoaded.Raise();
-            } else {
-                OnAdFailedToLoad.Raise("no fill");
-            }
+            RaiseLoadEnd(filled);
         }
         return true;
     }
