@@ -1,15 +1,13 @@
 #include "platform/ads/SimulatedPrimaryAdNetwork.h"
 
-#include <cmath>
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "platform/ads/SimulatedAdScreen.h"
+#include "platform/ads/SimulatedAdCore.h"
 
 namespace zx {
 namespace {
@@ -20,10 +18,6 @@ double Now() {
     return Time::realtimeSinceStartup;
 }
 
-std::string Countdown(double remaining) {
-    return remaining > 0 ? std::to_string(static_cast<int>(std::ceil(remaining))) : "Reward earned";
-}
-
 }  // namespace
 
 // One ad object's load cycle, shared by the three kinds.
@@ -32,13 +26,8 @@ struct SimLoad {
     double readyAt = 0;
 };
 
-struct SimulatedPrimaryAdNetwork::Core {
-    explicit Core(const SimulatedAdSettings& s) : settings(s), rng(s.seed), screen("Primary") {}
-
-    SimulatedAdSettings settings;
-    std::mt19937_64 rng;
-    SimulatedAdScreen screen;
-    std::shared_ptr<std::function<void()>> tick;
+struct SimulatedPrimaryAdNetwork::Core : SimulatedAdCore {
+    explicit Core(const SimulatedAdSettings& s) : SimulatedAdCore(s, s.seed, "Primary") {}
 
     struct Show {
         std::function<void()> opening, rewarded, closed, leaving;
@@ -49,23 +38,9 @@ struct SimulatedPrimaryAdNetwork::Core {
         bool rewardGiven = false;
     };
     std::optional<Show> show;
-    std::vector<AdAction> actions;
-    std::vector<std::function<void()>> pending;  // events to raise on the next tick
     // Each live ad object registers its load step and, for banners, its strip.
     std::vector<std::function<bool()>> loadSteps;  // false once the object is gone
     std::function<void()> bannerClick;
-
-    bool Fill() {
-        if (settings.fill >= 1) {
-            return true;
-        }
-        if (settings.fill <= 0) {
-            return false;
-        }
-        return std::uniform_real_distribution<double>(0, 1)(rng) < settings.fill;
-    }
-
-    void Wake() { screen.EnsureDriver(tick); }
 
     void Begin(SimLoad& load) {
         Wake();
@@ -121,16 +96,7 @@ struct SimulatedPrimaryAdNetwork::Core {
         }
         if (!show->opened) {
             show->opened = true;
-            std::weak_ptr<std::function<void()>> weak = tick;
-            auto act = [this, weak](AdAction action) {
-                return [this, weak, action] {
-                    if (weak.lock()) {
-                        actions.push_back(action);
-                    }
-                };
-            };
-            screen.ShowFull(show->kind == "rewarded" ? "Rewarded video" : "Interstitial",
-                            act(AdAction::Close), act(AdAction::Click));
+            OpenFull(show->kind == "rewarded" ? "Rewarded video" : "Interstitial");
             show->opening();
         }
         double elapsed = Now() - show->startedAt;
@@ -168,15 +134,11 @@ struct SimulatedPrimaryAdNetwork::Core {
             Close(false);
             return;
         }
-        screen.SetCountdown(Countdown(settings.adLength - elapsed));
+        ShowCountdown(elapsed);
     }
 
     void Tick() {
-        std::vector<std::function<void()>> raise;
-        raise.swap(pending);
-        for (auto& event : raise) {
-            event();
-        }
+        RaisePending();
         // Handlers may create ad objects while the steps run; those join after.
         std::vector<std::function<bool()>> steps;
         steps.swap(loadSteps);

@@ -1,16 +1,14 @@
 #include "platform/ads/SimulatedSecondaryAdNetwork.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "platform/ads/SimulatedAdScreen.h"
+#include "platform/ads/SimulatedAdCore.h"
 
 namespace zx {
 namespace {
@@ -24,13 +22,9 @@ const char* const kFullPlacements[] = {"video", "rewardedVideo"};
 
 }  // namespace
 
-struct SimulatedSecondaryAdNetwork::Core {
-    explicit Core(const SimulatedAdSettings& s) : settings(s), rng(s.seed + 1), screen("Secondary") {}
+struct SimulatedSecondaryAdNetwork::Core : SimulatedAdCore {
+    explicit Core(const SimulatedAdSettings& s) : SimulatedAdCore(s, s.seed + 1, "Secondary") {}
 
-    SimulatedAdSettings settings;
-    std::mt19937_64 rng;
-    SimulatedAdScreen screen;
-    std::shared_ptr<std::function<void()>> tick;
     SecondaryAdsListener listener;
 
     std::optional<double> initAt;  // when initialisation completes
@@ -47,26 +41,12 @@ struct SimulatedSecondaryAdNetwork::Core {
         bool started = false;
     };
     std::optional<Show> show;
-    std::vector<AdAction> actions;
-    std::vector<std::function<void()>> pending;
 
     bool bannerWanted = false;
     std::optional<double> bannerAt;
     bool bannerShown = false;
     BannerOptions bannerOptions;
     BannerPosition bannerPosition = BannerPosition::BottomCenter;
-
-    bool Fill() {
-        if (settings.fill >= 1) {
-            return true;
-        }
-        if (settings.fill <= 0) {
-            return false;
-        }
-        return std::uniform_real_distribution<double>(0, 1)(rng) < settings.fill;
-    }
-
-    void Wake() { screen.EnsureDriver(tick); }
 
     void Reload(const std::string& placement) {
         Placement& p = placements[placement];
@@ -143,16 +123,7 @@ struct SimulatedSecondaryAdNetwork::Core {
         }
         if (!show->started) {
             show->started = true;
-            std::weak_ptr<std::function<void()>> weak = tick;
-            auto act = [this, weak](AdAction action) {
-                return [this, weak, action] {
-                    if (weak.lock()) {
-                        actions.push_back(action);
-                    }
-                };
-            };
-            screen.ShowFull(show->placement == "video" ? "Interstitial" : "Rewarded video",
-                            act(AdAction::Close), act(AdAction::Click));
+            OpenFull(show->placement == "video" ? "Interstitial" : "Rewarded video");
             if (listener.onDidStart) {
                 listener.onDidStart(show->placement);
             }
@@ -193,18 +164,12 @@ struct SimulatedSecondaryAdNetwork::Core {
         } else if (settings.player == "close" && elapsed >= settings.closeAfter) {
             Finish(watched ? ShowResult::Finished : ShowResult::Skipped);
         } else {
-            double remaining = settings.adLength - elapsed;
-            screen.SetCountdown(remaining > 0 ? std::to_string(static_cast<int>(std::ceil(remaining)))
-                                              : "Reward earned");
+            ShowCountdown(elapsed);
         }
     }
 
     void Tick() {
-        std::vector<std::function<void()>> raise;
-        raise.swap(pending);
-        for (auto& event : raise) {
-            event();
-        }
+        RaisePending();
         StepInit();
         StepPlacements();
         StepBanner();
