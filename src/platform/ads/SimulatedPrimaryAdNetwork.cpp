@@ -154,6 +154,16 @@ namespace {
 
 using Core = SimulatedPrimaryAdNetwork::Core;
 
+// Raises one of the ad's events, if the ad is still there by then.
+template <class Ad, class Owner>
+std::function<void()> Raiser(std::weak_ptr<Ad> self, Event<> Owner::*event) {
+    return [self, event] {
+        if (auto ad = self.lock()) {
+            (ad.get()->*event).Raise();
+        }
+    };
+}
+
 class SimInterstitial : public PrimaryInterstitial, public std::enable_shared_from_this<SimInterstitial> {
   public:
     SimInterstitial(std::weak_ptr<Core> core, std::string unitId)
@@ -174,18 +184,11 @@ class SimInterstitial : public PrimaryInterstitial, public std::enable_shared_fr
         }
         load_.state = LoadState::Idle;
         std::weak_ptr<SimInterstitial> self = weak_from_this();
-        auto raise = [self](Event<> SimInterstitial::*event) {
-            return [self, event] {
-                if (auto ad = self.lock()) {
-                    (ad.get()->*event).Raise();
-                }
-            };
-        };
         Core::Show show;
         show.kind = "interstitial";
-        show.opening = raise(&SimInterstitial::OnAdOpening);
-        show.closed = raise(&SimInterstitial::OnAdClosed);
-        show.leaving = raise(&SimInterstitial::OnAdLeavingApplication);
+        show.opening = Raiser(self, &SimInterstitial::OnAdOpening);
+        show.closed = Raiser(self, &SimInterstitial::OnAdClosed);
+        show.leaving = Raiser(self, &SimInterstitial::OnAdLeavingApplication);
         show.rewarded = [] {};
         show.alive = [self] {
             auto ad = self.lock();
@@ -233,19 +236,12 @@ class SimRewardedVideo : public PrimaryRewardedVideo, public std::enable_shared_
         }
         load_.state = LoadState::Idle;
         std::weak_ptr<SimRewardedVideo> self = weak_from_this();
-        auto raise = [self](Event<> SimRewardedVideo::*event) {
-            return [self, event] {
-                if (auto ad = self.lock()) {
-                    (ad.get()->*event).Raise();
-                }
-            };
-        };
         Core::Show show;
         show.kind = "rewarded";
-        show.opening = raise(&SimRewardedVideo::OnAdOpening);
-        show.rewarded = raise(&SimRewardedVideo::OnAdRewarded);
-        show.closed = raise(&SimRewardedVideo::OnAdClosed);
-        show.leaving = raise(&SimRewardedVideo::OnAdLeavingApplication);
+        show.opening = Raiser(self, &SimRewardedVideo::OnAdOpening);
+        show.rewarded = Raiser(self, &SimRewardedVideo::OnAdRewarded);
+        show.closed = Raiser(self, &SimRewardedVideo::OnAdClosed);
+        show.leaving = Raiser(self, &SimRewardedVideo::OnAdLeavingApplication);
         show.alive = [self] { return !self.expired(); };
         core->Start(std::move(show));
     }
@@ -347,6 +343,16 @@ class SimBanner : public PrimaryBanner, public std::enable_shared_from_this<SimB
     bool shownOnStrip_ = false;
 };
 
+// Steps the ad's load on every tick for as long as anyone holds the ad.
+template <class Ad>
+void AddLoadStep(Core& core, const std::shared_ptr<Ad>& ad) {
+    std::weak_ptr<Ad> weak = ad;
+    core.loadSteps.push_back([weak, at = &core] {
+        auto live = weak.lock();
+        return live && live->StepLoad(*at);
+    });
+}
+
 }  // namespace
 
 SimulatedPrimaryAdNetwork::SimulatedPrimaryAdNetwork(const SimulatedAdSettings& settings)
@@ -365,12 +371,7 @@ void SimulatedPrimaryAdNetwork::Initialize(const std::string& appId) {
 std::shared_ptr<PrimaryInterstitial> SimulatedPrimaryAdNetwork::CreateInterstitial(
     const std::string& unitId) {
     auto ad = std::make_shared<SimInterstitial>(core_, unitId);
-    std::weak_ptr<SimInterstitial> weak = ad;
-    Core* core = core_.get();
-    core_->loadSteps.push_back([weak, core] {
-        auto live = weak.lock();
-        return live && live->StepLoad(*core);
-    });
+    AddLoadStep(*core_, ad);
     return ad;
 }
 
@@ -387,12 +388,7 @@ std::shared_ptr<PrimaryRewardedVideo> SimulatedPrimaryAdNetwork::RewardedVideo()
 std::shared_ptr<PrimaryBanner> SimulatedPrimaryAdNetwork::CreateBanner(const std::string& unitId, AdSize size,
                                                                        AdPosition) {
     auto banner = std::make_shared<SimBanner>(core_, unitId, size);
-    std::weak_ptr<SimBanner> weak = banner;
-    Core* core = core_.get();
-    core_->loadSteps.push_back([weak, core] {
-        auto live = weak.lock();
-        return live && live->StepLoad(*core);
-    });
+    AddLoadStep(*core_, banner);
     return banner;
 }
 
