@@ -1,6 +1,7 @@
 #include "game/route/PointCs.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
@@ -43,22 +44,26 @@ Character* Hero() {
     return LevelController::Ins ? LevelController::Ins->user.Get() : nullptr;
 }
 
+// The hero's or an enemy's animation set, played by slot.
+using SlotAnimation = decltype(&Character::PlayAnimMenemy);
+static_assert(std::is_same_v<SlotAnimation, decltype(&Character::PlayAnimHero)>);
+
 // Steps a unit a little along x, turns it, and sets its stepping animation again at each turn.
-void StepIntoFight(Character& unit, bool startLeft, int slot, float firstStep, double firstSeconds,
-                   float secondStep, double secondSeconds) {
+void StepIntoFight(Character& unit, SlotAnimation play, bool startLeft, int slot, float firstStep,
+                   double firstSeconds, float secondStep, double secondSeconds) {
     unit.SetFacing(startLeft);
-    unit.PlayAnimMenemy(slot, true);
+    (unit.*play)(slot, true, {});
     Ref<Character> ref(&unit);
     float target = unit.transform().localPosition.x + firstStep;
     DOLocalMoveX(unit.transform(), target, firstSeconds)
         .SetEase(Ease::Linear)
-        .OnComplete([ref, startLeft, slot, secondStep, secondSeconds] {
+        .OnComplete([ref, play, startLeft, slot, secondStep, secondSeconds] {
             Character* turned = ref.Get();
             if (!turned) {
                 return;
             }
             turned->SetFacing(!startLeft);
-            turned->PlayAnimMenemy(slot, true);
+            (turned->*play)(slot, true, {});
             if (secondStep != 0) {
                 DOLocalMoveX(turned->transform(), turned->transform().localPosition.x + secondStep,
                              secondSeconds)
@@ -78,6 +83,14 @@ void FiguresPlay(Character& hero, const char* animation, bool loop) {
     for (Character* figure : hero.LiveFigures()) {
         figure->PlayAnimation(0, animation, loop);
     }
+}
+
+// After a pick-up the hero stands again, holds the point, and is offered the roads on.
+void HeroMovesOn(PointCs& point, Character& hero) {
+    hero.PlayAnimHero(4, true);
+    point.SetUserPassed();
+    PlaySound(8);
+    point.CheckArrowUser();
 }
 
 }  // namespace
@@ -361,8 +374,8 @@ void PointCs::CallBackUserMoveDone() {
     }
 }
 
-void PointCs::Burst(const PrefabRef& effect) {
-    if (GameObject* copy = Instantiate(effect, gameObject)) {
+void PointCs::Burst(PrefabRef GameManager::*effect) {
+    if (GameObject* copy = Instantiate(GameManager::Ins ? GameManager::Ins->*effect : nullptr, gameObject)) {
         copy->transform.localPosition = {0, 0, 0};
     }
 }
@@ -393,18 +406,8 @@ Co PointCs::UserVsMenemy() {
     if (!hero || !enemy || !manager) {
         co_return;
     }
-    StepIntoFight(*enemy, true, 6, -0.2f, 0.3, 0, 0);
-    hero->SetFacing(false);
-    hero->PlayAnimHero(6, true);
-    Ref<Character> heroRef = hero;
-    DOLocalMoveX(hero->transform(), hero->transform().localPosition.x + 0.2f, 0.3)
-        .SetEase(Ease::Linear)
-        .OnComplete([heroRef] {
-            if (Character* h = heroRef.Get()) {
-                h->SetFacing(true);
-                h->PlayAnimHero(6, true);
-            }
-        });
+    StepIntoFight(*enemy, &Character::PlayAnimMenemy, true, 6, -0.2f, 0.3, 0, 0);
+    StepIntoFight(*hero, &Character::PlayAnimHero, false, 6, 0.2f, 0.3, 0, 0);
     co_await Wait(0.3);
     if (!hero || !enemy) {
         co_return;
@@ -414,7 +417,7 @@ Co PointCs::UserVsMenemy() {
     FightStartSounds();
     ComboUserAtk();
     ComboEnemyAtk();
-    Burst(GameManager::Ins ? GameManager::Ins->eff2 : nullptr);
+    Burst(&GameManager::eff2);
     co_await Wait(2.5);
     if (!hero || !enemy) {
         co_return;
@@ -426,7 +429,7 @@ Co PointCs::UserVsMenemy() {
         FiguresPlay(*hero, "win", false);
         enemy->PlayAnimMenemy(3, false);
         enemy->ShowNumberBox(false);
-        Burst(GameManager::Ins ? GameManager::Ins->eff1 : nullptr);
+        Burst(&GameManager::eff1);
         co_await Wait(1);
         if (!hero || !enemy) {
             co_return;
@@ -462,21 +465,8 @@ Co PointCs::UserVsBoss() {
     Vector3 here = transform().Position();
     DOCameraMove(camera, {here.x, here.y, -10}, kBossZoomSeconds);
     DOOrthoSize(camera, kBossZoomSize, kBossZoomSeconds);
-    StepIntoFight(*boss, true, 3, -0.5f, 0.5, 0.3f, 0.5);
-    hero->SetFacing(false);
-    hero->PlayAnimHero(6, true);
-    Ref<Character> heroRef = hero;
-    DOLocalMoveX(hero->transform(), hero->transform().localPosition.x + 0.5f, 0.5)
-        .SetEase(Ease::Linear)
-        .OnComplete([heroRef] {
-            Character* h = heroRef.Get();
-            if (!h) {
-                return;
-            }
-            h->SetFacing(true);
-            h->PlayAnimHero(6, true);
-            DOLocalMoveX(h->transform(), h->transform().localPosition.x - 0.3f, 0.5).SetEase(Ease::Linear);
-        });
+    StepIntoFight(*boss, &Character::PlayAnimMenemy, true, 3, -0.5f, 0.5, 0.3f, 0.5);
+    StepIntoFight(*hero, &Character::PlayAnimHero, false, 6, 0.5f, 0.5, -0.3f, 0.5);
     co_await Wait(1);
     if (!hero || !boss) {
         co_return;
@@ -484,7 +474,7 @@ Co PointCs::UserVsBoss() {
 
     FinishStepIn(*hero, *boss);
     FightStartSounds();
-    Burst(GameManager::Ins ? GameManager::Ins->eff2 : nullptr);
+    Burst(&GameManager::eff2);
     ComboUserAtk();
     boss->PlayAnimMenemy(0, true);
     co_await Wait(2.5);
@@ -499,7 +489,7 @@ Co PointCs::UserVsBoss() {
         FiguresPlay(*hero, "win", true);
         boss->PlayAnimBoss(1, false);
         boss->ShowNumberBox(false);
-        Burst(GameManager::Ins ? GameManager::Ins->eff1 : nullptr);
+        Burst(&GameManager::eff1);
         co_await Wait(1);
         if (!hero) {
             co_return;
@@ -534,20 +524,16 @@ Co PointCs::UserVsPrisoner() {
     hero->PlayAnimHero(9, false);
     FiguresPlay(*hero, "win", false);
     hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
-    Burst(GameManager::Ins ? GameManager::Ins->eff1 : nullptr);
+    Burst(&GameManager::eff1);
     PlaySound(9);
     hero->AddChildUser(1);
     if (Character* unit = charPoint.Get()) {
         unit->gameObject->SetActive(false);
     }
     co_await Wait(1.6);
-    if (!hero) {
-        co_return;
+    if (hero) {
+        HeroMovesOn(*this, *hero);
     }
-    hero->PlayAnimHero(4, true);
-    SetUserPassed();
-    PlaySound(8);
-    CheckArrowUser();
 }
 
 Co PointCs::UserGetItemx2() {
@@ -555,7 +541,7 @@ Co PointCs::UserGetItemx2() {
     if (!hero) {
         co_return;
     }
-    Burst(GameManager::Ins ? GameManager::Ins->eff1 : nullptr);
+    Burst(&GameManager::eff1);
     hero->PlayAnimHero(9, false);
     hero->SetNumUser(BasicMethod::DoubleArmy(hero->armyNumber));
     if (Character* unit = charPoint.Get()) {
@@ -563,13 +549,9 @@ Co PointCs::UserGetItemx2() {
     }
     PlaySound(11);
     co_await Wait(1.6);
-    if (!hero) {
-        co_return;
+    if (hero) {
+        HeroMovesOn(*this, *hero);
     }
-    hero->PlayAnimHero(4, true);
-    SetUserPassed();
-    PlaySound(8);
-    CheckArrowUser();
 }
 
 Co PointCs::UserTrapped() {

@@ -15,6 +15,7 @@ namespace zx {
 
 class Character;
 class Collider2D;
+class GameManager;
 class LineRoad;
 
 class PointCs : public Behaviour {
@@ -66,7 +67,8 @@ class PointCs : public Behaviour {
 
   private:
     void PrepareFlag(const Ref<GameObject>& holder, const char* resource);
-    void Burst(const PrefabRef& effect);
+    // The effect held in that field of the game manager, at this point.
+    void Burst(PrefabRef GameManager::*effect);
     void FightStartSounds();
 };
 
