@@ -1,0 +1,94 @@
+// Feeds arbitrary bytes to the preference store as its file: the store must open, loading the file or moving
+// it aside, and be sound afterwards (a value written, saved and read back by a fresh open).
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& Folder() {
+    static const fs::path folder = [] {
+        // Memory-backed when there is such a folder: the store syncs its file at every checkpoint.
+        std::error_code error;
+        fs::path base =
+            fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "zorvex-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::abort();
+        }
+        static std::string made = pattern;
+        std::atexit([] {
+            zx::Prefs::Close();
+            std::error_code ignored;
+            fs::remove_all(made, ignored);
+        });
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+size_t MovedAside(const fs::path& folder) {
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        count += entry.path().filename().string().find(".damaged-") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zx::Log::SetEnabled(false);
+    const fs::path& folder = Folder();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        fs::remove_all(entry.path());
+    }
+    const std::string store = (folder / "prefs.sqlite").string();
+    {
+        std::ofstream file(store, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    // A writable folder always gives a usable store, whatever the file held.
+    if (!zx::Prefs::Open(store)) {
+        std::abort();
+    }
+    const size_t movedAside = MovedAside(folder);
+    if (movedAside > 0 && !zx::Prefs::All().empty()) {
+        std::abort();
+    }
+    // Every loaded value reads back under its own type.
+    for (const auto& [key, value] : zx::Prefs::All()) {
+        if (!zx::Prefs::HasKey(key)) {
+            std::abort();
+        }
+        if (const std::string* text = std::get_if<std::string>(&value);
+            text && zx::Prefs::GetString(key) != *text) {
+            std::abort();
+        }
+    }
+    const size_t loaded = zx::Prefs::All().size();
+    zx::Prefs::SetInt("Level", 7);
+    zx::Prefs::SetString("NextEnergyTime", "5/1/2024 12:00:00 PM");
+    zx::Prefs::Save();
+    zx::Prefs::Close();
+    zx::Prefs::DeleteAll();
+    // The file the store wrote itself opens as it is, with what was written.
+    if (!zx::Prefs::Open(store) || MovedAside(folder) != movedAside || zx::Prefs::GetInt("Level") != 7 ||
+        zx::Prefs::GetString("NextEnergyTime") != "5/1/2024 12:00:00 PM" ||
+        zx::Prefs::All().size() < loaded) {
+        std::abort();
+    }
+    zx::Prefs::Close();
+    zx::Prefs::DeleteAll();
+    return 0;
+}

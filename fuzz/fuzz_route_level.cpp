@@ -1,0 +1,84 @@
+// Feeds arbitrary bytes to the route level reader as a level file and plays whatever it accepts: the level is
+// loaded through GameManager and the hero takes the first open road from each point he reaches.
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "FuzzSession.h"
+#include "game/route/LevelController.h"
+#include "game/route/PointCs.h"
+#include "game/route/RouteLevelFile.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+
+using zx::LevelController;
+using zx::PointCs;
+
+constexpr int kMoves = 6;
+// Long frames, so that a walk across the largest map and a whole fight pass in few of them.
+constexpr double kLongFrame = 0.25;
+constexpr int kMaxFramesPerMove = 80;
+// Long enough for the win or lose screen to fade in.
+constexpr int kSettleFrames = 40;
+
+const nlohmann::json* current = nullptr;
+
+bool Playing() {
+    return LevelController::Ins && LevelController::Ins->result == LevelController::Result::Playing;
+}
+
+// A point the player could tap now: its touch area is on and the hero stands next to it.
+PointCs* OpenPoint() {
+    if (!Playing()) {
+        return nullptr;
+    }
+    for (const auto& ref : LevelController::Ins->lstPointAll) {
+        PointCs* point = ref.Get();
+        if (!point || point->hasUser || point->userPassed || !point->TouchAreaOn()) {
+            continue;
+        }
+        for (const auto& next : point->lstPointConnect) {
+            if (next && next->hasUser) {
+                return point;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    nlohmann::json document = nlohmann::json::parse(data, data + size, nullptr, false);
+    if (document.is_discarded()) {
+        return 0;
+    }
+    zx::fuzz::FuzzSession& session = zx::fuzz::FuzzSession::Get();
+    // The ads facade switches the log on at start-up; thousands of inputs a second need it quiet.
+    zx::Log::SetEnabled(false);
+    current = &document;
+    // The game's own loader for the path, reading this document in place of the packaged file.
+    zx::Resources::RegisterPrefabLoader("Map/", [](const std::string& path, const nlohmann::json&) {
+        return current ? zx::RouteLevelFile::Load(path, *current) : nullptr;
+    });
+    zx::Resources::ClearCache();
+    // Level 1 also asks for its tutorial steps.
+    session.PlayLevel(size % 2 == 0 ? 1 : 7);
+    for (int move = 0; move < kMoves; ++move) {
+        PointCs* point = OpenPoint();
+        if (!point) {
+            break;
+        }
+        point->OnTap();
+        for (int frame = 0; frame < kMaxFramesPerMove && !OpenPoint() && Playing(); ++frame) {
+            session.RunFrames(1, kLongFrame);
+        }
+    }
+    if (LevelController::Ins && !Playing()) {
+        session.RunUntilOver(kSettleFrames, kLongFrame);
+    }
+    current = nullptr;
+    return 0;
+}
