@@ -2,25 +2,10 @@
 // until it closes, the banner's daily click cap across runs, the ad test scene and the ads state section.
 #include <gtest/gtest.h>
 
-#include "tests/common/RunZorvex.h"
+#include "tests/common/ScenarioHelpers.h"
 
 namespace zx::test {
 namespace {
-
-// Level 1: beat the enemy of 3 with 5, then the boss of 7 with 8.
-constexpr const char* kWinLevel1 =
-    "click BtnStart\n"
-    "wait 1\n"
-    "tap-point 1\n"
-    "wait 6\n"
-    "tap-point 2\n"
-    "wait 10\n";
-
-// The after-load interstitial comes up half a second after launch.
-constexpr const char* kLaunch =
-    "wait 1\n"
-    "ad close\n"
-    "wait 0.5\n";
 
 // Each run reads the player's settings file from its own data folder's config.
 class AdsScenario : public ::testing::Test {
@@ -31,35 +16,9 @@ class AdsScenario : public ::testing::Test {
         WriteFile(in.File("config/zorvex/settings.json"), json);
     }
 
-    RunResult Run(const std::string& script) {
-        return RunZorvex(dir, script, {"--clock", "2024-05-01T10:00:00+00:00"});
-    }
-
-    static std::vector<std::pair<std::string, double>> Events(const RunResult& run) {
-        std::vector<std::pair<std::string, double>> names;
-        for (const auto& event : run.events) {
-            if (event.value("dest", "") == "analytics") {
-                names.emplace_back(event.value("name", ""), event.value("t", 0.0));
-            }
-        }
-        return names;
-    }
-
-    static int Count(const RunResult& run, const std::string& name) {
-        int count = 0;
-        for (const auto& [event, t] : Events(run)) {
-            count += event == name;
-        }
-        return count;
-    }
-
-    static double TimeOf(const RunResult& run, const std::string& name) {
-        for (const auto& [event, t] : Events(run)) {
-            if (event == name) {
-                return t;
-            }
-        }
-        return -1;
+    RunResult Run(const std::string& script) { return Run(dir, script); }
+    static RunResult Run(const TempDir& in, const std::string& script) {
+        return RunZorvex(in, script, {"--clock", "2024-05-01T10:00:00+00:00"});
     }
 
     TempDir dir;
@@ -68,7 +27,7 @@ class AdsScenario : public ::testing::Test {
 TEST_F(AdsScenario, RewardedVideoWatchedToTheEndPays) {
     RunResult run = Run(std::string(kLaunch) + kWinLevel1 + "click BtnX2Win\nwait 7\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(Count(run, "Show Admob Video Ads At"), 1) << run.output;
+    EXPECT_EQ(CountEvent(run, "Show Admob Video Ads At"), 1) << run.output;
     EXPECT_EQ(run.state["coins"]["stored"], 90) << "30 for the win, 60 more for the video";
     EXPECT_EQ(run.state["ads"]["showing"], nullptr);
 }
@@ -77,7 +36,7 @@ TEST_F(AdsScenario, RewardedVideoClosedEarlyPaysNothing) {
     RunResult run =
         Run(std::string(kLaunch) + kWinLevel1 + "click BtnX2Win\nwait 1\nad close\nwait 2\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(Count(run, "Show Admob Video Ads At"), 1) << run.output;
+    EXPECT_EQ(CountEvent(run, "Show Admob Video Ads At"), 1) << run.output;
     EXPECT_EQ(run.state["coins"]["stored"], 30);
 }
 
@@ -87,19 +46,18 @@ TEST_F(AdsScenario, InterstitialBeforeTheNextLevelHoldsItUntilClosed) {
     Settings(settings);
     RunResult held = Run(std::string(kLaunch) + kWinLevel1 + "click BtnNextWin\nwait 3\nquit\n");
     ASSERT_EQ(held.exitCode, 0) << held.output;
-    EXPECT_EQ(Count(held, "Show Admob Interstitial Ads At"), 1) << held.output;
-    EXPECT_EQ(Count(held, "StartLevel_2"), 0);
+    EXPECT_EQ(CountEvent(held, "Show Admob Interstitial Ads At"), 1) << held.output;
+    EXPECT_EQ(CountEvent(held, "StartLevel_2"), 0);
     EXPECT_EQ(held.state["ads"]["showing"], "interstitial");
     EXPECT_EQ(held.state["ads"]["network"], "Admob");
 
     TempDir other;
     Settings(other, settings);
-    RunResult closed = RunZorvex(
-        other, std::string(kLaunch) + kWinLevel1 + "click BtnNextWin\nwait 2\nad close\nwait 1\nquit\n",
-        {"--clock", "2024-05-01T10:00:00+00:00"});
+    RunResult closed =
+        Run(other, std::string(kLaunch) + kWinLevel1 + "click BtnNextWin\nwait 2\nad close\nwait 1\nquit\n");
     ASSERT_EQ(closed.exitCode, 0) << closed.output;
-    double shown = TimeOf(closed, "Show Admob Interstitial Ads At");
-    double started = TimeOf(closed, "StartLevel_2");
+    double shown = EventTime(closed, "Show Admob Interstitial Ads At");
+    double started = EventTime(closed, "StartLevel_2");
     ASSERT_GE(shown, 0) << closed.output;
     ASSERT_GE(started, 0) << closed.output;
     EXPECT_GE(started - shown, 2);
@@ -115,7 +73,7 @@ TEST_F(AdsScenario, FirstLaunchStoresTheRecordAndShowsTheAfterLoadAdOnce) {
     EXPECT_EQ(ads["record"]["AdNetworkCalls"], nlohmann::json::parse("[0,1]"));
     EXPECT_EQ(ads["showing"], "interstitial");
     EXPECT_EQ(ads["banner"], true);
-    EXPECT_EQ(Count(first, "Show Admob Interstitial Ads AtEndLoading"), 1);
+    EXPECT_EQ(CountEvent(first, "Show Admob Interstitial Ads AtEndLoading"), 1);
     std::string stored = first.state["prefs"]["APIInfo"];
     EXPECT_EQ(nlohmann::json::parse(stored), ads["record"]);
     EXPECT_TRUE(first.state["prefs"].contains("LastTimeAfterLoadShow"));
@@ -127,7 +85,7 @@ TEST_F(AdsScenario, BannerClicksStopAtTheDailyCapAcrossRuns) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.state["ads"]["countClickBanner"], 3) << run.output;
     EXPECT_EQ(run.state["ads"]["banner"], false);
-    EXPECT_EQ(Count(run, "Click Admob Banner Ads, Click Time 3"), 1);
+    EXPECT_EQ(CountEvent(run, "Click Admob Banner Ads, Click Time 3"), 1);
 
     RunResult again = Run(std::string(kLaunch) + "wait 1\nad click\nquit\n");
     ASSERT_EQ(again.exitCode, 0) << again.output;
@@ -148,8 +106,8 @@ TEST_F(AdsScenario, AdTestSceneShowsAndAnswers) {
                               "click BtnHideBanner\nwait 0.5\nclick BtnShowFull\nwait 1\nquit\n",
                               {"--scene", "test-ads"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(Count(run, "Show Admob Video Ads AtTest"), 1) << run.output;
-    EXPECT_EQ(Count(run, "Show Admob Interstitial Ads AtTest"), 1);
+    EXPECT_EQ(CountEvent(run, "Show Admob Video Ads AtTest"), 1) << run.output;
+    EXPECT_EQ(CountEvent(run, "Show Admob Interstitial Ads AtTest"), 1);
     EXPECT_EQ(run.state["ads"]["showing"], "interstitial");
     EXPECT_EQ(run.state["ads"]["banner"], false);
     const nlohmann::json& marks = run.state["ads"]["testScreen"];

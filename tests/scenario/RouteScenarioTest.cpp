@@ -1,13 +1,8 @@
 // Whole route levels played through taps: in a game session of our own, and through the headless binary.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "app/CommandSet.h"
@@ -16,20 +11,13 @@
 #include "game/route/LevelController.h"
 #include "platform/Screen.h"
 #include "platform/headless/StateDump.h"
+#include "tests/common/RunZorvex.h"
 #include "ui/UIController.h"
 
 namespace zx {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-fs::path FreshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("zorvex-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 // From the main menu into the stored level.
 constexpr const char* kPlay = "click BtnStart\nwait 0.5\n";
@@ -40,11 +28,10 @@ constexpr const char* kLosingRoute = "tap-point 1\nwait 7\n";
 class RouteSessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = FreshDir("route-session");
         Screen::width = 1080;
         Screen::height = 1920;
         options.headless = true;
-        options.dataDir = dir.string();
+        options.dataDir = dir.Path();
         options.seed = 3;
         options.seedGiven = true;
         // No interstitial covers the map: these runs are about the route, not the ad policy.
@@ -59,7 +46,6 @@ class RouteSessionTest : public ::testing::Test {
     void TearDown() override {
         context.reset();
         session.reset();
-        fs::remove_all(dir);
     }
 
     void Script(const std::string& text) {
@@ -70,7 +56,7 @@ class RouteSessionTest : public ::testing::Test {
         }
     }
 
-    fs::path dir;
+    test::TempDir dir;
     RunOptions options;
     std::unique_ptr<GameSession> session;
     CommandSet commands;
@@ -126,35 +112,27 @@ TEST_F(RouteSessionTest, HintButtonShowsOnTemplateLevelsOnly) {
     }
 }
 
-// The real binary, from the main menu's Play button to the end of the level.
-json RunBinary(const std::string& name, const std::string& script, const std::string& extra) {
-    fs::path dir = FreshDir(name);
-    std::ofstream(dir / "script.txt") << script;
-    std::string command = std::string(ZORVEX_TEST_BIN_DIR) + "/zorvex --headless --data-dir " +
-                          (dir / "data").string() + " --seed 5 --script " + (dir / "script.txt").string() +
-                          " --state " + (dir / "state.json").string() + " " + extra + " > " +
-                          (dir / "out.txt").string() + " 2>&1";
-    int code = std::system(command.c_str());
-    EXPECT_EQ(code, 0) << command;
-    std::ifstream in(dir / "state.json");
-    json state = json::parse(in, nullptr, false);
-    fs::remove_all(dir);
-    return state;
+// The real binary on level 2 with ads removed, from the main menu's Play button to the end of the level.
+json RunBinary(const std::string& route) {
+    test::TempDir dir;
+    test::RunResult run = test::RunZorvex(
+        dir, std::string("wait 0.5\n") + kPlay + route,
+        {"--seed", "5", "--pref", "Level=2", "--pref", "LevelMax=2", "--pref", "RemoveAds=1"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.state;
 }
 
 TEST(RouteBinary, PlayButtonToTheWinOfLevelTwo) {
-    json state = RunBinary("route-win", std::string("wait 0.5\n") + kPlay + kWinningRoute,
-                           "--pref Level=2 --pref LevelMax=2 --pref RemoveAds=1");
-    ASSERT_FALSE(state.is_discarded());
+    json state = RunBinary(kWinningRoute);
+    ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state["level"]["result"], "won");
     EXPECT_EQ(state["hero"]["army"], 32);
     EXPECT_EQ(state["sounds"]["7"], 1);
 }
 
 TEST(RouteBinary, PlayButtonToTheLossOfLevelTwo) {
-    json state = RunBinary("route-lose", std::string("wait 0.5\n") + kPlay + kLosingRoute,
-                           "--pref Level=2 --pref LevelMax=2 --pref RemoveAds=1");
-    ASSERT_FALSE(state.is_discarded());
+    json state = RunBinary(kLosingRoute);
+    ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state["level"]["result"], "lost");
     EXPECT_EQ(state["level"]["cur"], 2);
 }

@@ -2,19 +2,10 @@
 // shows what was saved, also after a crash right after the win screen's fade.
 #include <gtest/gtest.h>
 
-#include "tests/common/RunZorvex.h"
+#include "tests/common/ScenarioHelpers.h"
 
 namespace zx::test {
 namespace {
-
-// Level 1: beat the enemy of 3 with 5, then the boss of 7 with 8.
-constexpr const char* kWinLevel1 =
-    "click BtnStart\n"
-    "wait 1\n"
-    "tap-point 1\n"
-    "wait 6\n"
-    "tap-point 2\n"
-    "wait 10\n";
 
 // Level 2, a first try: the enemy of 8 beats the hero's 3.
 constexpr const char* kLoseLevel2 =
@@ -30,15 +21,11 @@ constexpr const char* kWinLevel2 =
     "tap-point 3\n"
     "wait 10\n";
 
-// Interstitials may show at launch and before Next and Replay; closing one that is not there does nothing.
+// Interstitials may also show before Next and Replay.
 constexpr const char* kAfterAd =
     "wait 0.5\n"
     "ad close\n"
     "wait 1\n";
-constexpr const char* kLaunch =
-    "wait 1\n"
-    "ad close\n"
-    "wait 0.5\n";
 
 std::string FullLoop() {
     return std::string(kLaunch) + kWinLevel1 + "click BtnNextWin\n" + kAfterAd + kLoseLevel2 +
@@ -64,15 +51,9 @@ TEST(ScreensPlayLoop, PlayWinNextLoseReplayWinMainThenRelaunch) {
     RunResult run = RunZorvex(dir, FullLoop() + "quit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ExpectMainMenuAfterTwoWinsAndALoss(run.state, run.output);
-    std::vector<std::string> names;
-    for (const auto& event : run.events) {
-        if (event.value("dest", "") == "analytics") {
-            names.push_back(event.value("name", ""));
-        }
-    }
     for (const char* expected : {"StartLevel_1", "WinLevel_1", "BtnNextWin_2", "StartLevel_2", "LoseLevel_2",
                                  "BtnReplayLose_2", "WinLevel_2"}) {
-        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+        EXPECT_GE(CountEvent(run, expected), 1) << expected;
     }
 
     RunResult again = RunZorvex(dir, std::string(kLaunch) + "quit\n");

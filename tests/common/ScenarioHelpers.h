@@ -1,0 +1,57 @@
+// Script pieces and analytics readers shared by the scenario tests that run the real binary.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/common/RunZorvex.h"
+
+namespace zx::test {
+
+// The after-load interstitial comes up half a second after launch; closing one that is not there does
+// nothing.
+inline constexpr const char* kLaunch =
+    "wait 1\n"
+    "ad close\n"
+    "wait 0.5\n";
+
+// From the main menu, level 1: beat the enemy of 3 with 5, then the boss of 7 with 8.
+inline constexpr const char* kWinLevel1 =
+    "click BtnStart\n"
+    "wait 1\n"
+    "tap-point 1\n"
+    "wait 6\n"
+    "tap-point 2\n"
+    "wait 10\n";
+
+// The analytics events of a run, names and times, in the order they were sent.
+inline std::vector<std::pair<std::string, double>> AnalyticsEvents(const RunResult& run) {
+    std::vector<std::pair<std::string, double>> events;
+    for (const auto& event : run.events) {
+        if (event.value("dest", "") == "analytics") {
+            events.emplace_back(event.value("name", ""), event.value("t", 0.0));
+        }
+    }
+    return events;
+}
+
+inline int CountEvent(const RunResult& run, const std::string& name) {
+    int count = 0;
+    for (const auto& [event, t] : AnalyticsEvents(run)) {
+        count += event == name;
+    }
+    return count;
+}
+
+// When the event was first sent; -1 when it never was.
+inline double EventTime(const RunResult& run, const std::string& name) {
+    for (const auto& [event, t] : AnalyticsEvents(run)) {
+        if (event == name) {
+            return t;
+        }
+    }
+    return -1;
+}
+
+}  // namespace zx::test
