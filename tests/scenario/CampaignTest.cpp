@@ -2,7 +2,6 @@
 // the counters where a player who finished the game would have them.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 #include "tests/common/RunZorvex.h"
@@ -13,12 +12,15 @@ namespace {
 // The level lines of the bot's output: number, mode and result.
 std::vector<std::tuple<int, std::string, std::string>> LevelLines(const std::string& output) {
     std::vector<std::tuple<int, std::string, std::string>> lines;
-    static const std::regex line(R"(^\s+(\d+)\s+(route|board)\s+(won|lost)\s+-?\d+\s+[\d.]+ s)");
     std::istringstream in(output);
     for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_search(text, m, line)) {
-            lines.emplace_back(std::stoi(m[1]), m[2], m[3]);
+        std::istringstream fields(text);
+        int number = 0, army = 0;
+        double seconds = 0;
+        std::string mode, result, unit;
+        if (fields >> number >> mode >> result >> army >> seconds >> unit && unit == "s" &&
+            (mode == "route" || mode == "board") && (result == "won" || result == "lost")) {
+            lines.emplace_back(number, mode, result);
         }
     }
     return lines;
