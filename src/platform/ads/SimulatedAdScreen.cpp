@@ -26,6 +26,19 @@ Text* NewText(const std::string& name, GameObject* parent, const std::string& te
     return label;
 }
 
+// A rectangle drawn with `sprite` (a plain fill when empty) that calls `onClick` when tapped.
+GameObject* NewTapArea(const std::string& name, GameObject* parent, const std::string& sprite, Vector2 size,
+                       Color color, Vector3 at, std::function<void()> onClick) {
+    GameObject* area = NewObject(name, parent);
+    auto* image = area->AddComponent<Image>();
+    image->sprite = sprite;
+    image->size = size;
+    image->color = color;
+    area->transform.localPosition = at;
+    area->AddComponent<Button>()->onClick.Subscribe(std::move(onClick));
+    return area;
+}
+
 void DestroyIfLive(Ref<GameObject>& object) {
     if (object && Engine::Exists()) {
         Engine::Get().Destroy(object.Get());
@@ -55,21 +68,14 @@ void SimulatedAdScreen::ShowFull(const std::string& title, std::function<void()>
                                  std::function<void()> onClick) {
     HideFull();
     GameObject* root = NewCanvas("AdOverlay" + network_, kFullSortingOrder);
-    GameObject* body = NewObject("AdBody", root);
-    auto* backdrop = body->AddComponent<Image>();
-    backdrop->size = {kCanvasWidth, kCanvasHeight};
-    backdrop->color = {0.06f, 0.07f, 0.12f, 0.97f};
-    body->AddComponent<Button>()->onClick.Subscribe(std::move(onClick));
+    GameObject* body = NewTapArea("AdBody", root, "", {kCanvasWidth, kCanvasHeight},
+                                  {0.06f, 0.07f, 0.12f, 0.97f}, {0, 0, 0}, std::move(onClick));
     NewText("AdNetwork", body, network_ + " network", 56, {0, 420, 0});
     NewText("AdTitle", body, title, 72, {0, 300, 0});
     countdown_ = NewText("AdCountdown", body, "", 140, {0, 0, 0});
     NewText("AdHint", body, "Tap the ad to visit the advertiser", 44, {0, -300, 0});
-    GameObject* close = NewObject("BtnCloseAd", root);
-    auto* icon = close->AddComponent<Image>();
-    icon->sprite = "icon_close";
-    icon->size = {140, 140};
-    close->transform.localPosition = {kCanvasWidth / 2 - 110, kCanvasHeight / 2 - 110, 0};
-    close->AddComponent<Button>()->onClick.Subscribe(std::move(onClose));
+    NewTapArea("BtnCloseAd", root, "icon_close", {140, 140}, Color::White(),
+               {kCanvasWidth / 2 - 110, kCanvasHeight / 2 - 110, 0}, std::move(onClose));
     full_ = root;
 }
 
@@ -87,12 +93,9 @@ void SimulatedAdScreen::HideFull() {
 void SimulatedAdScreen::ShowBanner(const std::string& label, std::function<void()> onClick) {
     HideBanner();
     GameObject* root = NewCanvas("AdBanner" + network_, kBannerSortingOrder);
-    GameObject* strip = NewObject("AdBannerStrip", root);
-    auto* image = strip->AddComponent<Image>();
-    image->size = {kCanvasWidth, kBannerHeight};
-    image->color = {0.95f, 0.95f, 0.9f, 1};
-    strip->transform.localPosition = {0, -(kCanvasHeight - kBannerHeight) / 2, 0};
-    strip->AddComponent<Button>()->onClick.Subscribe(std::move(onClick));
+    GameObject* strip =
+        NewTapArea("AdBannerStrip", root, "", {kCanvasWidth, kBannerHeight}, {0.95f, 0.95f, 0.9f, 1},
+                   {0, -(kCanvasHeight - kBannerHeight) / 2, 0}, std::move(onClick));
     Text* text = NewText("AdBannerLabel", strip, label, 44, {0, 0, 0});
     text->color = {0.2f, 0.2f, 0.25f, 1};
     banner_ = root;
