@@ -164,6 +164,18 @@ std::function<void()> Raiser(std::weak_ptr<Ad> self, Event<> Owner::*event) {
     };
 }
 
+// A show of the ad that raises its opening, closed and leaving events; no reward unless one is set.
+template <class Ad>
+Core::Show ShowOf(const std::weak_ptr<Ad>& self, std::string kind) {
+    Core::Show show;
+    show.kind = std::move(kind);
+    show.opening = Raiser(self, &Ad::OnAdOpening);
+    show.closed = Raiser(self, &Ad::OnAdClosed);
+    show.leaving = Raiser(self, &Ad::OnAdLeavingApplication);
+    show.rewarded = [] {};
+    return show;
+}
+
 class SimInterstitial : public PrimaryInterstitial, public std::enable_shared_from_this<SimInterstitial> {
   public:
     SimInterstitial(std::weak_ptr<Core> core, std::string unitId)
@@ -184,12 +196,7 @@ class SimInterstitial : public PrimaryInterstitial, public std::enable_shared_fr
         }
         load_.state = LoadState::Idle;
         std::weak_ptr<SimInterstitial> self = weak_from_this();
-        Core::Show show;
-        show.kind = "interstitial";
-        show.opening = Raiser(self, &SimInterstitial::OnAdOpening);
-        show.closed = Raiser(self, &SimInterstitial::OnAdClosed);
-        show.leaving = Raiser(self, &SimInterstitial::OnAdLeavingApplication);
-        show.rewarded = [] {};
+        Core::Show show = ShowOf(self, "interstitial");
         show.alive = [self] {
             auto ad = self.lock();
             return ad && !ad->destroyed_;
@@ -236,12 +243,8 @@ class SimRewardedVideo : public PrimaryRewardedVideo, public std::enable_shared_
         }
         load_.state = LoadState::Idle;
         std::weak_ptr<SimRewardedVideo> self = weak_from_this();
-        Core::Show show;
-        show.kind = "rewarded";
-        show.opening = Raiser(self, &SimRewardedVideo::OnAdOpening);
+        Core::Show show = ShowOf(self, "rewarded");
         show.rewarded = Raiser(self, &SimRewardedVideo::OnAdRewarded);
-        show.closed = Raiser(self, &SimRewardedVideo::OnAdClosed);
-        show.leaving = Raiser(self, &SimRewardedVideo::OnAdLeavingApplication);
         show.alive = [self] { return !self.expired(); };
         core->Start(std::move(show));
     }
