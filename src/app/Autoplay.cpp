@@ -93,7 +93,7 @@ struct Outcome {
     std::string detail;
 };
 
-Outcome PlayLevel(AutoplayDriver& driver, UIController& ui, int number) {
+Outcome PlayLevel(AutoplayDriver& driver, const Ref<UIController>& ui, int number) {
     Outcome outcome;
     bool board = GameManager::IsBoardLevel(number);
     LevelPlay play = board ? PlayBoardLevel(driver) : PlayRouteLevel(driver);
@@ -101,8 +101,8 @@ Outcome PlayLevel(AutoplayDriver& driver, UIController& ui, int number) {
         outcome.detail = play.problem;
         return outcome;
     }
-    Ref<GameObject> win = ui.panelWin;
-    Ref<GameObject> lose = ui.panelLose;
+    Ref<GameObject> win = ui ? ui->panelWin : nullptr;
+    Ref<GameObject> lose = ui ? ui->panelLose : nullptr;
     if (!driver.WaitUntil([&] { return ActiveObject(win) || ActiveObject(lose); }, kResultTimeout)) {
         outcome.detail = "no result screen came";
         return outcome;
@@ -155,18 +155,22 @@ int RunAutoplay(GameSession& session, const std::string& text) {
     }
     // The launch sequence settles (its after-load ad, its log lines) before the bot reports anything.
     driver.Frames(int(kLaunchSettleSeconds / session.Options().fixedDt));
-    GameManager& gm = *GameManager::Ins;
-    UIController& ui = *UIController::Ins;
-    int last = range->to == 0 ? gm.limitLevel : range->to;
-    if (range->from > gm.limitLevel || last > gm.limitLevel) {
-        std::fprintf(stderr, "--autoplay: the campaign has levels 1-%d\n", gm.limitLevel);
+    Ref<GameManager> gm(GameManager::Ins);
+    Ref<UIController> ui(UIController::Ins);
+    if (!gm || !ui) {
+        std::fprintf(stderr, "autoplay: the game's managers went away as it started\n");
+        return 1;
+    }
+    int last = range->to == 0 ? gm->limitLevel : range->to;
+    if (range->from > gm->limitLevel || last > gm->limitLevel) {
+        std::fprintf(stderr, "--autoplay: the campaign has levels 1-%d\n", gm->limitLevel);
         return kBadRangeExitCode;
     }
     // As the level selector would, with the level unlocked if the player has not reached it.
-    if (gm.curLevel != range->from) {
-        gm.maxLevel = std::max(gm.maxLevel, range->from);
-        gm.curLevel = range->from;
-        gm.SaveData();
+    if (gm->curLevel != range->from) {
+        gm->maxLevel = std::max(gm->maxLevel, range->from);
+        gm->curLevel = range->from;
+        gm->SaveData();
     }
 
     Say("Zorvex autoplay: levels " + std::to_string(range->from) + " to " + std::to_string(last));
@@ -174,8 +178,8 @@ int RunAutoplay(GameSession& session, const std::string& text) {
     Say("  level  mode   result   army    time");
     LevelWatch watch;
     int won = 0;
-    bool pressed = Press(driver, "BtnStart", ui.panelMain);
-    for (int number = range->from; number <= last && pressed; ++number) {
+    bool pressed = Press(driver, "BtnStart", ui->panelMain);
+    for (int number = range->from; number <= last && pressed && gm && ui; ++number) {
         if (!driver.WaitUntil([&] { return watch.Ready(number); }, kLoadTimeout)) {
             Say("  level " + std::to_string(number) + " never loaded");
             break;
@@ -194,23 +198,25 @@ int RunAutoplay(GameSession& session, const std::string& text) {
         }
         ++won;
         // The win counts once the screen has faded in: that is when the counters move on.
-        Ref<GameObject> content = ui.contentWin;
+        Ref<GameObject> content = ui ? ui->contentWin : nullptr;
         if (!driver.WaitUntil([&] { return ActiveObject(content) && driver.Shown("BtnNextWin"); },
                               kScreenTimeout)) {
             Say("  the win screen of level " + std::to_string(number) + " never finished showing");
             break;
         }
         if (number < last) {
-            pressed = Press(driver, "BtnNextWin", ui.panelWin);
+            pressed = ui && Press(driver, "BtnNextWin", ui->panelWin);
         }
     }
     int count = last - range->from + 1;
+    std::string progress = gm ? ". Next level to play: " + std::to_string(gm->curLevel) +
+                                    ", unlocked up to " + std::to_string(gm->maxLevel) + "."
+                              : ".";
     Say("");
     Say("Won " + std::to_string(won) + " of " + std::to_string(count) + " levels in " +
         Clock(driver.Seconds()) + " of game time" +
         (driver.AdsClosed() > 0 ? ", closing " + std::to_string(driver.AdsClosed()) + " ads" : "") +
-        ". Next level to play: " + std::to_string(gm.curLevel) + ", unlocked up to " +
-        std::to_string(gm.maxLevel) + ".");
+        progress);
     return won == count ? 0 : 1;
 }
 

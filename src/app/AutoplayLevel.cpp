@@ -98,6 +98,10 @@ LevelPlay PlayRouteLevel(AutoplayDriver& driver) {
     }
     Ref<PointCs> at = level->lstPointAll[size_t(RouteSolver::Start(data))];
     for (int index : solution.bestRoute) {
+        if (!level) {
+            play.problem = "the level went away";
+            return play;
+        }
         Ref<PointCs> next = level->lstPointAll[size_t(index)];
         bool ready = driver.WaitUntil(
             [&] {

@@ -30,7 +30,7 @@ class BoardSolver {
     static constexpr int64_t kMaxPaths = 20'000'000;
 
     static BoardSolution Solve(const BoardData& board);
-    // The buttons a path may step to from each button: free-standing decorations never join.
+    // The buttons a path may step to from each button; decorations never join.
     static std::vector<std::vector<int>> Neighbours(const BoardData& board);
 };
 
