@@ -36,9 +36,13 @@ void DesktopView::Draw(Engine& engine) {
     scene_->Draw(engine, viewport.w, viewport.h);
 }
 
-void DesktopView::Frame(Engine& engine) {
+void DesktopView::Render(Engine& engine) {
     Draw(engine);
     window_.Present();
+}
+
+void DesktopView::Frame(Engine& engine) {
+    Render(engine);
     if (afterPresent) {
         afterPresent();
     }

@@ -22,6 +22,8 @@ class DesktopView {
     // The engine calls Frame from its render step from now on.
     void Install(Engine& engine);
     void Frame(Engine& engine);
+    // Draws and presents one frame, without pacing or events (measurements).
+    void Render(Engine& engine);
     // Draws the scene as it is now and writes it to a PNG without presenting.
     bool Capture(Engine& engine, const std::string& path, std::string& error);
 

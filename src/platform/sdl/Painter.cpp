@@ -12,13 +12,6 @@ Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
-float Cross(Vector2 a, Vector2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-float Dot(Vector2 a, Vector2 b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 SDL_Vertex Vertex(Vector2 p, SDL_Color color, float u = 0, float v = 0) {
     return SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{u, v}};
 }
@@ -33,6 +26,7 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 Painter::~Painter() {
     SDL_DestroyTexture(dot_);
+    SDL_DestroyTexture(gradient_);
 }
 
 void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color,
@@ -47,10 +41,11 @@ void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, 
     if (width < 0.01f || height < 0.01f) {
         return;
     }
-    // A rectangle (turned or not) goes through the renderer's copy path, which the software renderer
-    // blits much faster than triangles; anything sheared falls back to geometry.
-    bool rectangle = std::abs(Dot(across, down)) <= 0.001f * width * height;
-    if (texture && rectangle) {
+    // An upright rectangle (mirrored or not) goes through the renderer's copy path, which the software
+    // renderer blits much faster than triangles; a turned one it would rotate through a scratch surface on
+    // every draw, so turned and sheared pictures go as triangles, which every renderer batches.
+    bool upright = std::abs(across.y) <= 0.01f && std::abs(down.x) <= 0.01f;
+    if (texture && upright) {
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         SDL_Rect src{static_cast<int>(std::lround(uv[0] * tw)), static_cast<int>(std::lround(uv[1] * th)), 0,
@@ -59,12 +54,11 @@ void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, 
         src.h = std::max(1, static_cast<int>(std::lround(uv[3] * th)) - src.y);
         Vector2 center = corners[0] + (across + down) * 0.5f;
         SDL_FRect dst{center.x - width / 2, center.y - height / 2, width, height};
-        double angle = std::atan2(across.y, across.x) * 180.0 / kPi;
-        int flip = Cross(across, down) < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        int flip = (across.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (down.y < 0 ? SDL_FLIP_VERTICAL : 0);
+        Flush();
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, std::abs(angle) < 0.01 ? 0.0 : angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     vertices_ = {Vertex(corners[0], tint, uv[0], uv[1]), Vertex(corners[1], tint, uv[2], uv[1]),
@@ -78,12 +72,30 @@ void Painter::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& ver
     if (vertices.empty() || indices.empty()) {
         return;
     }
-    if (texture) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+    if (texture != batchTexture_) {
+        Flush();
+        batchTexture_ = texture;
     }
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    int base = static_cast<int>(batchVertices_.size());
+    batchVertices_.insert(batchVertices_.end(), vertices.begin(), vertices.end());
+    for (int index : indices) {
+        batchIndices_.push_back(base + index);
+    }
+}
+
+void Painter::Flush() {
+    if (batchIndices_.empty()) {
+        return;
+    }
+    if (batchTexture_) {
+        SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batchTexture_, 255);
+    }
+    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(),
+                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                       static_cast<int>(batchIndices_.size()));
+    batchVertices_.clear();
+    batchIndices_.clear();
 }
 
 void Painter::Segment(Vector2 a, Vector2 b, float half, SDL_Color solid, SDL_Color clear, float feather) {
@@ -135,7 +147,9 @@ void Painter::Disc(Vector2 center, float radius, Color color, float feather) {
     SDL_Color solid = ToSdl(color);
     SDL_Color clear = solid;
     clear.a = 0;
-    int steps = std::clamp(static_cast<int>(radius * 0.8f), 12, 72);
+    // As few sides as keep the outline within half a pixel of a true circle.
+    float side = std::acos(std::max(0.0f, 1 - 0.5f / std::max(radius, 0.5f)));
+    int steps = std::clamp(static_cast<int>(std::ceil(kPi / std::max(side, 1e-3f))), 8, 48);
     float inner = std::max(0.0f, radius - feather / 2);
     float outer = radius + feather / 2;
     vertices_.clear();
@@ -156,6 +170,7 @@ void Painter::Disc(Vector2 center, float radius, Color color, float feather) {
 }
 
 void Painter::FillRect(Vector2 topLeft, Vector2 size, Color color) {
+    Flush();
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -164,16 +179,36 @@ void Painter::FillRect(Vector2 topLeft, Vector2 size, Color color) {
 }
 
 void Painter::Gradient(Vector2 topLeft, Vector2 size, Color top, Color bottom) {
-    if (top == bottom) {
-        FillRect(topLeft, size, top);
+    // A one-pixel-wide strip stretched over the area: the software renderer blits it far faster than it
+    // fills shaded triangles.
+    if (!gradient_ || !(top == gradientTop_) || !(bottom == gradientBottom_)) {
+        SDL_DestroyTexture(gradient_);
+        gradient_ = nullptr;
+        constexpr int kSteps = 256;
+        SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 1, kSteps, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!strip) {
+            FillRect(topLeft, size, bottom);
+            return;
+        }
+        for (int y = 0; y < kSteps; ++y) {
+            SDL_Color c = ToSdl(Color::Lerp(top, bottom, float(y) / (kSteps - 1)));
+            static_cast<Uint32*>(strip->pixels)[y * (strip->pitch / 4)] =
+                SDL_MapRGBA(strip->format, c.r, c.g, c.b, c.a);
+        }
+        gradient_ = SDL_CreateTextureFromSurface(renderer_, strip);
+        SDL_FreeSurface(strip);
+        gradientTop_ = top;
+        gradientBottom_ = bottom;
+        if (gradient_) {
+            SDL_SetTextureScaleMode(gradient_, SDL_ScaleModeLinear);
+        }
+    }
+    if (!gradient_) {
+        FillRect(topLeft, size, bottom);
         return;
     }
-    SDL_Color a = ToSdl(top), b = ToSdl(bottom);
     Vector2 br = topLeft + size;
-    vertices_ = {Vertex(topLeft, a), Vertex({br.x, topLeft.y}, a), Vertex(br, b),
-                 Vertex({topLeft.x, br.y}, b)};
-    indices_ = {0, 1, 2, 0, 2, 3};
-    Triangles(nullptr, vertices_, indices_);
+    Quad(gradient_, {topLeft, {br.x, topLeft.y}, br, {topLeft.x, br.y}}, Color::White());
 }
 
 SDL_Texture* Painter::DotTexture() {

@@ -1,5 +1,6 @@
 // Drawing primitives on an SDL_Renderer in pixels: textured quads (fast blits when axis-aligned), soft-edged
-// polylines and discs, triangle fans for radial fills.
+// polylines and discs, triangle fans for radial fills. Consecutive triangles with the same texture go to the
+// renderer as one batch; Flush sends what is waiting (every other draw flushes first, keeping the order).
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +27,7 @@ class Painter {
     // Triangles with per-vertex positions (pixels) and texture coordinates (0..1); texture may be null.
     void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                    const std::vector<int>& indices);
+    void Flush();
     // A line through the points with round joins and ends; the edge fades over `feather` pixels.
     void Polyline(const std::vector<Vector2>& points, float width, Color color, float feather = 1.2f);
     void Disc(Vector2 center, float radius, Color color, float feather = 1.2f);
@@ -44,8 +46,15 @@ class Painter {
 
     SDL_Renderer* renderer_;
     SDL_Texture* dot_ = nullptr;
+    SDL_Texture* gradient_ = nullptr;
+    Color gradientTop_, gradientBottom_;
+    // Scratch for the shape being built.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    // Triangles waiting to go out together.
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
 };
 
 }  // namespace zx::sdl

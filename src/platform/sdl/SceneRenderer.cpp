@@ -121,6 +121,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     for (const CanvasItem& canvas : canvases_) {
         DrawCanvasTree(*canvas.root, canvasToPixels, canvasToPixels);
     }
+    painter_.Flush();
     text_.EndFrame();
 }
 
