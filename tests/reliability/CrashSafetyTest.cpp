@@ -1,0 +1,145 @@
+// The campaign bot killed at fifty moments, each followed by a relaunch on the same data folder: the store
+// always opens as it was left, the counters stay in order, coins never go down and the game plays on.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/common/RunZorvex.h"
+
+namespace zx::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kKills = 50;
+constexpr int kLimitLevel = 60;
+constexpr unsigned kSeed = 20240501;
+
+// `zorvex --headless --autoplay FROM-60` on the data folder of `dir`, as RunZorvex lays it out, output
+// dropped.
+pid_t StartCampaign(const TempDir& dir, int from) {
+    std::vector<std::string> args = {
+        ZorvexBinary(),       "--headless", "--data-dir",
+        dir.Path() + "/data", "--autoplay", std::to_string(from) + "-" + std::to_string(kLimitLevel)};
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("XDG_CONFIG_HOME", (dir.Path() + "/config").c_str(), 1);
+        FILE* null = std::fopen("/dev/null", "w");
+        if (null) {
+            dup2(fileno(null), 1);
+            dup2(fileno(null), 2);
+        }
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// SIGKILL now; true when the game was still running, false when it had already ended by itself.
+bool Kill(pid_t child) {
+    int status = 0;
+    bool running = waitpid(child, &status, WNOHANG) == 0;
+    if (running) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    return running;
+}
+
+std::vector<std::string> DamagedFiles(const TempDir& dir) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() + "/data", error)) {
+        std::string name = entry.path().filename().string();
+        if (name.find(".damaged-") != std::string::npos) {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
+struct Progress {
+    int level = 1;
+    int levelMax = 1;
+    int coin = 0;
+};
+
+// Reads the stored counters through a relaunch of the game, which must start and find its store intact.
+Progress Relaunch(const TempDir& dir, const std::string& when) {
+    RunResult run = RunZorvex(dir, "wait 0.1\n");
+    EXPECT_EQ(run.exitCode, 0) << when << "\n" << run.output;
+    EXPECT_EQ(DamagedFiles(dir), std::vector<std::string>{}) << when << "\n" << run.output;
+    const nlohmann::json& prefs = run.state["prefs"];
+    if (!prefs.is_object()) {
+        ADD_FAILURE() << when << ": no preferences in the state dump\n" << run.output;
+        return {};
+    }
+    return {prefs.value("Level", 1), prefs.value("LevelMax", 1), prefs.value("Coin", 0)};
+}
+
+TEST(CrashSafety, KilledAtFiftyMomentsTheCampaignKeepsItsProgressAndPlaysOn) {
+    // The kill moments spread over the start-up and the first levels of a run, at this machine's speed.
+    Clock::duration span;
+    {
+        TempDir calibration;
+        auto start = Clock::now();
+        RunResult run = RunZorvex(calibration, "", {"--autoplay", "1-3"});
+        span = (Clock::now() - start) * 2;
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
+    TempDir dir;
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<Clock::rep> moment(0, span.count());
+    Progress before;
+    int interrupted = 0;
+    for (int kill = 1; kill <= kKills; ++kill) {
+        pid_t game = StartCampaign(dir, before.level);
+        ASSERT_GT(game, 0);
+        std::this_thread::sleep_for(Clock::duration(moment(random)));
+        interrupted += Kill(game) ? 1 : 0;
+
+        std::string when = "after kill " + std::to_string(kill);
+        Progress after = Relaunch(dir, when);
+        EXPECT_GE(after.level, 1) << when;
+        EXPECT_LE(after.level, after.levelMax) << when;
+        EXPECT_LE(after.levelMax, kLimitLevel) << when;
+        EXPECT_GE(after.levelMax, before.levelMax) << when;
+        EXPECT_GE(after.coin, before.coin) << when;
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+        before = after;
+    }
+    // Most kills must land in a running game, or this test tests nothing.
+    EXPECT_GE(interrupted, kKills * 4 / 5);
+    EXPECT_GT(before.levelMax, 1) << "no level was won across the kills";
+
+    // Left alone, the relaunched game plays on from where it stood and wins the next levels.
+    int last = std::min(before.level + 2, kLimitLevel);
+    RunResult run =
+        RunZorvex(dir, "", {"--autoplay", std::to_string(before.level) + "-" + std::to_string(last)});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(DamagedFiles(dir), std::vector<std::string>{});
+    const nlohmann::json& prefs = run.state["prefs"];
+    EXPECT_GE(prefs.value("Coin", 0), before.coin + 2 * (last - before.level + 1));
+    EXPECT_GE(prefs.value("LevelMax", 1), std::min(last + 1, kLimitLevel));
+}
+
+}  // namespace
+}  // namespace zx::test
