@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "platform/DataPath.h"
@@ -164,11 +165,25 @@ const ArtLibrary::Texture* ArtLibrary::Get(const std::string& name, float longSi
     if (auto same = entry.bySide.find(side); same != entry.bySide.end()) {
         return &same->second;
     }
-    bool wide = entry.info.width >= entry.info.height;
-    float aspect = entry.info.width / entry.info.height;
+    if (deferring_) {
+        int& asked = deferred_[name];
+        asked = std::max(asked, side);
+        return nullptr;
+    }
+    SDL_Point size = SizeFor(entry.info, side);
+    return Keep(name, entry, side, Rasterise(entry.svg, size.x, size.y));
+}
+
+SDL_Point ArtLibrary::SizeFor(const Info& info, int side) {
+    bool wide = info.width >= info.height;
+    float aspect = info.width / info.height;
     int w = wide ? side : std::max(1, static_cast<int>(std::lround(side * aspect)));
     int h = wide ? std::max(1, static_cast<int>(std::lround(side / aspect))) : side;
-    SDL_Surface* surface = Rasterise(entry.svg, w, h);
+    return {w, h};
+}
+
+const ArtLibrary::Texture* ArtLibrary::Keep(const std::string& name, Entry& entry, int side,
+                                            SDL_Surface* surface) {
     if (!surface) {
         Log::Error("art '" + name + "' cannot be rasterised: " + SDL_GetError());
         entry.info.found = false;
@@ -185,6 +200,22 @@ const ArtLibrary::Texture* ArtLibrary::Get(const std::string& name, float longSi
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return &(entry.bySide[side] = made);
+}
+
+void ArtLibrary::RasteriseDeferred() {
+    std::vector<std::pair<std::string, int>> work(deferred_.begin(), deferred_.end());
+    deferred_.clear();
+    // Only the rasterising runs on workers; textures are made here, on the renderer's thread.
+    std::vector<std::future<SDL_Surface*>> made;
+    for (const auto& [name, side] : work) {
+        Entry& entry = Find(name);
+        SDL_Point size = SizeFor(entry.info, side);
+        made.push_back(std::async(std::launch::async,
+                                  [svg = &entry.svg, size] { return Rasterise(*svg, size.x, size.y); }));
+    }
+    for (size_t i = 0; i < work.size(); ++i) {
+        Keep(work[i].first, Find(work[i].first), work[i].second, made[i].get());
+    }
 }
 
 }  // namespace zx::sdl

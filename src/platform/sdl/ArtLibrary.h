@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zx::sdl {
 
@@ -36,6 +37,14 @@ class ArtLibrary {
     // Drops every texture; the next draws rasterise again.
     void Clear();
 
+    // While deferring, Get remembers what it would have to rasterise and returns null instead;
+    // RasteriseDeferred then makes all of them at once on worker threads. A frame that needs many new
+    // pictures (the first frame of a screen) waits for the slowest one rather than for their sum.
+    void SetDeferring(bool deferring) { deferring_ = deferring; }
+    bool Deferring() const { return deferring_; }
+    bool HasDeferred() const { return !deferred_.empty(); }
+    void RasteriseDeferred();
+
     static constexpr int kMaxSide = 2048;
 
     // The natural size and slice border written in an SVG's root element.
@@ -51,9 +60,14 @@ class ArtLibrary {
     };
 
     Entry& Find(const std::string& name);
+    // The side a request for `wanted` pixels is made at, and its size in pixels.
+    static SDL_Point SizeFor(const Info& info, int side);
+    const Texture* Keep(const std::string& name, Entry& entry, int side, SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
     std::map<std::string, Entry, std::less<>> entries_;
+    bool deferring_ = false;
+    std::map<std::string, int> deferred_;  // art name to the longest side asked for
 };
 
 }  // namespace zx::sdl

@@ -102,6 +102,20 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     worldToPixels_ = {
         ppu, 0, 0, -ppu, width / 2.0f - camera.position.x * ppu, height / 2.0f + camera.position.y * ppu};
 
+    // A first pass finds the pictures not rasterised yet and makes them together; only then is the frame
+    // drawn (again, over the first pass) with every picture in place.
+    art_.SetDeferring(true);
+    DrawScene(engine);
+    art_.SetDeferring(false);
+    if (art_.HasDeferred()) {
+        art_.RasteriseDeferred();
+        DrawScene(engine);
+    }
+    text_.EndFrame();
+}
+
+void SceneRenderer::DrawScene(Engine& engine) {
+    int width = width_, height = height_;
     world_.clear();
     canvases_.clear();
     for (const auto& root : engine.Roots()) {
@@ -122,7 +136,6 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
         DrawCanvasTree(*canvas.root, canvasToPixels, canvasToPixels);
     }
     painter_.Flush();
-    text_.EndFrame();
 }
 
 void SceneRenderer::Collect(const GameObject& object, const Affine& parent, Depth depth) {
@@ -194,7 +207,9 @@ void SceneRenderer::Picture(const std::string& sprite, const std::array<Vector2,
     float scale = std::max(across / info.width, down / info.height);
     const ArtLibrary::Texture* texture = art_.Get(sprite, scale * std::max(info.width, info.height));
     if (!texture) {
-        Placeholder(corners, color);
+        if (!art_.Deferring()) {
+            Placeholder(corners, color);
+        }
         return;
     }
     painter_.Quad(texture->texture, corners, color, uv);
@@ -337,7 +352,9 @@ void SceneRenderer::NineSlice(const std::string& sprite, const ArtLibrary::Info&
     float artToPixels = pixelsPerUnit * border / info.slice;
     const ArtLibrary::Texture* texture = art_.Get(sprite, artToPixels * std::max(info.width, info.height));
     if (!texture) {
-        Placeholder(RectCorners(toPixels, {0, 0}, size), color);
+        if (!art_.Deferring()) {
+            Placeholder(RectCorners(toPixels, {0, 0}, size), color);
+        }
         return;
     }
     float hw = size.x / 2, hh = size.y / 2;
@@ -370,7 +387,9 @@ void SceneRenderer::RadialFill(const std::string& sprite, const Affine& toPixels
         float pixels = std::max(size.x * toPixels.ScaleX(), size.y * toPixels.ScaleY());
         const ArtLibrary::Texture* found = info.found ? art_.Get(sprite, pixels) : nullptr;
         if (!found) {
-            Placeholder(RectCorners(toPixels, {0, 0}, size), color);
+            if (!art_.Deferring() || !info.found) {
+                Placeholder(RectCorners(toPixels, {0, 0}, size), color);
+            }
             return;
         }
         texture = found->texture;

@@ -66,6 +66,7 @@ class SceneRenderer {
 
     // The drawing a component does, if it is one of the world pieces, and its sorting order.
     static std::optional<Kind> PieceKind(const Behaviour& component, int& order);
+    void DrawScene(Engine& engine);
     void Collect(const GameObject& object, const Affine& parent, Depth depth);
     // `toPixels` maps the component's object space to pixels; `spaceToPixels` the space it sits in
     // (the world, or a canvas), for lines given in that space.
