@@ -1,4 +1,7 @@
 // Art from data/art/NAME.svg: rasterised on first use at the size it is drawn, and kept as textures.
+// The root element's viewBox (or width and height) gives the art's own size; an optional data-slice="N"
+// marks it for nine-slice drawing on a screen canvas, keeping an N-unit border (in the art's units, which
+// for interface art are canvas units) unstretched.
 #pragma once
 
 #include <SDL.h>
