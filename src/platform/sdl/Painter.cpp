@@ -6,8 +6,6 @@
 namespace zx::sdl {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
@@ -26,6 +24,7 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 Painter::~Painter() {
     SDL_DestroyTexture(dot_);
+    SDL_DestroyTexture(disc_);
     SDL_DestroyTexture(gradient_);
 }
 
@@ -108,12 +107,12 @@ void Painter::Segment(Vector2 a, Vector2 b, float half, SDL_Color solid, SDL_Col
     int base = static_cast<int>(vertices_.size());
     float inner = std::max(0.0f, half - feather / 2);
     float outer = half + feather / 2;
-    // Rows across the line: clear edge, solid, solid, clear edge.
+    // Rows across the line: clear edge, solid, solid, clear edge; all sampling the disc's solid centre.
     const float offsets[4] = {-outer, -inner, inner, outer};
     const SDL_Color colors[4] = {clear, solid, solid, clear};
     for (int i = 0; i < 4; ++i) {
-        vertices_.push_back(Vertex(a + n * offsets[i], colors[i]));
-        vertices_.push_back(Vertex(b + n * offsets[i], colors[i]));
+        vertices_.push_back(Vertex(a + n * offsets[i], colors[i], 0.5f, 0.5f));
+        vertices_.push_back(Vertex(b + n * offsets[i], colors[i], 0.5f, 0.5f));
     }
     for (int row = 0; row < 3; ++row) {
         int p = base + row * 2;
@@ -121,10 +120,22 @@ void Painter::Segment(Vector2 a, Vector2 b, float half, SDL_Color solid, SDL_Col
     }
 }
 
+void Painter::Cap(Vector2 center, float radius, SDL_Color color) {
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(Vertex({center.x - radius, center.y - radius}, color, 0, 0));
+    vertices_.push_back(Vertex({center.x + radius, center.y - radius}, color, 1, 0));
+    vertices_.push_back(Vertex({center.x + radius, center.y + radius}, color, 1, 1));
+    vertices_.push_back(Vertex({center.x - radius, center.y + radius}, color, 0, 1));
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
 void Painter::Polyline(const std::vector<Vector2>& points, float width, Color color, float feather) {
-    if (points.empty() || width <= 0) {
+    SDL_Texture* disc = DiscTexture();
+    if (points.empty() || width <= 0 || !disc) {
         return;
     }
+    // Straight parts as quads with faded edges, every joint and end a textured disc: one batch, few
+    // vertices, however round the joints look.
     SDL_Color solid = ToSdl(color);
     SDL_Color clear = solid;
     clear.a = 0;
@@ -134,39 +145,21 @@ void Painter::Polyline(const std::vector<Vector2>& points, float width, Color co
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         Segment(points[i], points[i + 1], half, solid, clear, feather);
     }
-    Triangles(nullptr, vertices_, indices_);
     for (const Vector2& p : points) {
-        Disc(p, half, color, feather);
+        Cap(p, half + feather / 2, solid);
     }
+    Triangles(disc, vertices_, indices_);
 }
 
-void Painter::Disc(Vector2 center, float radius, Color color, float feather) {
-    if (radius <= 0) {
+void Painter::Disc(Vector2 center, float radius, Color color) {
+    SDL_Texture* disc = DiscTexture();
+    if (radius <= 0 || !disc) {
         return;
     }
-    SDL_Color solid = ToSdl(color);
-    SDL_Color clear = solid;
-    clear.a = 0;
-    // As few sides as keep the outline within half a pixel of a true circle.
-    float side = std::acos(std::max(0.0f, 1 - 0.5f / std::max(radius, 0.5f)));
-    int steps = std::clamp(static_cast<int>(std::ceil(kPi / std::max(side, 1e-3f))), 8, 48);
-    float inner = std::max(0.0f, radius - feather / 2);
-    float outer = radius + feather / 2;
     vertices_.clear();
     indices_.clear();
-    vertices_.push_back(Vertex(center, solid));
-    for (int i = 0; i < steps; ++i) {
-        float angle = 2 * kPi * float(i) / float(steps);
-        Vector2 dir{std::cos(angle), std::sin(angle)};
-        vertices_.push_back(Vertex(center + dir * inner, solid));
-        vertices_.push_back(Vertex(center + dir * outer, clear));
-    }
-    for (int i = 0; i < steps; ++i) {
-        int in0 = 1 + 2 * i, out0 = in0 + 1;
-        int in1 = 1 + 2 * ((i + 1) % steps), out1 = in1 + 1;
-        indices_.insert(indices_.end(), {0, in0, in1, in0, out0, out1, in0, out1, in1});
-    }
-    Triangles(nullptr, vertices_, indices_);
+    Cap(center, radius, ToSdl(color));
+    Triangles(disc, vertices_, indices_);
 }
 
 void Painter::FillRect(Vector2 topLeft, Vector2 size, Color color) {
@@ -209,6 +202,35 @@ void Painter::Gradient(Vector2 topLeft, Vector2 size, Color top, Color bottom) {
     }
     Vector2 br = topLeft + size;
     Quad(gradient_, {topLeft, {br.x, topLeft.y}, br, {topLeft.x, br.y}}, Color::White());
+}
+
+SDL_Texture* Painter::DiscTexture() {
+    if (disc_) {
+        return disc_;
+    }
+    // A hard-edged disc with a one-and-a-half texel fade: its centre is solid white for line bodies.
+    constexpr int kSide = 128;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return nullptr;
+    }
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    const float radius = kSide / 2.0f - 1;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            float dx = x + 0.5f - kSide / 2.0f, dy = y + 0.5f - kSide / 2.0f;
+            float alpha = std::clamp((radius - std::sqrt(dx * dx + dy * dy)) / 1.5f + 0.5f, 0.0f, 1.0f);
+            pixels[y * (surface->pitch / 4) + x] =
+                SDL_MapRGBA(surface->format, 255, 255, 255, static_cast<Uint8>(alpha * 255));
+        }
+    }
+    disc_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (disc_) {
+        SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
+    }
+    return disc_;
 }
 
 SDL_Texture* Painter::DotTexture() {

@@ -30,12 +30,14 @@ class Painter {
     void Flush();
     // A line through the points with round joins and ends; the edge fades over `feather` pixels.
     void Polyline(const std::vector<Vector2>& points, float width, Color color, float feather = 1.2f);
-    void Disc(Vector2 center, float radius, Color color, float feather = 1.2f);
+    void Disc(Vector2 center, float radius, Color color);
     void FillRect(Vector2 topLeft, Vector2 size, Color color);
     // A rectangle shading from `top` at its top edge to `bottom` at its bottom edge.
     void Gradient(Vector2 topLeft, Vector2 size, Color top, Color bottom);
     // A soft white disc used for round particles.
     SDL_Texture* DotTexture();
+    // A crisp white disc with a solid centre, for line joints and ends.
+    SDL_Texture* DiscTexture();
 
     ~Painter();
     Painter(const Painter&) = delete;
@@ -43,9 +45,11 @@ class Painter {
 
   private:
     void Segment(Vector2 a, Vector2 b, float half, SDL_Color solid, SDL_Color clear, float feather);
+    void Cap(Vector2 center, float radius, SDL_Color color);
 
     SDL_Renderer* renderer_;
     SDL_Texture* dot_ = nullptr;
+    SDL_Texture* disc_ = nullptr;
     SDL_Texture* gradient_ = nullptr;
     Color gradientTop_, gradientBottom_;
     // Scratch for the shape being built.
