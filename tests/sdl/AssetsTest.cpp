@@ -145,6 +145,24 @@ TEST_F(AssetsTest, EveryArtFileRasterisesToAVisiblePicture) {
     }
 }
 
+TEST_F(AssetsTest, APictureMadeInBandsMatchesItMadeWhole) {
+    std::string svg = ReadText(DataPath("art/map_background.svg"));
+    SDL_Surface* banded = sdl::ArtLibrary::Rasterise(svg, 1024, 1024);
+    SDL_Surface* whole = sdl::ArtLibrary::RasteriseWhole(svg, 1024, 1024);
+    ASSERT_TRUE(banded && whole);
+    ASSERT_EQ(banded->w, whole->w);
+    ASSERT_EQ(banded->h, whole->h);
+    int differing = 0;
+    for (int y = 0; y < whole->h; y += 3) {
+        for (int x = 0; x < whole->w; x += 3) {
+            differing += test::Near(test::PixelAt(banded, x, y), test::PixelAt(whole, x, y), 6) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(banded);
+    SDL_FreeSurface(whole);
+}
+
 TEST_F(AssetsTest, EveryArtNameTheGameUsesIsShipped) {
     for (const std::string& name : kContractArt) {
         EXPECT_TRUE(fs::exists(DataPath("art/" + name + ".svg"))) << name;

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <regex>
 #include <sstream>
+#include <thread>
 
 #include "platform/DataPath.h"
 #include "platform/Log.h"
@@ -47,6 +49,10 @@ float Number(std::string_view text) {
     float value = std::strtof(copy.c_str(), &end);
     return end == copy.c_str() ? 0.0f : value;
 }
+
+// Pictures this large are rasterised in bands, at least this many rows each, on up to this many threads.
+constexpr int64_t kBandedPixels = 512 * 512;
+constexpr int kMinBandRows = 96;
 
 int SideBucket(float pixels) {
     int side = 8;
@@ -115,7 +121,7 @@ std::optional<ArtLibrary::Info> ArtLibrary::ReadHeader(std::string_view svg) {
     return info;
 }
 
-SDL_Surface* ArtLibrary::Rasterise(const std::string& svg, int width, int height) {
+SDL_Surface* ArtLibrary::RasteriseWhole(const std::string& svg, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) {
         return nullptr;
@@ -123,6 +129,84 @@ SDL_Surface* ArtLibrary::Rasterise(const std::string& svg, int width, int height
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
     return surface;
+}
+
+SDL_Surface* ArtLibrary::Rasterise(const std::string& svg, int width, int height) {
+    std::optional<Box> box = ReadBox(svg);
+    if (!box) {
+        return RasteriseWhole(svg, width, height);
+    }
+    float scale = std::min(float(width) / box->w, float(height) / box->h);
+    int outW = static_cast<int>(std::ceil(box->w * scale));
+    int outH = static_cast<int>(std::ceil(box->h * scale));
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    int bands = std::min({int(threads), kMaxBands, outH / kMinBandRows});
+    if (int64_t(outW) * outH < kBandedPixels || bands < 2) {
+        return RasteriseWhole(svg, width, height);
+    }
+    // A large picture is made as horizontal bands in parallel: each band is the same drawing with its
+    // view box cut to those rows, at exactly the same scale, so the bands join without a seam.
+    std::string body = WithoutSize(svg);
+    std::vector<std::future<SDL_Surface*>> parts;
+    std::vector<int> tops;
+    for (int i = 0; i < bands; ++i) {
+        int top = outH * i / bands, bottom = outH * (i + 1) / bands;
+        tops.push_back(top);
+        std::ostringstream band;
+        band << " width=\"" << outW << "\" height=\"" << bottom - top << "\" viewBox=\"" << box->x << ' '
+             << box->y + top / scale << ' ' << outW / scale << ' ' << (bottom - top) / scale
+             << "\" preserveAspectRatio=\"none\"";
+        std::string text = body;
+        text.insert(text.find("<svg") + 4, band.str());
+        parts.push_back(std::async(std::launch::async, [text = std::move(text), outW, rows = bottom - top] {
+            return RasteriseWhole(text, outW, rows);
+        }));
+    }
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = whole != nullptr;
+    for (int i = 0; i < bands; ++i) {
+        SDL_Surface* part = parts[i].get();
+        if (ok && part) {
+            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+            SDL_Rect at{0, tops[i], part->w, part->h};
+            ok = SDL_BlitSurface(part, nullptr, whole, &at) == 0;
+        }
+        ok = ok && part;
+        SDL_FreeSurface(part);
+    }
+    if (!ok) {
+        SDL_FreeSurface(whole);
+        return RasteriseWhole(svg, width, height);
+    }
+    return whole;
+}
+
+std::optional<ArtLibrary::Box> ArtLibrary::ReadBox(std::string_view svg) {
+    size_t start = svg.find("<svg");
+    size_t end = start == std::string_view::npos ? start : svg.find('>', start);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view element = svg.substr(start + 4, end - start - 4);
+    std::string viewBox(Attribute(element, "viewBox"));
+    for (char& ch : viewBox) {
+        ch = ch == ',' ? ' ' : ch;
+    }
+    Box box;
+    std::istringstream in(viewBox);
+    if (!(in >> box.x >> box.y >> box.w >> box.h) || !(box.w > 0) || !(box.h > 0)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+std::string ArtLibrary::WithoutSize(const std::string& svg) {
+    size_t start = svg.find("<svg");
+    size_t end = svg.find('>', start);
+    static const std::regex sizing(
+        R"re(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
+    std::string root = std::regex_replace(svg.substr(start, end - start), sizing, "");
+    return svg.substr(0, start) + root + svg.substr(end);
 }
 
 ArtLibrary::Entry& ArtLibrary::Find(const std::string& name) {

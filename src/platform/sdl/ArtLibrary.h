@@ -53,9 +53,20 @@ class ArtLibrary {
     // The natural size and slice border written in an SVG's root element.
     static std::optional<Info> ReadHeader(std::string_view svg);
     // Rasterises SVG text to fit width x height, keeping its aspect; null and SDL_GetError on failure.
+    // Large pictures are made in bands on several threads.
     static SDL_Surface* Rasterise(const std::string& svg, int width, int height);
+    // The same in one piece on this thread.
+    static SDL_Surface* RasteriseWhole(const std::string& svg, int width, int height);
 
   private:
+    struct Box {
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+    static constexpr int kMaxBands = 8;
+
+    static std::optional<Box> ReadBox(std::string_view svg);
+    // The SVG with its root's size, view box and aspect attributes taken out.
+    static std::string WithoutSize(const std::string& svg);
     struct Entry {
         Info info;
         std::string svg;
