@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/CommandSet.h"
 #include "app/GameSession.h"
 #include "app/HeadlessMain.h"
@@ -118,7 +119,11 @@ int RunWindowed(const RunOptions& options) {
         }
     };
 
-    if (script) {
+    int code = 0;
+    if (options.autoplay) {
+        // The bot plays in the window, at the speed of the frames it draws.
+        code = RunAutoplay(session, *options.autoplay);
+    } else if (script) {
         RunScript(session, *script, commands);
     } else {
         sdl::FramePacer clock;
@@ -129,7 +134,7 @@ int RunWindowed(const RunOptions& options) {
     SetScreenshotWriter(nullptr);
     session.Finish();
     Audio::SetBackend(nullptr);
-    return 0;
+    return code;
 }
 
 }  // namespace zx
