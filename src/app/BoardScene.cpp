@@ -9,6 +9,7 @@
 #include "platform/ParticleBurst.h"
 #include "platform/Resources.h"
 #include "platform/Skeleton.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
 
 namespace zx {
@@ -21,6 +22,9 @@ constexpr float kFightersScale = 2.2f;
 constexpr float kFighterX = 0.75f;
 constexpr float kBossScale = 0.55f;
 constexpr int kFighterSortingOrder = 3;
+// Behind everything, a little larger than the view so the fight's camera moves never show its edge.
+constexpr Vector2 kBackdropSize{6.4f, 11.4f};
+constexpr int kBackdropSortingOrder = -10;
 // Above the level canvas, below the screens.
 constexpr int kProgressSortingOrder = 1;
 constexpr float kProgressY = 580;
@@ -123,6 +127,10 @@ UIMode3Cs* BuildBoardParts(GameObject* canvas) {
     GameObject* world = NewObject("ViewMode3");
     world->SetActive(false);
     view->mode3View = world;
+    auto* backdrop = Node(world, "Backdrop", {})->AddComponent<SpriteRenderer>();
+    backdrop->sprite = "map_background";
+    backdrop->size = kBackdropSize;
+    backdrop->sortingOrder = kBackdropSortingOrder;
     BuildFighters(*view, world);
     BuildProgress(*view, world);
 

@@ -4,6 +4,7 @@
 #include "app/CommandSet.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowCommands.h"
 #include "platform/Screen.h"
 
 namespace zx {
@@ -25,6 +26,10 @@ int RunHeadless(const RunOptions& options) {
     GameSession session(options);
     if (!session.Start()) {
         return kBadInputExitCode;
+    }
+    if (!options.screenshot.empty()) {
+        session.Frame(options.fixedDt);
+        WriteScreenshot(options.screenshot);
     }
     if (options.autoplay) {
         int code = RunAutoplay(session, *options.autoplay);

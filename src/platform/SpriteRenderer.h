@@ -1,4 +1,4 @@
-// Draws one picture in the world at its object's transform; depth by z, then tree order.
+// Draws one picture in the world at its object's transform; drawn by sortingOrder, then z, then tree order.
 #pragma once
 
 #include <string>

@@ -39,6 +39,16 @@ TEST(HeadlessRunnerTest, PrefsSurviveARelaunchAndACrashKeepsCommittedFrames) {
     EXPECT_EQ(after.state["prefs"]["Coin"], 40);
 }
 
+TEST(HeadlessRunnerTest, ScreenshotOptionWritesThePictureOfTheFirstFrame) {
+    TempDir dir;
+    std::string picture = dir.File("first.png");
+    RunResult run = RunZorvex(dir, "quit\n", {"--screenshot", picture});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string bytes = ReadFile(picture);
+    ASSERT_GT(bytes.size(), 1000u) << run.output;
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
 TEST(HeadlessRunnerTest, BadClockIsRefused) {
     TempDir dir;
     RunResult run = RunZorvex(dir, "quit\n", {"--clock", "yesterday"});
