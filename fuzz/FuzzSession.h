@@ -84,6 +84,8 @@ class FuzzSession {
         Screen::width = 1080;
         Screen::height = 1920;
         static std::string folder = MakeFolder();
+        // The developer's own settings file must not change what the fuzzer sees.
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
         RunOptions options;
         options.headless = true;
         options.dataDir = folder;
