@@ -30,8 +30,8 @@ std::optional<int> IntegerLiteral(const std::string& text) {
 
 nlohmann::json PrefsJson() {
     nlohmann::json prefs = nlohmann::json::object();
-    for (const auto& [key, value] : Prefs::All()) {
-        std::visit([&](const auto& v) { prefs[key] = v; }, value);
+    for (const auto& entry : Prefs::All()) {
+        std::visit([&](const auto& v) { prefs[entry.first] = v; }, entry.second);
     }
     return prefs;
 }
@@ -132,7 +132,8 @@ void GameSession::Finish() {
     Prefs::Save();
     if (!options_.state.empty()) {
         std::ofstream out(options_.state);
-        out << StateDump::Collect().dump(2) << '\n';
+        // Stored texts may hold any bytes; the dump shows what is not UTF-8 as replacement characters.
+        out << StateDump::Collect().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         if (!out) {
             Log::Error("cannot write the state to " + options_.state);
         }

@@ -50,7 +50,7 @@ bool AppendToFile(const std::string& path) {
     std::ofstream* out = file.get();
     Get().files.push_back(std::move(file));
     AddRecorder([out](const Record& record) {
-        *out << ToJson(record).dump() << '\n';
+        *out << ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out->flush();
     });
     return true;

@@ -49,6 +49,14 @@ TEST(HeadlessRunnerTest, ScreenshotOptionWritesThePictureOfTheFirstFrame) {
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
 
+TEST(HeadlessRunnerTest, StoredTextThatIsNotUtf8StillGivesAState) {
+    TempDir dir;
+    RunResult run = RunZorvex(dir, "quit\n", {"--pref-text", "Note=caf\xff"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.state.is_object());
+    EXPECT_EQ(run.state["prefs"]["Note"], "caf\xef\xbf\xbd");
+}
+
 TEST(HeadlessRunnerTest, BadClockIsRefused) {
     TempDir dir;
     RunResult run = RunZorvex(dir, "quit\n", {"--clock", "yesterday"});
