@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -48,6 +47,41 @@ float Number(std::string_view text) {
     char* end = nullptr;
     float value = std::strtof(copy.c_str(), &end);
     return end == copy.c_str() ? 0.0f : value;
+}
+
+bool IsSpace(char ch) {
+    return std::isspace(static_cast<unsigned char>(ch)) != 0;
+}
+
+// Where a sizing attribute that starts at `at` with its leading space (` width="10"`) ends, or npos.
+// Any such text is taken out, wherever it stands in the root element.
+size_t SizingAttributeEnd(std::string_view element, size_t at) {
+    if (!IsSpace(element[at])) {
+        return std::string_view::npos;
+    }
+    std::string_view rest = element.substr(at + 1);
+    for (std::string_view name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
+        if (!rest.starts_with(name)) {
+            continue;
+        }
+        size_t eq = name.size();
+        while (eq < rest.size() && IsSpace(rest[eq])) {
+            ++eq;
+        }
+        if (eq == rest.size() || rest[eq] != '=') {
+            return std::string_view::npos;
+        }
+        size_t quote = eq + 1;
+        while (quote < rest.size() && IsSpace(rest[quote])) {
+            ++quote;
+        }
+        if (quote == rest.size() || (rest[quote] != '"' && rest[quote] != '\'')) {
+            return std::string_view::npos;
+        }
+        size_t close = rest.find(rest[quote], quote + 1);
+        return close == std::string_view::npos ? close : at + 1 + close + 1;
+    }
+    return std::string_view::npos;
 }
 
 // Pictures this large are rasterised in bands, at least this many rows each, on up to this many threads.
@@ -203,10 +237,18 @@ std::optional<ArtLibrary::Box> ArtLibrary::ReadBox(std::string_view svg) {
 std::string ArtLibrary::WithoutSize(const std::string& svg) {
     size_t start = svg.find("<svg");
     size_t end = svg.find('>', start);
-    static const std::regex sizing(
-        R"re(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
-    std::string root = std::regex_replace(svg.substr(start, end - start), sizing, "");
-    return svg.substr(0, start) + root + svg.substr(end);
+    std::string_view root = std::string_view(svg).substr(start, end - start);
+    std::string kept;
+    kept.reserve(root.size());
+    for (size_t at = 0; at < root.size();) {
+        size_t after = SizingAttributeEnd(root, at);
+        if (after == std::string_view::npos) {
+            kept += root[at++];
+        } else {
+            at = after;
+        }
+    }
+    return svg.substr(0, start) + kept + svg.substr(end);
 }
 
 ArtLibrary::Entry& ArtLibrary::Find(const std::string& name) {
