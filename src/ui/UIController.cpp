@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
@@ -105,6 +107,12 @@ void LoadCurrentLevel() {
     }
 }
 
+// Coin sums stop at the limits of the stored 32-bit balance instead of wrapping round.
+int SaturatedSum(int64_t a, int64_t b) {
+    return static_cast<int>(
+        std::clamp<int64_t>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int ParseInt(const std::string& text) {
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -152,7 +160,8 @@ void UIController::ShowMainMenu() {
     Show(panelMain, true);
     PlayBanner(logo);
     // Coins still in flight count up to the stored balance when they land.
-    SetText(txtCoinMain, std::to_string(Prefs::GetInt(GameManager::CoinPref, 0) - coinsInFlight_));
+    SetText(txtCoinMain,
+            std::to_string(SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), -int64_t{coinsInFlight_})));
     int limit = GameManager::Ins ? GameManager::Ins->limitLevel : 0;
     SetText(txtLevelMain,
             "LEVEL " + std::to_string(Prefs::GetInt(GameManager::LvPref, 1)) + "/" + std::to_string(limit));
@@ -505,21 +514,21 @@ void UIController::BtnMusicClick() {
 }
 
 void UIController::SetCoin(int num) {
-    int balance = Prefs::GetInt(GameManager::CoinPref, 0) + num;
+    int balance = SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), num);
     Prefs::SetInt(GameManager::CoinPref, balance);
     // Coins still in flight add their value when they land, so the labels stay short of them.
-    std::string shown = std::to_string(balance - coinsInFlight_);
+    std::string shown = std::to_string(SaturatedSum(balance, -int64_t{coinsInFlight_}));
     SetText(txtCoinMain, shown);
     SetText(txtCoinWin, shown);
     SetText(txtCoinLose, shown);
 }
 
 void UIController::SetCoinPref(int num) {
-    Prefs::SetInt(GameManager::CoinPref, Prefs::GetInt(GameManager::CoinPref, 0) + num);
+    Prefs::SetInt(GameManager::CoinPref, SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), num));
 }
 
 void UIController::SetTxtCoin(int num) {
-    std::string shown = std::to_string((txtCoinMain ? ParseInt(txtCoinMain->text) : 0) + num);
+    std::string shown = std::to_string(SaturatedSum(txtCoinMain ? ParseInt(txtCoinMain->text) : 0, num));
     SetText(txtCoinMain, shown);
     SetText(txtCoinWin, shown);
     SetText(txtCoinLose, shown);

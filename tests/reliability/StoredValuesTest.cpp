@@ -29,6 +29,7 @@ std::vector<StoredCase> Cases() {
         {"LevelNegative", {"--pref", "Level=-7"}},
         {"CountersAtTheIntegerLimit", {"--pref", "Level=" + kIntMax, "--pref", "LevelMax=" + kIntMax}},
         {"LevelMaxZero", {"--pref", "LevelMax=0"}},
+        {"CoinsAtTheLimit", {"--pref", "Coin=" + kIntMax}},
         {"CountersStoredAsText", {"--pref-text", "Level=7", "--pref-text", "Coin=lots"}},
         {"LivesNegative", {"--pref", "TotalEnergy=-3"}},
         {"LivesAtTheLowestInteger", {"--pref", "TotalEnergy=" + kIntMin}},
