@@ -52,8 +52,14 @@ std::string Num(double value) {
     return text;
 }
 
+// Built in place: GCC 12 at -O3 warns falsely (-Wrestrict) about the chain of operator+.
 std::string Quote(std::string_view name) {
-    return "'" + std::string(name) + "'";
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '\'';
+    quoted += name;
+    quoted += '\'';
+    return quoted;
 }
 
 // Reads one document; the first problem found is kept with where it is, and every reader returns false from
