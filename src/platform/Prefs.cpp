@@ -143,6 +143,7 @@ bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabas
         }
         Log::Error("prefs: " + path + " is damaged (" + reason + "); moved it to " + *movedTo +
                    " and started with empty preferences");
+        values.clear();
         result = database.Open(path, values);
     }
     if (result != PrefsDatabase::OpenResult::Opened) {

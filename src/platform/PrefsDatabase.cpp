@@ -90,10 +90,14 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& v
         errorCode_ = code;
         error_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     }
-    OpenResult result = code == SQLITE_OK ? Setup(values) : Fail("open");
+    // Values reach the caller only from a file that passed every check.
+    Values loaded;
+    OpenResult result = code == SQLITE_OK ? Setup(loaded) : Fail("open");
     if (result != OpenResult::Opened) {
         Close();
+        return result;
     }
+    values = std::move(loaded);
     return result;
 }
 
@@ -109,9 +113,14 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values) {
     // Nothing is written before the file has passed its checks, so that a file moved aside stays as it was
     // found; closing must not fold its log into it either.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    std::optional<std::string> verdict = QueryText("PRAGMA quick_check(1)");
+    // The full check: the quick one misses keys stored out of order, which make later writes add duplicate
+    // rows. The store is small, so its cost does not matter.
+    std::optional<std::string> verdict = QueryText("PRAGMA integrity_check(1)");
     if (!verdict) {
-        return Fail("check the file");
+        OpenResult failed = Fail("check the file");
+        // A file SQLite cannot read at all, such as one declaring an unsupported format, fails with a plain
+        // error; such a file would fail the same way at every launch.
+        return errorCode_ == SQLITE_ERROR ? OpenResult::Damaged : failed;
     }
     if (*verdict != "ok") {
         std::replace(verdict->begin(), verdict->end(), '\n', ' ');
@@ -123,6 +132,11 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values) {
     }
     if (OpenResult loaded = empty ? OpenResult::Opened : Load(values); loaded != OpenResult::Opened) {
         return loaded;
+    }
+    // Write access was checked before reading, so a store read-only now is one whose header asks for a newer
+    // writer: every commit would fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        return Reject("the file's header makes it read-only");
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // WAL with synchronous=NORMAL: a commit is an append without fsync, and committed frames survive a
@@ -262,8 +276,10 @@ PrefsDatabase::OpenResult PrefsDatabase::Fail(const std::string& what) {
     error_ = "cannot " + what + ": " + (error_.empty() ? sqlite3_errstr(errorCode_) : error_);
     int primary = errorCode_ & 0xff;
     // A file cut short reads past its end; SQLite reports that as a short read rather than as corruption.
-    bool damaged =
-        primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || errorCode_ == SQLITE_IOERR_SHORT_READ;
+    // A plain read-only error comes from the file's own header: a file the system will not let us write is
+    // caught before anything is read, and the other read-only causes carry extended codes.
+    bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
+                   errorCode_ == SQLITE_IOERR_SHORT_READ || errorCode_ == SQLITE_READONLY;
     return damaged ? OpenResult::Damaged : OpenResult::Failed;
 }
 

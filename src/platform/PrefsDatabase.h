@@ -33,7 +33,8 @@ class PrefsDatabase {
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
-    // Opens or creates the file and reads every stored value into values.
+    // Opens or creates the file and reads every stored value into values, which stay as they were unless the
+    // file opens.
     OpenResult Open(const std::string& path, Values& values);
     // In one transaction: empties the table first when clearAll, then stores each of keys that is in values
     // and removes each that is not.

@@ -306,6 +306,14 @@ void WriteRealStore(const std::string& path, int keys) {
     Prefs::Close();
 }
 
+// Overwrites bytes of a store in place, as a fault or a foreign writer would.
+void PatchFile(const std::string& path, size_t offset, const std::string& bytes) {
+    std::string file = ReadFile(path);
+    ASSERT_LE(offset + bytes.size(), file.size());
+    file.replace(offset, bytes.size(), bytes);
+    WriteFile(path, file);
+}
+
 const DamageCase kDamageCases[] = {
     {"Garbage",
      [](const std::string& path) {
@@ -338,6 +346,28 @@ const DamageCase kDamageCases[] = {
      [](const std::string& path) {
          WriteRealStore(path, 1);
          RawDatabase(path).Exec("INSERT INTO prefs VALUES (CAST('Level' AS BLOB), 0, 'not a number')");
+     }},
+    // The schema format number, a 4-byte big-endian integer at offset 44, beyond what SQLite reads.
+    {"UnsupportedFormat",
+     [](const std::string& path) {
+         WriteRealStore(path, 3);
+         PatchFile(path, 44, std::string("\x00\x00\x00\xea", 4));
+     }},
+    // Renaming the first key to sort last passes the quick check, but later writes would add a second row.
+    {"KeysOutOfOrder",
+     [](const std::string& path) {
+         WriteRealStore(path, 3);
+         std::string bytes = ReadFile(path);
+         size_t first = bytes.find("key0");
+         ASSERT_NE(first, std::string::npos);
+         ASSERT_EQ(bytes.find("key0", first + 1), std::string::npos);
+         PatchFile(path, first, "key9");
+     }},
+    // A write version above 2 at offset 18 makes SQLite open the file read-only; its values load fine first.
+    {"ReadOnlyHeader",
+     [](const std::string& path) {
+         WriteRealStore(path, 3);
+         PatchFile(path, 18, "\x7a");
      }},
 };
 
