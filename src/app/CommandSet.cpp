@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/BoardCommands.h"
 #include "app/AdsCommands.h"
+#include "app/BoardCommands.h"
 #include "app/GameSession.h"
 #include "app/RouteCommands.h"
 #include "app/WindowCommands.h"
