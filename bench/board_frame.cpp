@@ -8,6 +8,7 @@
 #include "app/BoardScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
+#include "bench/SilentAudio.h"
 #include "game/board/BtnMode3.h"
 #include "game/board/GroupBtnPlayMode3.h"
 #include "game/board/UIMode3Cs.h"
@@ -28,15 +29,6 @@ namespace zx {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-class SilentAudio : public AudioBackend {
-  public:
-    int Play(const std::string&, float, bool) override { return 1; }
-    void Stop(int) override {}
-    void SetVolume(int, float) override {}
-    bool IsPlaying(int) const override { return false; }
-    double ClipLength(const std::string&) const override { return 0; }
-};
 
 int LargestBoard() {
     int best = 21;
@@ -97,7 +89,7 @@ void BM_BoardFrame(benchmark::State& state) {
     Screen::height = 1920;
     Prefs::DeleteAll();
     Clock::UseFake(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0);
-    Audio::SetBackend(std::make_unique<SilentAudio>());
+    Audio::SetBackend(std::make_unique<bench::SilentAudio>());
     Resources::ClearPrefabLoaders();
     auto engine = std::make_unique<Engine>();
     {

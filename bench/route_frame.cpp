@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/RouteScene.h"
+#include "bench/SilentAudio.h"
 #include "game/progress/GameManager.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
@@ -23,15 +24,6 @@ namespace zx {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-class SilentAudio : public AudioBackend {
-  public:
-    int Play(const std::string&, float, bool) override { return 1; }
-    void Stop(int) override {}
-    void SetVolume(int, float) override {}
-    bool IsPlaying(int) const override { return false; }
-    double ClipLength(const std::string&) const override { return 0; }
-};
 
 int LargestRouteLevel() {
     int best = 1;
@@ -66,7 +58,7 @@ void BM_RouteFrame(benchmark::State& state) {
     Screen::height = 1920;
     Prefs::DeleteAll();
     Clock::UseFake(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0);
-    Audio::SetBackend(std::make_unique<SilentAudio>());
+    Audio::SetBackend(std::make_unique<bench::SilentAudio>());
     Resources::ClearPrefabLoaders();
     auto engine = std::make_unique<Engine>();
     BuildRouteParts(nullptr);
