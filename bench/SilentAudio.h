@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Audio.h"
+#include "engine/audio/Audio.h"
 
 namespace zx::bench {
 

@@ -9,15 +9,15 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/CommandSet.h"
 #include "app/GameSession.h"
-#include "app/ScriptRunner.h"
+#include "app/automation/CommandSet.h"
+#include "app/automation/ScriptRunner.h"
+#include "core/Log.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/Screen.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/PointCs.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/Tween.h"
 #include "platform/sdl/DesktopView.h"
 
 namespace zx {

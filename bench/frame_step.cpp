@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-#include "platform/Coroutine.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "engine/anim/Tween.h"
+#include "engine/scene/Coroutine.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

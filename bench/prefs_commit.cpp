@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Prefs.h"
+#include "core/Prefs.h"
 
 namespace {
 

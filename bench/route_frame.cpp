@@ -7,18 +7,18 @@
 
 #include "app/RouteScene.h"
 #include "bench/SilentAudio.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "engine/anim/Tween.h"
+#include "engine/audio/Audio.h"
+#include "engine/canvas/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 #include "game/progress/GameManager.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/PointCs.h"
-#include "platform/Audio.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/Screen.h"
-#include "platform/Tween.h"
 
 namespace zx {
 namespace {

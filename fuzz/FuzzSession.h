@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/CommandSet.h"
 #include "app/GameSession.h"
 #include "app/Scenes.h"
+#include "app/automation/CommandSet.h"
+#include "engine/canvas/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "game/progress/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Screen.h"
 #include "ui/UIController.h"
 
 namespace zx::fuzz {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "services/ads/APIInfo.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "FuzzSession.h"
+#include "core/Log.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Resources.h"
 #include "game/board/BoardFile.h"
 #include "game/board/BtnMode3.h"
 #include "game/board/GroupBtnPlayMode3.h"
-#include "platform/EventSystem.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/UI.h"
 
 namespace {
 

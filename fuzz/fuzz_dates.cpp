@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/DateText.h"
+#include "core/DateText.h"
 
 namespace {
 

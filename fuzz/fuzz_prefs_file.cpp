@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSession.h"
+#include "core/Log.h"
+#include "engine/scene/Resources.h"
 #include "game/route/LevelController.h"
 #include "game/route/PointCs.h"
 #include "game/route/RouteLevelFile.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/CommandSet.h"
+#include "app/automation/CommandSet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const zx::CommandSet commands = zx::BuildCommandSet();

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/DataPath.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Skeleton.h"
+#include "core/DataPath.h"
+#include "core/Log.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 namespace {
 

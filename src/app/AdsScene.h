@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RunOptions.h"
-#include "platform/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "services/ads/APIInfo.h"
 
 namespace zx {

@@ -1,16 +1,16 @@
 #include "app/BoardScene.h"
 
-#include "app/BoardState.h"
+#include "app/automation/BoardState.h"
+#include "core/Log.h"
+#include "engine/anim/ParticleBurst.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/canvas/SpriteRenderer.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 #include "game/board/BoardFile.h"
 #include "game/board/UIMode3Cs.h"
 #include "game/progress/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ParticleBurst.h"
-#include "platform/Resources.h"
-#include "platform/Skeleton.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UI.h"
 
 namespace zx {
 namespace {

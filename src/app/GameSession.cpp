@@ -5,16 +5,16 @@
 #include <fstream>
 
 #include "app/Scenes.h"
-#include "platform/Analytics.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/DateText.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/headless/StateDump.h"
+#include "app/automation/StateDump.h"
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "core/Random.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "platform/analytics/Analytics.h"
 
 namespace zx {
 namespace {

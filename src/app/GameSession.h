@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/RunOptions.h"
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace zx {
 

@@ -1,11 +1,11 @@
 #include "app/HeadlessMain.h"
 
-#include "app/Autoplay.h"
-#include "app/CommandSet.h"
 #include "app/GameSession.h"
-#include "app/ScriptRunner.h"
-#include "app/WindowCommands.h"
-#include "platform/Screen.h"
+#include "app/automation/CommandSet.h"
+#include "app/automation/ScriptRunner.h"
+#include "app/automation/WindowCommands.h"
+#include "app/autoplay/Autoplay.h"
+#include "engine/canvas/Screen.h"
 
 namespace zx {
 

@@ -4,8 +4,8 @@
 #include "app/BoardScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
-#include "platform/Engine.h"
-#include "platform/UI.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
 
 namespace zx {
 

@@ -1,9 +1,9 @@
 #include "app/LoadingScene.h"
 
 #include "app/AdsScene.h"
-#include "platform/Engine.h"
-#include "platform/SceneManager.h"
-#include "platform/UI.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
 
 namespace zx {
 namespace {

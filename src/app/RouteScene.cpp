@@ -3,16 +3,16 @@
 #include <map>
 
 #include "app/UnitTemplates.h"
+#include "app/automation/StateDump.h"
+#include "core/Log.h"
+#include "engine/canvas/Camera.h"
+#include "engine/canvas/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/RouteLevelFile.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/headless/StateDump.h"
 
 namespace zx {
 namespace {

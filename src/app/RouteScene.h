@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Resources.h"
+#include "engine/scene/Resources.h"
 
 namespace zx {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/RunOptions.h"
-#include "platform/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 namespace zx {
 

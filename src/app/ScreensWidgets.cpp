@@ -1,6 +1,6 @@
 #include "app/ScreensWidgets.h"
 
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace zx::screens {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/UI.h"
+#include "core/Math.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/GameObject.h"
 
 namespace zx::screens {
 

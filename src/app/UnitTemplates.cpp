@@ -1,13 +1,13 @@
 #include "app/UnitTemplates.h"
 
+#include "engine/anim/ParticleBurst.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/canvas/SpriteRenderer.h"
+#include "engine/canvas/TextMesh.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
 #include "game/progress/GameManager.h"
 #include "game/route/Character.h"
-#include "platform/Engine.h"
-#include "platform/ParticleBurst.h"
-#include "platform/Skeleton.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextMesh.h"
-#include "platform/UI.h"
 
 namespace zx {
 namespace {

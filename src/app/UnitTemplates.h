@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Prefab.h"
 #include "game/route/TypeCharacter.h"
-#include "platform/Prefab.h"
 
 namespace zx {
 

@@ -1,10 +1,10 @@
 #include "ui/LevelSelector.h"
 
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/UI.h"
 #include "game/progress/GameManager.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
 #include "ui/UIController.h"
 
 namespace zx {

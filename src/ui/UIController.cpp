@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/Prefs.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Time.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/route/LevelController.h"
-#include "platform/Engine.h"
-#include "platform/Prefab.h"
-#include "platform/Prefs.h"
-#include "platform/Skeleton.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
 #include "services/ads/API.h"
 
 namespace zx {

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "RouteFixture.h"
-#include "platform/Tween.h"
+#include "engine/anim/Tween.h"
 #include "services/ads/API.h"
 
 namespace zx::test {

@@ -1,7 +1,7 @@
 // Lives: a loss, the restore loop while playing, lives owed for the time the game was closed, the timer text.
 #include "RouteFixture.h"
-#include "platform/DateText.h"
-#include "platform/UI.h"
+#include "core/DateText.h"
+#include "engine/canvas/UI.h"
 
 namespace zx::test {
 namespace {

@@ -1,8 +1,8 @@
 // Route level set-up: units by kind, flags, markers, touch areas, stand positions, tutorial, roads and hints.
 #include "RouteFixture.h"
+#include "engine/canvas/SpriteRenderer.h"
+#include "engine/canvas/TextMesh.h"
 #include "game/route/LineRoad.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextMesh.h"
 
 namespace zx::test {
 namespace {

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/CommandSet.h"
 #include "app/GameSession.h"
+#include "app/automation/CommandSet.h"
+#include "app/automation/StateDump.h"
+#include "engine/canvas/Screen.h"
 #include "game/progress/GameManager.h"
 #include "game/route/LevelController.h"
-#include "platform/Screen.h"
-#include "platform/headless/StateDump.h"
 #include "tests/common/RunZorvex.h"
 #include "ui/UIController.h"
 

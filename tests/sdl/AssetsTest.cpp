@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "SdlTestSupport.h"
-#include "platform/AudioRecipe.h"
-#include "platform/AudioSynth.h"
-#include "platform/DataPath.h"
-#include "platform/Skeleton.h"
+#include "core/DataPath.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/audio/AudioRecipe.h"
+#include "engine/audio/AudioSynth.h"
 #include "platform/sdl/ArtLibrary.h"
 
 namespace zx {

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "SdlTestSupport.h"
-#include "platform/Audio.h"
-#include "platform/AudioNullBackend.h"
-#include "platform/AudioRecipe.h"
-#include "platform/AudioSynth.h"
-#include "platform/DataPath.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "core/DataPath.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioNullBackend.h"
+#include "engine/audio/AudioRecipe.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "platform/sdl/MixerAudio.h"
 
 namespace zx {

@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "SdlTestSupport.h"
-#include "app/WindowCommands.h"
-#include "platform/DataPath.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
+#include "app/automation/WindowCommands.h"
+#include "core/DataPath.h"
+#include "engine/canvas/Screen.h"
+#include "engine/canvas/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 namespace zx {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "SdlTestSupport.h"
-#include "platform/Application.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
+#include "engine/canvas/Input.h"
+#include "engine/canvas/Screen.h"
+#include "engine/scene/Application.h"
 #include "platform/sdl/PointerMapper.h"
 #include "platform/sdl/Window.h"
 

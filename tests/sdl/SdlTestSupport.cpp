@@ -12,7 +12,7 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "services/ads/MyAPIExtention.h"
 
 namespace zx {

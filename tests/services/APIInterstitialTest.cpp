@@ -1,8 +1,8 @@
 // Interstitial policy: pacing, removed ads, the waterfall and the call-count rotation, refocus and
 // after-load shows, clicks and the daily reset.
 #include "AdsFixture.h"
-#include "platform/Application.h"
-#include "platform/DateText.h"
+#include "core/DateText.h"
+#include "engine/scene/Application.h"
 
 namespace zx::test {
 namespace {

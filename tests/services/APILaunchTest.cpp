@@ -1,6 +1,6 @@
 // The facade's launch: which record is in force after each start-up branch, and when the networks start.
 #include "AdsFixture.h"
-#include "platform/DateText.h"
+#include "core/DateText.h"
 
 namespace zx::test {
 namespace {

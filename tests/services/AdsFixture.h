@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/Analytics.h"
-#include "platform/Clock.h"
-#include "platform/DeviceFake.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/RemoteConfigFake.h"
-#include "platform/SceneManager.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "platform/ads/AdServices.h"
-#include "platform/ads/FakePrimaryAdNetwork.h"
-#include "platform/ads/FakeSecondaryAdNetwork.h"
-#include "platform/net/FakeRemoteSettings.h"
+#include "platform/analytics/Analytics.h"
 #include "services/ads/API.h"
+#include "testing/DeviceFake.h"
+#include "testing/FakePrimaryAdNetwork.h"
+#include "testing/FakeRemoteSettings.h"
+#include "testing/FakeSecondaryAdNetwork.h"
+#include "testing/RemoteConfigFake.h"
 
 namespace zx::test {
 

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/DeviceSettings.h"
-#include "platform/Engine.h"
+#include "core/json/JsonLimits.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/MainLoop.h"
+#include "platform/device/DeviceSettings.h"
 #include "platform/net/HttpRemoteConfig.h"
 #include "platform/net/HttpRemoteSettings.h"
-#include "platform/net/JsonLimits.h"
-#include "platform/net/MainLoop.h"
 #include "platform/net/WebClient.h"
 
 namespace zx {

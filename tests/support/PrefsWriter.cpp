@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Prefs.h"
+#include "core/Prefs.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

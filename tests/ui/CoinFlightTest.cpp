@@ -1,7 +1,7 @@
 // Coins: the balance operations and the flying-coin reward on its circular arcs.
 #include <cmath>
 
-#include "platform/Time.h"
+#include "engine/scene/Time.h"
 #include "tests/ui/ScreensFixture.h"
 
 namespace zx::test {

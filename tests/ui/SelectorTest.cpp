@@ -1,5 +1,5 @@
 // The level selector: pages of twelve, the three faces, the pulsing current level, paging and choosing.
-#include "platform/Tween.h"
+#include "engine/anim/Tween.h"
 #include "tests/ui/ScreensFixture.h"
 
 namespace zx::test {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/DataPath.h"
+#include "engine/scene/Resources.h"
 #include "game/progress/GameManager.h"
-#include "platform/DataPath.h"
-#include "platform/Resources.h"
 
 namespace zx::levelcheck {
 namespace {

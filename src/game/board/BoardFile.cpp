@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <set>
 
+#include "core/Log.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
 #include "game/board/BtnMode3.h"
 #include "game/board/GroupBtnPlayMode3.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
 
 namespace zx {
 namespace {

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "game/board/ArcPath.h"
+#include "core/Random.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 #include "game/board/GroupBtnPlayMode3.h"
 #include "game/board/UIMode3Cs.h"
+#include "game/common/ArcPath.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
 #include "ui/UIController.h"
 
 namespace zx {

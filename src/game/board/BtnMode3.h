@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "core/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 #include "game/board/TypeBtn.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
 
 namespace zx {
 

@@ -4,12 +4,12 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/UI.h"
 #include "game/board/BtnMode3.h"
 #include "game/board/UIMode3Cs.h"
 #include "game/progress/GameManager.h"
-#include "platform/Skeleton.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
 
 namespace zx {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
 
 namespace zx {
 

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/Camera.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 #include "game/board/UIMode3Cs.h"
 #include "game/route/LevelController.h"
-#include "platform/Camera.h"
-#include "platform/Clock.h"
-#include "platform/DateText.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
 #include "services/ads/API.h"
 #include "ui/UIController.h"
 

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "core/DateTime.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Prefab.h"
 #include "game/route/TypePoint.h"
-#include "platform/Behaviour.h"
-#include "platform/DateTime.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Prefab.h"
 
 namespace zx {
 

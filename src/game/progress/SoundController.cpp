@@ -1,8 +1,8 @@
 #include "game/progress/SoundController.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "engine/scene/GameObject.h"
 
 namespace zx {
 

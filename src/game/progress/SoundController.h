@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "engine/audio/Audio.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
 
 namespace zx {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/Transform.h"
+#include "engine/scene/Transform.h"
 
 namespace zx {
 namespace {

@@ -1,7 +1,7 @@
 // Stateless helpers of the route mode: turning objects toward points, depth by height, army arithmetic.
 #pragma once
 
-#include "platform/Math.h"
+#include "core/Math.h"
 
 namespace zx {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/anim/Easing.h"
+#include "engine/anim/Tween.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Time.h"
 #include "game/progress/GameManager.h"
 #include "game/route/BasicMethod.h"
 #include "game/route/LevelController.h"
-#include "platform/Easing.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefab.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
 
 namespace zx {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Math.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/canvas/TextMesh.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 #include "game/route/TypeCharacter.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Skeleton.h"
-#include "platform/TextMesh.h"
 
 namespace zx {
 

@@ -1,10 +1,10 @@
 #include "game/route/LevelController.h"
 
+#include "core/Log.h"
+#include "engine/canvas/TextMesh.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/route/PointCs.h"
-#include "platform/Log.h"
-#include "platform/TextMesh.h"
 #include "ui/UIController.h"
 
 namespace zx {

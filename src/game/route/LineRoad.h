@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/LineRenderer.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "core/Math.h"
+#include "engine/canvas/LineRenderer.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 
 namespace zx {
 

@@ -3,20 +3,20 @@
 #include <cmath>
 #include <type_traits>
 
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/Camera.h"
+#include "engine/canvas/SpriteRenderer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/route/BasicMethod.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/LineRoad.h"
-#include "platform/Camera.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Tween.h"
 
 namespace zx {
 namespace {

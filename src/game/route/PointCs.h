@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "core/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Prefab.h"
 #include "game/route/TypePoint.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Prefab.h"
 
 namespace zx {
 

@@ -6,15 +6,15 @@
 #include <limits>
 #include <memory>
 
+#include "core/Log.h"
+#include "engine/canvas/LineRenderer.h"
+#include "engine/canvas/SpriteRenderer.h"
+#include "engine/canvas/TextMesh.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/Engine.h"
 #include "game/route/LevelController.h"
 #include "game/route/LineRoad.h"
 #include "game/route/PointCs.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/LineRenderer.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextMesh.h"
 
 namespace zx {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Math.h"
+#include "engine/scene/Prefab.h"
 #include "game/route/TypePoint.h"
-#include "platform/Math.h"
-#include "platform/Prefab.h"
 
 namespace zx {
 

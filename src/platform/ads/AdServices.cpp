@@ -1,7 +1,7 @@
 #include "platform/ads/AdServices.h"
 
-#include "platform/ads/FakePrimaryAdNetwork.h"
-#include "platform/ads/FakeSecondaryAdNetwork.h"
+#include "testing/FakePrimaryAdNetwork.h"
+#include "testing/FakeSecondaryAdNetwork.h"
 
 namespace zx::AdServices {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Event.h"
+#include "core/Event.h"
 #include "platform/ads/AdScreenState.h"
 
 namespace zx {

@@ -1,6 +1,6 @@
 #include "platform/ads/SimulatedAdScreen.h"
 
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace zx {
 namespace {

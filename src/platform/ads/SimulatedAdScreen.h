@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/UI.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 
 namespace zx {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/DeviceSettings.h"
-#include "platform/Log.h"
+#include "core/Log.h"
+#include "platform/device/DeviceSettings.h"
 
 namespace zx {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "core/Log.h"
+#include "engine/scene/Time.h"
 #include "platform/ads/SimulatedAdCore.h"
 
 namespace zx {

@@ -1,9 +1,9 @@
 #include "platform/net/HttpRemoteConfig.h"
 
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/net/JsonLimits.h"
-#include "platform/net/MainLoop.h"
+#include "core/Log.h"
+#include "core/json/JsonLimits.h"
+#include "engine/scene/MainLoop.h"
+#include "engine/scene/Time.h"
 
 namespace zx {
 

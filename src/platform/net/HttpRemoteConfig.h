@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/RemoteConfig.h"
+#include "platform/net/RemoteConfig.h"
 #include "platform/net/WebClient.h"
 
 namespace zx {

@@ -1,8 +1,8 @@
 #include "platform/net/HttpRemoteSettings.h"
 
-#include "platform/Log.h"
-#include "platform/net/JsonLimits.h"
-#include "platform/net/MainLoop.h"
+#include "core/Log.h"
+#include "core/json/JsonLimits.h"
+#include "engine/scene/MainLoop.h"
 
 namespace zx {
 

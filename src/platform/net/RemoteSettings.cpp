@@ -1,6 +1,6 @@
 #include "platform/net/RemoteSettings.h"
 
-#include "platform/net/FakeRemoteSettings.h"
+#include "testing/FakeRemoteSettings.h"
 
 namespace zx {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Event.h"
+#include "core/Event.h"
 
 namespace zx {
 

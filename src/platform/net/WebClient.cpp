@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "platform/net/MainLoop.h"
+#include "engine/scene/MainLoop.h"
 
 namespace zx {
 namespace {

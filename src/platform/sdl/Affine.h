@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/Math.h"
+#include "core/Math.h"
 
 namespace zx::sdl {
 

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/DataPath.h"
-#include "platform/Log.h"
+#include "core/DataPath.h"
+#include "core/Log.h"
 
 namespace zx::sdl {
 namespace {

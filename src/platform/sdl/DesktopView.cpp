@@ -1,6 +1,6 @@
 #include "platform/sdl/DesktopView.h"
 
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 #include "platform/sdl/Screenshot.h"
 
 namespace zx::sdl {

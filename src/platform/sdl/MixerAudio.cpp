@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/AudioRecipe.h"
-#include "platform/AudioSynth.h"
-#include "platform/DataPath.h"
-#include "platform/Log.h"
+#include "core/DataPath.h"
+#include "core/Log.h"
+#include "engine/audio/AudioRecipe.h"
+#include "engine/audio/AudioSynth.h"
 
 namespace zx::sdl {
 namespace {

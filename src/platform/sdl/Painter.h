@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/Math.h"
+#include "core/Math.h"
 
 namespace zx::sdl {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/Input.h"
+#include "engine/canvas/Input.h"
 
 namespace zx::sdl {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/LineRenderer.h"
-#include "platform/ParticleBurst.h"
-#include "platform/Skeleton.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextMesh.h"
-#include "platform/UI.h"
+#include "engine/anim/ParticleBurst.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/canvas/Camera.h"
+#include "engine/canvas/LineRenderer.h"
+#include "engine/canvas/SpriteRenderer.h"
+#include "engine/canvas/TextMesh.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 namespace zx::sdl {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "core/Math.h"
 #include "platform/sdl/Affine.h"
 #include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/Painter.h"

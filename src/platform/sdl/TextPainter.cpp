@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "core/Log.h"
 
 namespace zx::sdl {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "core/Log.h"
+#include "engine/canvas/Screen.h"
+#include "engine/scene/Application.h"
 
 namespace zx::sdl {
 namespace {

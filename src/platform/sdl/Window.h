@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "engine/canvas/Input.h"
 #include "platform/sdl/PointerMapper.h"
 
 namespace zx::sdl {

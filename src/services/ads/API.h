@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/DateTime.h"
-#include "platform/Event.h"
-#include "platform/RemoteConfig.h"
+#include "core/DateTime.h"
+#include "core/Event.h"
+#include "engine/scene/Behaviour.h"
 #include "platform/ads/PrimaryAdNetwork.h"
 #include "platform/ads/SecondaryAdNetwork.h"
+#include "platform/net/RemoteConfig.h"
 #include "services/ads/APIInfo.h"
 
 namespace zx {

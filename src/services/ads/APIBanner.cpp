@@ -1,5 +1,5 @@
 // The facade's banner: the primary network's banner, the secondary banner as fallback, and the click cap.
-#include "platform/Screen.h"
+#include "engine/canvas/Screen.h"
 #include "platform/ads/AdServices.h"
 #include "services/ads/API.h"
 #include "services/ads/MyAPIExtention.h"

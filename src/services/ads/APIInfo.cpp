@@ -4,8 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/net/JsonLimits.h"
+#include "core/Log.h"
+#include "core/json/JsonLimits.h"
 
 namespace zx {
 namespace {

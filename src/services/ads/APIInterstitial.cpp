@@ -1,11 +1,11 @@
 // The facade's ad start-up, interstitial pacing and network choice, refocus and after-load shows.
-#include "platform/Clock.h"
-#include "platform/DateText.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "engine/scene/Time.h"
 #include "platform/ads/AdServices.h"
+#include "platform/device/Device.h"
 #include "services/ads/API.h"
 #include "services/ads/MyAPIExtention.h"
 

@@ -1,5 +1,5 @@
 // The facade's rewarded videos: network choice, the answer to the caller, load retries and click counting.
-#include "platform/Log.h"
+#include "core/Log.h"
 #include "platform/ads/AdServices.h"
 #include "services/ads/API.h"
 #include "services/ads/MyAPIExtention.h"

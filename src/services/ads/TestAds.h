@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/GameObject.h"
 
 namespace zx {
 

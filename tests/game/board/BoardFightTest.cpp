@@ -2,8 +2,8 @@
 // nine seconds after the commit whatever the animations do.
 #include <gtest/gtest.h>
 
+#include "engine/canvas/Camera.h"
 #include "game/board/BoardFixture.h"
-#include "platform/Camera.h"
 
 namespace zx::boardtest {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "game/board/BoardFile.h"
 #include "game/board/BoardFixture.h"
-#include "platform/Log.h"
 
 namespace zx::boardtest {
 namespace {

@@ -1,0 +1,58 @@
+#include "app/automation/BoardCommands.h"
+
+#include "core/Log.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
+#include "game/board/BtnMode3.h"
+#include "game/board/GroupBtnPlayMode3.h"
+
+namespace zx {
+namespace {
+
+// The screen point at the centre of button I, or nothing when the board has no such button.
+bool ButtonPoint(const ScriptLine& line, Vector2& screen) {
+    int index = line.Integer(0);
+    GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
+    BtnMode3* button = nullptr;
+    if (group && index >= 0 && static_cast<size_t>(index) < group->lstBtnMode3.size()) {
+        button = group->lstBtnMode3[static_cast<size_t>(index)].Get();
+    }
+    const Graphic* graphic = button ? button->imgBtn.Get() : nullptr;
+    if (!graphic) {
+        Log::Info("script line " + std::to_string(line.number) + ": no board button " +
+                  std::to_string(index));
+        return false;
+    }
+    screen = EventSystem::CanvasToScreen(graphic->CanvasCenter());
+    return true;
+}
+
+// A finger put down on, or moved onto, the button: whatever is in front of it there gets the event.
+void PointerAtButton(ScriptContext& context, const ScriptLine& line, PointerAction::Kind kind) {
+    Vector2 screen;
+    if (!ButtonPoint(line, screen)) {
+        context.RunFrames(1);
+        return;
+    }
+    context.Pointer(kind, screen);
+}
+
+// The finger lifted where it last was; the release reaches the element the press began on.
+void Release(ScriptContext& context, const ScriptLine&) {
+    context.Pointer(PointerAction::Kind::Up, Engine::Get().GetInput().Position());
+}
+
+}  // namespace
+
+void AddBoardCommands(CommandSet& commands) {
+    commands.Add("press-button", {{ArgKind::Integer}}, [](ScriptContext& c, const ScriptLine& l) {
+        PointerAtButton(c, l, PointerAction::Kind::Down);
+    });
+    commands.Add("enter-button", {{ArgKind::Integer}}, [](ScriptContext& c, const ScriptLine& l) {
+        PointerAtButton(c, l, PointerAction::Kind::Move);
+    });
+    commands.Add("release", {}, Release);
+}
+
+}  // namespace zx

@@ -1,0 +1,47 @@
+#include "app/automation/BoardState.h"
+
+#include "app/automation/StateDump.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/GameObject.h"
+#include "game/board/BtnMode3.h"
+#include "game/board/GroupBtnPlayMode3.h"
+#include "game/board/UIMode3Cs.h"
+
+namespace zx {
+
+nlohmann::json BoardStateJson() {
+    UIMode3Cs* view = UIMode3Cs::Ins;
+    if (!view) {
+        return nullptr;
+    }
+    nlohmann::json state{
+        {"shown", static_cast<bool>(view->lvPlaying)},
+        {"heroScale", view->user ? view->user->transform().localScale.x : 0.0f},
+        {"txtArmyUser", view->txtArmyUser ? view->txtArmyUser->text : ""},
+        {"txtArmyBoss", view->txtArmyBoss ? view->txtArmyBoss->text : ""},
+        {"fill", view->progressUser ? view->progressUser->fillAmount : 0.0f},
+    };
+    GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
+    if (!group || !view->lvPlaying) {
+        return state;
+    }
+    nlohmann::json path = nlohmann::json::array();
+    for (const Ref<BtnMode3>& button : group->lstBtnCharChoose) {
+        path.push_back(button ? group->IndexOf(*button) : -1);
+    }
+    state["armyUser"] = group->armyUser;
+    state["armyBoss"] = group->armyBoss;
+    state["totalCanTake"] = group->totalCanTake;
+    state["buttons"] = group->lstBtnMode3.size();
+    state["path"] = path;
+    state["isChecking"] = group->isChecking;
+    state["isComplete"] = group->isComplete;
+    return state;
+}
+
+void RegisterBoardState() {
+    StateDump::Register("board", BoardStateJson);
+}
+
+}  // namespace zx

@@ -1,0 +1,63 @@
+#include <cstdlib>
+
+#include "app/GameSession.h"
+#include "app/automation/CommandSet.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "engine/canvas/Camera.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Application.h"
+
+namespace zx {
+namespace {
+
+// Exit status of the `crash` command: the process ends as if killed, nothing is saved.
+constexpr int kCrashExitCode = 3;
+
+GameObject* FindActiveButton(const std::string& name) {
+    for (const auto& root : Engine::Get().Roots()) {
+        for (Button* button : root->GetComponentsInChildren<Button>()) {
+            if (button->gameObject->name == name) {
+                return button->gameObject;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Click(ScriptContext& context, const ScriptLine& line) {
+    const std::string& name = line.args[0];
+    GameObject* object = FindActiveButton(name);
+    auto* graphic = object ? object->GetComponent<Graphic>() : nullptr;
+    if (!graphic) {
+        Log::Info("script line " + std::to_string(line.number) + ": no button '" + name + "' on screen");
+        context.RunFrames(1);
+        return;
+    }
+    context.ClickScreen(EventSystem::CanvasToScreen(graphic->CanvasCenter()));
+}
+
+void Tap(ScriptContext& context, const ScriptLine& line) {
+    Vector3 world{float(line.Number(0)), float(line.Number(1)), 0};
+    context.ClickScreen(Engine::Get().MainCamera().WorldToScreenPoint(world));
+}
+
+}  // namespace
+
+void AddCoreCommands(CommandSet& commands) {
+    commands.Add("wait", {{ArgKind::Number}},
+                 [](ScriptContext& c, const ScriptLine& l) { c.RunFor(l.Number(0)); });
+    commands.Add("advance-clock", {{ArgKind::Number}},
+                 [](ScriptContext&, const ScriptLine& l) { Clock::Advance(l.Number(0)); });
+    commands.Add("focus", {{ArgKind::Word}, {"lost", "gained"}}, [](ScriptContext& c, const ScriptLine& l) {
+        Application::SetFocus(l.args[0] == "gained");
+        c.RunFrames(1);
+    });
+    commands.Add("click", {{ArgKind::Word}}, Click);
+    commands.Add("tap", {{ArgKind::Number, ArgKind::Number}}, Tap);
+    commands.Add("quit", {}, [](ScriptContext& c, const ScriptLine&) { c.Quit(); });
+    commands.Add("crash", {}, [](ScriptContext&, const ScriptLine&) { std::_Exit(kCrashExitCode); });
+}
+
+}  // namespace zx

@@ -1,0 +1,392 @@
+// Formats and parses DateTime text by hand, so no locale, stream state or exception is involved.
+#include "core/DateText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace zx::DateText {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> DayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 12> MonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+char ToUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A cursor over the view: every read checks the end first.
+class Reader {
+  public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return pos_ == text_.size(); }
+    char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
+
+    bool Char(char c) {
+        if (AtEnd() || text_[pos_] != c) {
+            return false;
+        }
+        ++pos_;
+        return true;
+    }
+
+    // minDigits to maxDigits digits, and no digit right after them (so "123" is never read as "12").
+    std::optional<int> Number(int minDigits, int maxDigits) {
+        int value = 0;
+        int count = 0;
+        while (count < maxDigits && !AtEnd() && IsDigit(text_[pos_])) {
+            value = value * 10 + (text_[pos_] - '0');
+            ++pos_;
+            ++count;
+        }
+        if (count < minDigits || (!AtEnd() && IsDigit(text_[pos_]))) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    int SkipBlanks() {
+        int count = 0;
+        while (!AtEnd() && IsBlank(text_[pos_])) {
+            ++pos_;
+            ++count;
+        }
+        return count;
+    }
+
+    // One of the names, exact case; its index.
+    template <size_t N>
+    std::optional<int> Name(const std::array<std::string_view, N>& names) {
+        const std::string_view rest = text_.substr(pos_);
+        for (size_t i = 0; i < N; ++i) {
+            if (rest.substr(0, names[i].size()) == names[i]) {
+                pos_ += names[i].size();
+                return static_cast<int>(i);
+            }
+        }
+        return std::nullopt;
+    }
+
+  private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+struct Date {
+    int year;
+    int month;
+    int day;
+};
+
+// Fixed-width numbers laid out as in "dddd-dd-ddTdd:dd": each run of 'd' is a number of exactly that many
+// digits, every other character must stand as it is. The N numbers in order, or nullopt at any mismatch.
+template <size_t N>
+std::optional<std::array<int, N>> ReadLayout(Reader& reader, std::string_view layout) {
+    std::array<int, N> values{};
+    size_t count = 0;
+    for (size_t i = 0; i < layout.size();) {
+        if (layout[i] != 'd') {
+            if (!reader.Char(layout[i])) {
+                return std::nullopt;
+            }
+            ++i;
+            continue;
+        }
+        const size_t end = std::min(layout.find_first_not_of('d', i), layout.size());
+        const int digits = static_cast<int>(end - i);
+        const auto value = reader.Number(digits, digits);
+        if (!value || count == N) {
+            return std::nullopt;
+        }
+        values[count++] = *value;
+        i = end;
+    }
+    if (count != N) {
+        return std::nullopt;
+    }
+    return values;
+}
+
+// M/d/yyyy with one- or two-digit month and day.
+std::optional<Date> ReadUsDate(Reader& reader) {
+    const auto month = reader.Number(1, 2);
+    if (!month || !reader.Char('/')) {
+        return std::nullopt;
+    }
+    const auto day = reader.Number(1, 2);
+    if (!day || !reader.Char('/')) {
+        return std::nullopt;
+    }
+    const auto year = reader.Number(4, 4);
+    if (!year) {
+        return std::nullopt;
+    }
+    return Date{*year, *month, *day};
+}
+
+struct TimeOfDay {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// h:mm[:ss] then an optional AM/PM; hours 1-12 with the designator, 0-23 without.
+std::optional<TimeOfDay> ReadUsTime(Reader& reader) {
+    TimeOfDay time;
+    const auto hour = reader.Number(1, 2);
+    if (!hour || !reader.Char(':')) {
+        return std::nullopt;
+    }
+    const auto minute = reader.Number(1, 2);
+    if (!minute) {
+        return std::nullopt;
+    }
+    time.minute = *minute;
+    if (reader.Char(':')) {
+        const auto second = reader.Number(1, 2);
+        if (!second) {
+            return std::nullopt;
+        }
+        time.second = *second;
+    }
+    reader.SkipBlanks();
+    const char first = ToUpper(reader.Peek());
+    if (first == 'A' || first == 'P') {
+        reader.Char(reader.Peek());
+        if (ToUpper(reader.Peek()) != 'M') {
+            return std::nullopt;
+        }
+        reader.Char(reader.Peek());
+        if (*hour < 1 || *hour > 12) {
+            return std::nullopt;
+        }
+        time.hour = *hour % 12 + (first == 'P' ? 12 : 0);
+    } else {
+        if (*hour > 23) {
+            return std::nullopt;
+        }
+        time.hour = *hour;
+    }
+    if (time.minute > 59 || time.second > 59) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+// ±HH:MM or ±HHMM, in minutes.
+std::optional<int> ReadOffset(Reader& reader) {
+    int sign = 1;
+    if (reader.Char('-')) {
+        sign = -1;
+    } else if (!reader.Char('+')) {
+        return std::nullopt;
+    }
+    int hours = 0;
+    int minutes = 0;
+    Reader compact = reader;
+    if (const auto hhmm = compact.Number(4, 4)) {
+        reader = compact;
+        hours = *hhmm / 100;
+        minutes = *hhmm % 100;
+    } else {
+        const auto parts = ReadLayout<2>(reader, "dd:dd");
+        if (!parts) {
+            return std::nullopt;
+        }
+        hours = (*parts)[0];
+        minutes = (*parts)[1];
+    }
+    if (minutes > 59) {
+        return std::nullopt;
+    }
+    const int offset = hours * 60 + minutes;
+    if (offset > DateTime::MaxOffsetMinutes) {
+        return std::nullopt;
+    }
+    return sign * offset;
+}
+
+std::string Printed(const char* format, auto... args) {
+    std::array<char, 64> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), format, args...);
+    return length > 0 ? std::string(buffer.data(), static_cast<size_t>(length)) : std::string();
+}
+
+}  // namespace
+
+std::string FormatGeneral(const DateTime& value) {
+    const int hour12 = value.Hour() % 12 == 0 ? 12 : value.Hour() % 12;
+    return Printed("%d/%d/%04d %d:%02d:%02d %s", value.Month(), value.Day(), value.Year(), hour12,
+                   value.Minute(), value.Second(), value.Hour() < 12 ? "AM" : "PM");
+}
+
+std::optional<DateTime> ParseGeneral(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.size() > 4 && text[4] == '-') {
+        const auto iso = ParseRoundTrip(text);
+        if (!iso) {
+            return std::nullopt;
+        }
+        if (iso->Kind() == DateTimeKind::Unspecified) {
+            return DateTime::LocalFromWallTicks(iso->Ticks());
+        }
+        return iso->ToLocalTime();
+    }
+    Reader reader(text);
+    const auto date = ReadUsDate(reader);
+    if (!date) {
+        return std::nullopt;
+    }
+    TimeOfDay time;
+    if (!reader.AtEnd()) {
+        if (reader.SkipBlanks() == 0) {
+            return std::nullopt;
+        }
+        const auto read = ReadUsTime(reader);
+        if (!read || !reader.AtEnd()) {
+            return std::nullopt;
+        }
+        time = *read;
+    }
+    return DateTime::FromParts(date->year, date->month, date->day, time.hour, time.minute, time.second, 0,
+                               DateTimeKind::Local);
+}
+
+std::string FormatShortDate(const DateTime& value) {
+    return Printed("%d/%d/%04d", value.Month(), value.Day(), value.Year());
+}
+
+std::optional<DateTime> ParseShortDate(std::string_view text) {
+    Reader reader(TrimBlanks(text));
+    const auto date = ReadUsDate(reader);
+    if (!date || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    return DateTime::FromParts(date->year, date->month, date->day, 0, 0, 0, 0, DateTimeKind::Local);
+}
+
+std::string FormatRoundTrip(const DateTime& value) {
+    const int64_t fraction = value.Ticks() % DateTime::TicksPerSecond;
+    std::string text =
+        Printed("%04d-%02d-%02dT%02d:%02d:%02d.%07lld", value.Year(), value.Month(), value.Day(),
+                value.Hour(), value.Minute(), value.Second(), static_cast<long long>(fraction));
+    if (value.Kind() == DateTimeKind::Utc) {
+        text += 'Z';
+    } else if (value.Kind() == DateTimeKind::Local) {
+        const int offset = value.OffsetMinutes();
+        const int magnitude = offset < 0 ? -offset : offset;
+        text += Printed("%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+    }
+    return text;
+}
+
+std::optional<DateTime> ParseRoundTrip(std::string_view text) {
+    Reader reader(text);
+    const auto fields = ReadLayout<5>(reader, "dddd-dd-ddTdd:dd");
+    if (!fields) {
+        return std::nullopt;
+    }
+    const auto [year, month, day, hour, minute] = *fields;
+    int second = 0;
+    int64_t fractionTicks = 0;
+    if (reader.Char(':')) {
+        const auto seconds = reader.Number(2, 2);
+        if (!seconds) {
+            return std::nullopt;
+        }
+        second = *seconds;
+        if (reader.Char('.')) {
+            int digits = 0;
+            while (digits < 7 && IsDigit(reader.Peek())) {
+                fractionTicks = fractionTicks * 10 + (reader.Peek() - '0');
+                reader.Char(reader.Peek());
+                ++digits;
+            }
+            if (digits == 0 || IsDigit(reader.Peek())) {
+                return std::nullopt;
+            }
+            for (; digits < 7; ++digits) {
+                fractionTicks *= 10;
+            }
+        }
+    }
+    const auto wall = DateTime::FromParts(year, month, day, hour, minute, second);
+    if (!wall) {
+        return std::nullopt;
+    }
+    const int64_t ticks = wall->Ticks() + fractionTicks;
+    if (reader.AtEnd()) {
+        return DateTime::FromTicks(ticks, DateTimeKind::Unspecified);
+    }
+    if (reader.Char('Z')) {
+        return reader.AtEnd() ? DateTime::FromTicks(ticks, DateTimeKind::Utc) : std::nullopt;
+    }
+    const auto offset = ReadOffset(reader);
+    if (!offset || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    return DateTime::FromTicks(ticks, DateTimeKind::Local, *offset);
+}
+
+std::string FormatHttp(const DateTime& value) {
+    const DateTime utc = DateTime::FromTicks(value.UtcTicks(), DateTimeKind::Utc).value_or(DateTime());
+    const std::string_view day = DayNames[static_cast<size_t>(utc.DayOfWeek())];
+    const std::string_view month = MonthNames[static_cast<size_t>(utc.Month() - 1)];
+    return Printed("%.3s, %02d %.3s %04d %02d:%02d:%02d GMT", day.data(), utc.Day(), month.data(), utc.Year(),
+                   utc.Hour(), utc.Minute(), utc.Second());
+}
+
+std::optional<DateTime> ParseHttp(std::string_view text) {
+    Reader reader(text);
+    const auto weekday = reader.Name(DayNames);
+    const auto day = weekday ? ReadLayout<1>(reader, ", dd ") : std::nullopt;
+    const auto month = day ? reader.Name(MonthNames) : std::nullopt;
+    const auto rest = month ? ReadLayout<4>(reader, " dddd dd:dd:dd GMT") : std::nullopt;
+    if (!rest || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    const auto [year, hour, minute, second] = *rest;
+    const auto parsed =
+        DateTime::FromParts(year, *month + 1, (*day)[0], hour, minute, second, 0, DateTimeKind::Utc);
+    if (!parsed || parsed->DayOfWeek() != *weekday) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string FormatInvariant(const DateTime& value) {
+    return Printed("%02d/%02d/%04d %02d:%02d:%02d", value.Month(), value.Day(), value.Year(), value.Hour(),
+                   value.Minute(), value.Second());
+}
+
+std::optional<DateTime> ParseInvariant(std::string_view text, DateTimeKind kind) {
+    Reader reader(text);
+    const auto fields = ReadLayout<6>(reader, "dd/dd/dddd dd:dd:dd");
+    if (!fields || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    const auto [month, day, year, hour, minute, second] = *fields;
+    return DateTime::FromParts(year, month, day, hour, minute, second, 0, kind);
+}
+
+}  // namespace zx::DateText

@@ -1,0 +1,86 @@
+// The SQLite file behind Prefs: one table of typed values, changed keys written in one small transaction.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "core/Prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zx {
+
+class PrefsDatabase {
+  public:
+    using Values = std::map<std::string, Prefs::Value, std::less<>>;
+    using Keys = std::set<std::string, std::less<>>;
+
+    enum class OpenResult {
+        Opened,
+        // The file is not a store we can trust (not a database, corrupt, foreign schema); it is closed again.
+        Damaged,
+        // The file could not be opened or created at all (permissions, I/O); it is closed again.
+        Failed,
+    };
+
+    PrefsDatabase();
+    ~PrefsDatabase();
+    PrefsDatabase(const PrefsDatabase&) = delete;
+    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+    // Opens or creates the file and reads every stored value into values, which stay as they were unless the
+    // file opens.
+    OpenResult Open(const std::string& path, Values& values);
+    // In one transaction: empties the table first when clearAll, then stores each of keys that is in values
+    // and removes each that is not.
+    bool Write(bool clearAll, const Keys& keys, const Values& values);
+    void Close();
+
+    // Why the last Open or Write went wrong.
+    const std::string& Error() const { return error_; }
+
+  private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    OpenResult Setup(Values& values);
+    // Accepts our one table, or no table at all (then empty is set).
+    OpenResult CheckSchema(bool& empty);
+    OpenResult Load(Values& values);
+    OpenResult PrepareWrites();
+    // Ends an Open: damaged or failed according to the SQLite error recorded on the way.
+    OpenResult Fail(const std::string& what);
+    // Ends an Open: the file opened but is not a store we wrote.
+    OpenResult Reject(const std::string& what);
+    bool WriteKey(const std::string& key, const Values& values);
+
+    bool Prepare(const char* sql, Statement& statement);
+    bool Exec(const char* sql);
+    // Steps to the end and resets, so a statement prepared once is ready again.
+    bool Run(sqlite3_stmt* statement);
+    // Advances to the next row; false at the end or on an error (then recorded).
+    bool NextRow(sqlite3_stmt* statement);
+    // The first column of the first row.
+    std::optional<std::string> QueryText(const char* sql);
+    // Keeps the first error of an operation; later ones are its consequences.
+    void SetError(int code);
+
+    sqlite3* db_ = nullptr;
+    Statement begin_;
+    Statement commit_;
+    Statement rollback_;
+    Statement clear_;
+    Statement store_;
+    Statement remove_;
+    std::string error_;
+    int errorCode_ = 0;
+};
+
+}  // namespace zx

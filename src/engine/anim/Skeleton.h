@@ -1,0 +1,179 @@
+// Skeletal animation: skeleton files of bones, slots and keyframed animations, and the component that plays
+// them.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+#include "engine/scene/Behaviour.h"
+
+namespace zx {
+
+struct BonePose {
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+};
+
+// A bone's placement as an affine matrix: world = (a*u + b*v + x, c*u + d*v + y) for a bone-space point (u,
+// v). Exact where the decomposed BonePose is not (a rotated child of a non-uniformly scaled parent is
+// sheared).
+struct BoneWorld {
+    float a = 1, b = 0, c = 0, d = 1, x = 0, y = 0;
+    Vector2 TransformPoint(Vector2 local) const {
+        return {a * local.x + b * local.y + x, c * local.x + d * local.y + y};
+    }
+};
+
+struct BoneData {
+    std::string name;
+    int parent = -1;  // index into bones, -1 for the root
+    BonePose setup;
+    float length = 0;
+};
+
+struct SlotData {
+    std::string name;
+    int bone = 0;
+    std::string sprite;  // art name under data/art
+    Vector2 size{1, 1};  // world units at bone scale 1
+    Vector2 offset;      // from the bone origin, in bone space
+    Color color = Color::White();
+};
+
+// How a value moves from one key to the next.
+enum class Curve { Linear, Stepped, Smooth };
+
+struct BoneKey {
+    float time = 0;
+    BonePose pose;  // added to the bone's setup pose (rotation, x, y) and multiplied (scale)
+    Curve curve = Curve::Linear;
+};
+
+struct ColorKey {
+    float time = 0;
+    Color color;  // replaces the slot's setup colour
+    Curve curve = Curve::Linear;
+};
+
+// Swaps the picture a slot shows; an empty sprite hides the slot.
+struct SpriteKey {
+    float time = 0;
+    std::string sprite;
+};
+
+struct SlotTimeline {
+    std::vector<ColorKey> color;    // sorted by time
+    std::vector<SpriteKey> sprite;  // sorted by time
+};
+
+struct AnimationData {
+    std::string name;
+    float duration = 0;
+    std::map<int, std::vector<BoneKey>> boneKeys;  // by bone index, sorted by time
+    std::map<int, SlotTimeline> slotKeys;          // by slot index
+};
+
+struct SkeletonData {
+    std::string name;
+    std::vector<BoneData> bones;
+    std::vector<SlotData> slots;  // in draw order
+    std::map<std::string, AnimationData> animations;
+
+    const AnimationData* FindAnimation(const std::string& animationName) const;
+    int FindBone(const std::string& boneName) const;
+    int FindSlot(const std::string& slotName) const;
+
+    // Reads a skeleton file (data/skeletons/NAME.json); nullopt and a log line when it is malformed.
+    static std::optional<SkeletonData> FromJson(const std::string& text, const std::string& sourceName);
+    // Cached by file (the stem under data/skeletons); null when missing or malformed, which is logged once.
+    static std::shared_ptr<const SkeletonData> Load(const std::string& name);
+    // Forgets every cached skeleton; live players keep the data they hold.
+    static void ClearCache();
+};
+
+struct TrackEntry {
+    std::string animation;
+    int trackIndex = 0;
+    bool loop = false;
+    float time = 0;
+    float duration = 0;
+    // Called each time the animation reaches its end: once for a one-shot, every cycle when looped.
+    // It may set another animation on the same skeleton; that one starts at time 0 in the same step.
+    std::function<void(TrackEntry&)> Complete;
+
+    // A one-shot that has reached its end and holds its last pose.
+    bool IsComplete() const { return !loop && time >= duration; }
+};
+
+// The picture and colour of a slot after the last step, in draw order.
+struct SlotPose {
+    std::string sprite;
+    Color color;
+};
+
+class SkeletonAnimation : public Behaviour {
+  public:
+    std::string skeletonName;  // under data/skeletons
+    float timeScale = 1;
+    bool flipX = false;  // horizontal flip of the whole skeleton
+    int sortingOrder = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Replaces the track's animation, starting at time 0. An unknown name is a log line and returns null,
+    // and whatever the track was playing goes on.
+    std::shared_ptr<TrackEntry> SetAnimation(int track, const std::string& name, bool loop);
+    std::shared_ptr<TrackEntry> Current(int track) const;
+    // Fetches skeletonName's data again (through the shared cache) and drops every playing animation back to
+    // the setup pose, posed with the current flipX. With overwrite false a skeleton already loaded under the
+    // same name is kept as it is.
+    void Initialize(bool overwrite = true);
+
+    const SkeletonData* Data() const { return data_.get(); }
+    // Each bone's placement after the last step, in bone order, relative to this object's transform
+    // (the renderer applies the object's own position, rotation and scale on top); flipX is applied.
+    const std::vector<BonePose>& WorldPoses() const { return world_; }
+    const std::vector<BoneWorld>& WorldMatrices() const { return matrices_; }
+    const std::vector<SlotPose>& SlotPoses() const { return slotPoses_; }
+
+    // Moves every track by seconds * timeScale, reports completions, then recomputes the pose.
+    void Advance(double seconds);
+
+  private:
+    struct Track {
+        std::shared_ptr<TrackEntry> entry;
+        const AnimationData* animation = nullptr;  // owned by data_, which outlives every track
+    };
+
+    bool EnsureLoaded();
+    // Moves one entry on; false when this skeleton went away inside a completion callback.
+    bool AdvanceTrack(int index, const std::shared_ptr<TrackEntry>& entry, float delta);
+    void Pose();
+
+    std::shared_ptr<const SkeletonData> data_;
+    std::string
+        loadedName_;  // the skeletonName data_ was loaded for, so a failed load is not retried each frame
+    std::map<int, Track> tracks_;
+    std::vector<BonePose> world_;
+    std::vector<BoneWorld> matrices_;
+    std::vector<SlotPose> slotPoses_;
+};
+
+// Advances every enabled skeleton once a frame after the tweens and then reports completions.
+class SkeletonSystem {
+  public:
+    void Add(SkeletonAnimation& skeleton);
+    void Remove(SkeletonAnimation& skeleton);
+    void Step();
+
+  private:
+    std::vector<Ref<SkeletonAnimation>> skeletons_;
+};
+
+}  // namespace zx

@@ -1,0 +1,275 @@
+// The skeleton player: tracks of named animations, their completion reports, and the pose they produce.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Log.h"
+#include "engine/anim/Easing.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/scene/Engine.h"
+
+namespace zx {
+namespace {
+
+// Frame steps of 1/60 summed in float land a hair short of an authored duration; a time this close to the
+// end counts as having reached it, so a 0.5 s animation completes on frame 30 and not 31.
+constexpr float kEndSlack = 1e-4f;
+// A looped animation reports every cycle, but a frame spanning more cycles than this reports only this many,
+// so a long stall cannot turn into an unbounded run of callbacks.
+constexpr int kMaxReportsPerStep = 64;
+
+std::string Describe(const std::string& skeletonName, const GameObject* object) {
+    std::string text = "skeleton '" + skeletonName + "'";
+    if (object) {
+        text += " on '" + object->name + "'";
+    }
+    return text;
+}
+
+float Progress(Curve curve, float t) {
+    switch (curve) {
+        case Curve::Stepped:
+            return 0;
+        case Curve::Smooth:
+            return Evaluate(Ease::InOutSine, t);
+        case Curve::Linear:
+            break;
+    }
+    return t;
+}
+
+// The keys around `time` and how far along from the first to the second; outside the timeline's span both
+// are the nearest key.
+template <class Key>
+struct Span {
+    const Key* from;
+    const Key* to;
+    float t;
+};
+
+template <class Key>
+Span<Key> Locate(const std::vector<Key>& keys, float time) {
+    auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const Key& key) { return t < key.time; });
+    if (after == keys.begin()) {
+        return {&keys.front(), &keys.front(), 0};
+    }
+    const Key* before = &*(after - 1);
+    if (after == keys.end()) {
+        return {before, before, 0};
+    }
+    return {before, &*after, Progress(before->curve, (time - before->time) / (after->time - before->time))};
+}
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+BonePose SampleBone(const std::vector<BoneKey>& keys, float time) {
+    auto [from, to, t] = Locate(keys, time);
+    const BonePose& a = from->pose;
+    const BonePose& b = to->pose;
+    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.rotation, b.rotation, t),
+            Lerp(a.scaleX, b.scaleX, t), Lerp(a.scaleY, b.scaleY, t)};
+}
+
+Color SampleColor(const std::vector<ColorKey>& keys, float time) {
+    auto [from, to, t] = Locate(keys, time);
+    return Color::Lerp(from->color, to->color, t);
+}
+
+const std::string& SampleSprite(const std::vector<SpriteKey>& keys, float time, const std::string& setup) {
+    auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const SpriteKey& key) { return t < key.time; });
+    return after == keys.begin() ? setup : (after - 1)->sprite;
+}
+
+BoneWorld LocalMatrix(const BonePose& pose) {
+    float radians = pose.rotation * kDegToRad;
+    float cosine = std::cos(radians);
+    float sine = std::sin(radians);
+    return {
+        cosine * pose.scaleX, -sine * pose.scaleY, sine * pose.scaleX, cosine * pose.scaleY, pose.x, pose.y};
+}
+
+BoneWorld Multiply(const BoneWorld& p, const BoneWorld& l) {
+    return {p.a * l.a + p.b * l.c, p.a * l.b + p.b * l.d,       p.c * l.a + p.d * l.c,
+            p.c * l.b + p.d * l.d, p.a * l.x + p.b * l.y + p.x, p.c * l.x + p.d * l.y + p.y};
+}
+
+BonePose Decompose(const BoneWorld& m) {
+    float scaleX = std::hypot(m.a, m.c);
+    float scaleY = scaleX > 0 ? (m.a * m.d - m.b * m.c) / scaleX : std::hypot(m.b, m.d);
+    return {m.x, m.y, std::atan2(m.c, m.a) / kDegToRad, scaleX, scaleY};
+}
+
+}  // namespace
+
+void SkeletonAnimation::Awake() {
+    EnsureLoaded();
+}
+
+void SkeletonAnimation::OnEnable() {
+    Engine::Get().Skeletons().Add(*this);
+}
+
+void SkeletonAnimation::OnDisable() {
+    if (Engine::Exists()) {
+        Engine::Get().Skeletons().Remove(*this);
+    }
+}
+
+bool SkeletonAnimation::EnsureLoaded() {
+    if (loadedName_ != skeletonName) {
+        Initialize(true);
+    }
+    return data_ != nullptr;
+}
+
+void SkeletonAnimation::Initialize(bool overwrite) {
+    if (!overwrite && data_ && loadedName_ == skeletonName) {
+        return;
+    }
+    loadedName_ = skeletonName;
+    data_ = skeletonName.empty() ? nullptr : SkeletonData::Load(skeletonName);
+    tracks_.clear();
+    Pose();
+}
+
+std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
+    if (!EnsureLoaded()) {
+        Log::Error(Describe(skeletonName, gameObject) + " is not loaded; cannot play '" + name + "'");
+        return nullptr;
+    }
+    if (track < 0) {
+        Log::Error(Describe(skeletonName, gameObject) + ": no track " + std::to_string(track));
+        return nullptr;
+    }
+    const AnimationData* animation = data_->FindAnimation(name);
+    if (!animation) {
+        Log::Error(Describe(skeletonName, gameObject) + " has no animation '" + name + "'");
+        return nullptr;
+    }
+    auto entry = std::make_shared<TrackEntry>();
+    entry->animation = name;
+    entry->trackIndex = track;
+    entry->loop = loop;
+    entry->duration = animation->duration;
+    tracks_[track] = Track{entry, animation};
+    return entry;
+}
+
+std::shared_ptr<TrackEntry> SkeletonAnimation::Current(int track) const {
+    auto found = tracks_.find(track);
+    return found == tracks_.end() ? nullptr : found->second.entry;
+}
+
+void SkeletonAnimation::Advance(double seconds) {
+    if (!EnsureLoaded()) {
+        return;
+    }
+    // A callback may rebuild this player with another skeleton; the animations the tracks point into stay
+    // alive until the step is over.
+    std::shared_ptr<const SkeletonData> keep = data_;
+    auto delta = static_cast<float>(seconds * timeScale);
+    // Only the entries playing when the step began move: one set by a callback starts at 0 and stays there.
+    std::vector<std::pair<int, std::shared_ptr<TrackEntry>>> playing;
+    for (const auto& [index, track] : tracks_) {
+        playing.emplace_back(index, track.entry);
+    }
+    for (const auto& [index, entry] : playing) {
+        if (!AdvanceTrack(index, entry, delta)) {
+            return;
+        }
+    }
+    Pose();
+}
+
+bool SkeletonAnimation::AdvanceTrack(int index, const std::shared_ptr<TrackEntry>& entry, float delta) {
+    auto found = tracks_.find(index);
+    if (found == tracks_.end() || found->second.entry != entry || entry->IsComplete()) {
+        return true;
+    }
+    TrackEntry& e = *entry;
+    e.time = std::max(0.0f, e.time + delta);
+    int reports = 0;
+    if (e.time + kEndSlack >= e.duration) {
+        if (e.loop) {
+            double cycles = std::floor((static_cast<double>(e.time) + kEndSlack) / e.duration);
+            e.time = std::max(0.0f, static_cast<float>(e.time - cycles * e.duration));
+            reports = static_cast<int>(std::min<double>(cycles, kMaxReportsPerStep));
+        } else {
+            e.time = e.duration;
+            reports = 1;
+        }
+    }
+    Ref<SkeletonAnimation> self(this);
+    for (int i = 0; i < reports && e.Complete; ++i) {
+        // Copied because the callback may replace or clear its own entry's handler while it runs.
+        auto complete = e.Complete;
+        complete(e);
+        if (!self) {
+            return false;
+        }
+        auto now = tracks_.find(index);
+        if (now == tracks_.end() || now->second.entry != entry) {
+            break;
+        }
+    }
+    return true;
+}
+
+void SkeletonAnimation::Pose() {
+    if (!data_) {
+        world_.clear();
+        matrices_.clear();
+        slotPoses_.clear();
+        return;
+    }
+    const auto& bones = data_->bones;
+    const auto& slots = data_->slots;
+    // world_ holds the local poses until the matrices are built from them.
+    world_.resize(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i) {
+        world_[i] = bones[i].setup;
+    }
+    slotPoses_.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slotPoses_[i] = {slots[i].sprite, slots[i].color};
+    }
+    // Later tracks override earlier ones on the bones and slots they key.
+    for (const auto& [index, track] : tracks_) {
+        float time = track.entry->time;
+        for (const auto& [bone, keys] : track.animation->boneKeys) {
+            const BonePose& setup = bones[bone].setup;
+            BonePose offset = SampleBone(keys, time);
+            world_[bone] = {setup.x + offset.x, setup.y + offset.y, setup.rotation + offset.rotation,
+                            setup.scaleX * offset.scaleX, setup.scaleY * offset.scaleY};
+        }
+        for (const auto& [slot, timeline] : track.animation->slotKeys) {
+            if (!timeline.color.empty()) {
+                slotPoses_[slot].color = SampleColor(timeline.color, time);
+            }
+            if (!timeline.sprite.empty()) {
+                slotPoses_[slot].sprite = SampleSprite(timeline.sprite, time, slots[slot].sprite);
+            }
+        }
+    }
+    matrices_.resize(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i) {
+        BoneWorld local = LocalMatrix(world_[i]);
+        matrices_[i] = bones[i].parent < 0 ? local : Multiply(matrices_[bones[i].parent], local);
+    }
+    for (size_t i = 0; i < bones.size(); ++i) {
+        BonePose pose = Decompose(matrices_[i]);
+        if (flipX) {
+            // Mirroring about the object's vertical axis: a reflection expressed as a negative x scale keeps
+            // the rotation small, which is what a sprite renderer with a horizontal flip wants.
+            BoneWorld& m = matrices_[i];
+            m = {-m.a, -m.b, m.c, m.d, -m.x, m.y};
+            pose = {-pose.x, pose.y, -pose.rotation, -pose.scaleX, pose.scaleY};
+        }
+        world_[i] = pose;
+    }
+}
+
+}  // namespace zx

@@ -1,0 +1,34 @@
+// The state of one tween, shared by its manager and its handles; private to the tween code.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/anim/Easing.h"
+#include "engine/anim/Tween.h"
+#include "engine/scene/Object.h"
+
+namespace zx {
+
+struct TweenState {
+    std::shared_ptr<ObjectLife> target;  // null for a tween bound to nothing
+    std::shared_ptr<ObjectLife> host;  // the scene object the target lives on, the target itself if it is one
+    std::function<void(float)> apply;
+    std::function<void()> onEnd;  // a delayed call's own action, apart from the caller's completion action
+    std::function<void()> onComplete;
+    std::string id;
+    double duration = 0;
+    double delay = 0;     // still to wait before the first play
+    double position = 0;  // seconds into the current play
+    int64_t playsDone = 0;
+    int loops = 1;  // total plays, negative for ever
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    bool ignoreTimeScale = false;
+    bool begun = false;  // the delay is over and the first value has been applied
+    bool dead = false;   // finished or killed; nothing more runs and the manager drops it
+};
+
+}  // namespace zx

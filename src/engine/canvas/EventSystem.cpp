@@ -1,0 +1,148 @@
+#include "engine/canvas/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/canvas/Camera.h"
+#include "engine/canvas/Screen.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+
+namespace zx {
+namespace {
+
+float CanvasScale() {
+    return float(Screen::height) / kCanvasHeight;
+}
+
+GameObject* HandlerOf(GameObject* object) {
+    for (GameObject* at = object; at; at = at->Parent()) {
+        for (const auto& c : at->Components()) {
+            if (c->HandlesPointer() && c->IsActiveAndEnabled()) {
+                return at;
+            }
+        }
+        if (at->GetComponent<Canvas>()) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Later siblings draw on top, so the last hit in tree order is the front one.
+void FindFront(GameObject& object, Vector2 point, GameObject*& front) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (auto* graphic = object.GetComponent<Graphic>()) {
+        if (graphic->raycastTarget && graphic->IsActiveAndEnabled() && graphic->Contains(point)) {
+            front = &object;
+        }
+    }
+    for (size_t i = 0; i < object.Children().size(); ++i) {
+        FindFront(*object.Children()[i], point, front);
+    }
+}
+
+template <class Hook>
+void SendTo(GameObject* object, Hook hook, const PointerEvent& event) {
+    if (!object) {
+        return;
+    }
+    Ref<GameObject> alive(object);
+    const auto& components = object->Components();
+    for (size_t i = 0; alive && i < components.size(); ++i) {
+        Behaviour& b = *components[i];
+        if (b.HandlesPointer() && b.IsActiveAndEnabled()) {
+            (b.*hook)(event);
+        }
+    }
+}
+
+}  // namespace
+
+Vector2 EventSystem::ScreenToCanvas(Vector2 screen) {
+    float scale = CanvasScale();
+    return {(screen.x - Screen::width / 2.0f) / scale, (Screen::height / 2.0f - screen.y) / scale};
+}
+
+Vector2 EventSystem::CanvasToScreen(Vector2 canvas) {
+    float scale = CanvasScale();
+    return {canvas.x * scale + Screen::width / 2.0f, Screen::height / 2.0f - canvas.y * scale};
+}
+
+void EventSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
+        canvases_.emplace_back(&canvas);
+    }
+}
+
+void EventSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+}
+
+GameObject* EventSystem::HandlerAt(Vector2 canvasPoint) const {
+    std::vector<Canvas*> canvases;
+    for (const Ref<Canvas>& canvas : canvases_) {
+        if (canvas && canvas->IsActiveAndEnabled()) {
+            canvases.push_back(canvas.Get());
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    GameObject* handler = nullptr;
+    for (Canvas* canvas : canvases) {
+        GameObject* front = nullptr;
+        FindFront(*canvas->gameObject, canvasPoint, front);
+        if (front) {
+            handler = HandlerOf(front);
+        }
+    }
+    return handler;
+}
+
+void EventSystem::Process(const Input& input, Physics& physics, const Camera& camera) {
+    for (const PointerAction& action : input.Actions()) {
+        PointerEvent event{action.screen, ScreenToCanvas(action.screen)};
+        switch (action.kind) {
+            case PointerAction::Kind::Down:
+                Down(event, physics, camera);
+                break;
+            case PointerAction::Kind::Move:
+                Move(event);
+                break;
+            case PointerAction::Kind::Up:
+                Up(event);
+                break;
+        }
+    }
+}
+
+void EventSystem::Down(const PointerEvent& event, Physics& physics, const Camera& camera) {
+    GameObject* handler = HandlerAt(event.canvas);
+    pressed_ = handler;
+    hovered_ = handler;
+    if (handler) {
+        SendTo(handler, &Behaviour::OnPointerDown, event);
+        return;
+    }
+    Vector3 world = camera.ScreenToWorldPoint(event.screen);
+    physics.Tap({world.x, world.y});
+}
+
+void EventSystem::Move(const PointerEvent& event) {
+    GameObject* handler = HandlerAt(event.canvas);
+    if (handler == hovered_.Get()) {
+        return;
+    }
+    SendTo(hovered_.Get(), &Behaviour::OnPointerExit, event);
+    hovered_ = handler;
+    SendTo(handler, &Behaviour::OnPointerEnter, event);
+}
+
+void EventSystem::Up(const PointerEvent& event) {
+    GameObject* pressed = pressed_.Get();
+    pressed_ = nullptr;
+    SendTo(pressed, &Behaviour::OnPointerUp, event);
+}
+
+}  // namespace zx

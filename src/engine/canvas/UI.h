@@ -1,0 +1,83 @@
+// Screen-interface elements on a 1080 x 1920 reference canvas: images, text labels and buttons.
+#pragma once
+
+#include <string>
+
+#include "core/Event.h"
+#include "core/Math.h"
+#include "engine/scene/Behaviour.h"
+
+namespace zx {
+
+constexpr float kCanvasWidth = 1080;
+constexpr float kCanvasHeight = 1920;
+
+struct PointerEvent {
+    Vector2 screen;  // pixels, origin top left
+    Vector2 canvas;  // canvas units, origin at the centre, y up
+};
+
+// Root of a screen tree; elements below it are placed in canvas units relative to it.
+class Canvas : public Behaviour {
+  public:
+    int sortingOrder = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// Anything drawn on a canvas with a rectangle that can catch the pointer.
+class Graphic : public Behaviour {
+  public:
+    Vector2 size{100, 100};
+    Color color = Color::White();
+    bool raycastTarget = true;
+
+    // Centre and size in canvas units, through the parents' scales.
+    Vector2 CanvasCenter() const;
+    Vector2 CanvasSize() const;
+    bool Contains(Vector2 canvasPoint) const;
+};
+
+class Image : public Graphic {
+  public:
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+    std::string sprite;  // art name under data/art, empty for a plain colour
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+};
+
+class Text : public Graphic {
+  public:
+    enum class Align { Left, Center, Right };
+
+    Text() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 48;
+    Align alignment = Align::Center;
+    bool outline = false;
+};
+
+// Raises onClick when a press that began on it is released over it.
+class Button : public Behaviour {
+  public:
+    Event<> onClick;
+    bool interactable = true;
+
+    bool HandlesPointer() const override { return true; }
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent& event) override;
+    // What a release over the button does; scripts call it through the same path.
+    void Click();
+
+    bool IsPressed() const { return pressed_; }
+
+  private:
+    bool pressed_ = false;
+};
+
+}  // namespace zx

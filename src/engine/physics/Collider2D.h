@@ -1,0 +1,28 @@
+// An axis-aligned box collider: touch target, point-query target and trigger volume.
+#pragma once
+
+#include "core/Math.h"
+#include "engine/scene/Behaviour.h"
+
+namespace zx {
+
+enum class PhysicsWorld { TwoD, ThreeD };
+
+class Collider2D : public Behaviour {
+  public:
+    Vector2 size{1, 1};
+    Vector2 offset;
+    bool isTrigger = false;
+    // Objects the game calls 3D live in a world that never meets the 2D one.
+    PhysicsWorld world = PhysicsWorld::TwoD;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    Vector2 Center() const;
+    Vector2 HalfExtents() const;
+    bool Contains(Vector2 point) const;
+    bool Overlaps(const Collider2D& other) const;
+};
+
+}  // namespace zx

@@ -1,0 +1,32 @@
+// The colliders in play: point queries, taps, and trigger enter/stay/exit read once a frame.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/Object.h"
+
+namespace zx {
+
+class Physics {
+  public:
+    void Add(Collider2D& collider);
+    void Remove(Collider2D& collider);
+
+    // The collider drawn in front (lowest z) at a world point, in the given layers, or null.
+    Collider2D* OverlapPoint(Vector2 point, int layerMask = ~0,
+                             PhysicsWorld world = PhysicsWorld::TwoD) const;
+    std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = ~0,
+                                             PhysicsWorld world = PhysicsWorld::TwoD) const;
+
+    // Sends the tap hook to the behaviours of the front collider at a world point; true when one was hit.
+    bool Tap(Vector2 worldPoint);
+    void StepTriggers();
+
+  private:
+    std::vector<Ref<Collider2D>> colliders_;
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> touching_;
+};
+
+}  // namespace zx

@@ -1,0 +1,39 @@
+#include "engine/scene/Behaviour.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace zx {
+
+Transform& Behaviour::transform() const {
+    return gameObject->transform;
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && gameObject && gameObject->ActiveInHierarchy();
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    gameObject->RefreshBehaviour(*this);
+}
+
+RoutineId Behaviour::StartCoroutine(Co routine) {
+    // A sequence only runs on an active object, as the frame loop never resumes inactive ones.
+    if (!gameObject || !gameObject->ActiveInHierarchy()) {
+        return 0;
+    }
+    return routines_.Start(std::move(routine));
+}
+
+void Behaviour::Invoke(std::string name, std::function<void()> action, double delay) {
+    routines_.Invoke(std::move(name), std::move(action), delay, -1);
+}
+
+void Behaviour::InvokeRepeating(std::string name, std::function<void()> action, double delay, double rate) {
+    routines_.Invoke(std::move(name), std::move(action), delay, rate);
+}
+
+}  // namespace zx

@@ -1,0 +1,77 @@
+// Base of every game class: lifecycle hooks, input hooks, and the timed sequences it owns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/Math.h"
+#include "engine/scene/Coroutine.h"
+#include "engine/scene/Object.h"
+
+namespace zx {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct PointerEvent;
+
+class Behaviour : public Object {
+  public:
+    Behaviour() = default;
+    ~Behaviour() override = default;
+
+    GameObject* gameObject = nullptr;
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Lifecycle, in the order they run.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // A tap on this object's enabled collider.
+    virtual void OnTap() {}
+    // Screen-interface pointer events on this object's graphic; a release reaches the element pressed.
+    virtual bool HandlesPointer() const { return false; }
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerEnter(const PointerEvent&) {}
+    virtual void OnPointerExit(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    // Trigger volumes overlapping this object's trigger collider.
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+    // The same for the separate world of objects the game calls 3D.
+    virtual void OnTriggerEnter(Collider2D&) {}
+    virtual void OnTriggerStay(Collider2D&) {}
+    virtual void OnTriggerExit(Collider2D&) {}
+
+    RoutineId StartCoroutine(Co routine);
+    void StopCoroutine(RoutineId id) { routines_.Stop(id); }
+    void StopAllCoroutines() { routines_.StopAll(); }
+    bool IsRoutineRunning(RoutineId id) const { return routines_.IsRunning(id); }
+
+    void Invoke(std::string name, std::function<void()> action, double delay);
+    void InvokeRepeating(std::string name, std::function<void()> action, double delay, double rate);
+    void CancelInvoke(const std::string& name) { routines_.CancelInvoke(name); }
+    void CancelInvoke() { routines_.CancelAllInvokes(); }
+    bool IsInvoking(const std::string& name) const { return routines_.IsInvoking(name); }
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+
+    RoutineRunner routines_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledSent_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool started_ = false;
+};
+
+}  // namespace zx

@@ -1,0 +1,107 @@
+// The one engine: owns the scene tree, runs the frame loop in its fixed order, applies deferred destroys.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "engine/scene/GameObject.h"
+
+namespace zx {
+
+class Camera;
+class Input;
+class Physics;
+class EventSystem;
+class TweenManager;
+class SkeletonSystem;
+class SceneManager;
+
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The live engine; one exists at a time and tests make their own.
+    static Engine& Get();
+    static bool Exists();
+
+    // One frame of `dt` real seconds, in the order: input, triggers, taps and interface events,
+    // Start, Update, sequences, tweens, skeletons, render, end of frame.
+    void Step(double dt);
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    void Destroy(GameObject* object);
+    void Destroy(Behaviour* behaviour);
+    void DontDestroyOnLoad(GameObject* object);
+    // Destroys at once every root not marked to survive scene changes (or every root).
+    void DestroyRoots(bool includePersistent);
+    // Applies pending destroys now; the frame loop does this at the end of every frame.
+    void FlushDestroys();
+
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    GameObject* FindRoot(std::string_view name) const;
+    // A root or a descendant of any root with this name, depth first.
+    GameObject* FindAnywhere(std::string_view name) const;
+
+    // While a build scope is open, new behaviours wait; closing it wakes the objects made inside.
+    class BuildScope {
+      public:
+        explicit BuildScope(Engine& engine);
+        ~BuildScope();
+
+      private:
+        Engine& engine_;
+    };
+
+    void SetRenderer(std::function<void()> render) { render_ = std::move(render); }
+    Event<>& EndOfFrame() { return endOfFrame_; }
+
+    Camera& MainCamera() { return *camera_; }
+    Input& GetInput() { return *input_; }
+    Physics& GetPhysics() { return *physics_; }
+    EventSystem& GetEventSystem() { return *eventSystem_; }
+    TweenManager& Tweens() { return *tweens_; }
+    SkeletonSystem& Skeletons() { return *skeletons_; }
+    SceneManager& Scenes() { return *scenes_; }
+
+  private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    void Register(Behaviour& behaviour);
+    void Wake(GameObject& object);
+    void Teardown(GameObject& object);
+    void SendDisable(Behaviour& behaviour);
+    void StartPass();
+    void UpdatePass();
+    void RoutinePass();
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Ref<Behaviour>> behaviours_;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<Ref<Behaviour>> pendingComponentDestroy_;
+    std::vector<Ref<GameObject>> pendingWake_;
+    int buildDepth_ = 0;
+    std::function<void()> render_;
+    Event<> endOfFrame_;
+
+    std::unique_ptr<Camera> camera_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<EventSystem> eventSystem_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<SkeletonSystem> skeletons_;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+// Shorthands the game uses.
+GameObject* NewObject(std::string name, GameObject* parent = nullptr);
+void Destroy(GameObject* object);
+void Destroy(Behaviour* behaviour);
+
+}  // namespace zx

@@ -1,0 +1,75 @@
+#include "platform/analytics/Analytics.h"
+
+#include <fstream>
+
+#include "core/Log.h"
+#include "engine/scene/Time.h"
+
+namespace zx::Analytics {
+namespace {
+
+struct State {
+    std::vector<std::function<void(const Record&)>> recorders;
+    std::vector<Record> history;
+    std::vector<std::unique_ptr<std::ofstream>> files;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void Emit(Record record) {
+    State& state = Get();
+    state.history.push_back(record);
+    for (auto& recorder : state.recorders) {
+        recorder(record);
+    }
+}
+
+}  // namespace
+
+nlohmann::json ToJson(const Record& record) {
+    return {{"t", record.t}, {"dest", record.dest}, {"name", record.name}, {"params", record.params}};
+}
+
+void LogEvent(const std::string& name, const nlohmann::json& params) {
+    Emit({Time::time, "analytics", name, params.is_object() ? params : nlohmann::json::object()});
+}
+
+void CustomEvent(const std::string& name) {
+    Emit({Time::time, "engine", name, nlohmann::json::object()});
+}
+
+bool AppendToFile(const std::string& path) {
+    auto file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (!*file) {
+        Log::Error("cannot write events to " + path);
+        return false;
+    }
+    std::ofstream* out = file.get();
+    Get().files.push_back(std::move(file));
+    AddRecorder([out](const Record& record) {
+        *out << ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out->flush();
+    });
+    return true;
+}
+
+void AddRecorder(std::function<void(const Record&)> recorder) {
+    Get().recorders.push_back(std::move(recorder));
+}
+
+void ClearRecorders() {
+    Get().recorders.clear();
+    Get().files.clear();
+}
+
+const std::vector<Record>& History() {
+    return Get().history;
+}
+void ClearHistory() {
+    Get().history.clear();
+}
+
+}  // namespace zx::Analytics

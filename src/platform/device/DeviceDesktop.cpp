@@ -1,0 +1,53 @@
+#include "platform/device/DeviceDesktop.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include "core/Log.h"
+
+namespace zx {
+namespace {
+
+// Any interface that is up, not the loopback, and has an IP address counts as a local network.
+bool HasNetworkInterface() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        return false;
+    }
+    bool found = false;
+    for (ifaddrs* at = list; at && !found; at = at->ifa_next) {
+        if (!at->ifa_addr || (at->ifa_flags & IFF_UP) == 0 || (at->ifa_flags & IFF_LOOPBACK) != 0) {
+            continue;
+        }
+        int family = at->ifa_addr->sa_family;
+        found = family == AF_INET || family == AF_INET6;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+}  // namespace
+
+DeviceDesktop::DeviceDesktop(const std::string& connectivity) {
+    if (connectivity == "none") {
+        fixed_ = NetworkReachability::NotReachable;
+    } else if (connectivity == "carrier") {
+        fixed_ = NetworkReachability::ReachableViaCarrierDataNetwork;
+    } else if (connectivity == "lan") {
+        fixed_ = NetworkReachability::ReachableViaLocalAreaNetwork;
+    } else if (connectivity != "auto") {
+        Log::Info("settings: connectivity '" + connectivity +
+                  "' is not auto, none, carrier or lan; auto used");
+    }
+}
+
+NetworkReachability DeviceDesktop::InternetReachability() const {
+    if (fixed_) {
+        return *fixed_;
+    }
+    return HasNetworkInterface() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                 : NetworkReachability::NotReachable;
+}
+
+}  // namespace zx

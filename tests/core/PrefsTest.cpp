@@ -1,0 +1,491 @@
+// Preference store: typed values through the SQLite file, commit timing, killed writers and damaged files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Log.h"
+#include "core/Prefs.h"
+
+extern char** environ;
+
+namespace zx {
+namespace {
+
+namespace fs = std::filesystem;
+using Stored = std::map<std::string, Prefs::Value>;
+using Entries = std::vector<std::pair<std::string, Prefs::Value>>;
+
+// A second connection of its own, to see what is on disk rather than what the store holds in memory.
+class RawDatabase {
+  public:
+    explicit RawDatabase(const std::string& path) {
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+    }
+    ~RawDatabase() { sqlite3_close(db_); }
+
+    void Exec(const std::string& sql) {
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
+    }
+
+    Stored Read() {
+        Stored stored;
+        sqlite3_stmt* rows = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &rows, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            std::string key = Bytes(rows, 0);
+            switch (sqlite3_column_int(rows, 1)) {
+                case 0:
+                    stored[key] = sqlite3_column_int(rows, 2);
+                    break;
+                case 1:
+                    stored[key] = static_cast<float>(sqlite3_column_double(rows, 2));
+                    break;
+                default:
+                    stored[key] = Bytes(rows, 2);
+                    break;
+            }
+        }
+        sqlite3_finalize(rows);
+        return stored;
+    }
+
+  private:
+    static std::string Bytes(sqlite3_stmt* rows, int column) {
+        const char* data = static_cast<const char*>(sqlite3_column_blob(rows, column));
+        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(rows, column)))
+                    : std::string();
+    }
+
+    sqlite3* db_ = nullptr;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Garbage(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random() & 0xff);
+    }
+    return bytes;
+}
+
+class PrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) /
+               ("zorvex-prefs-" + std::to_string(getpid()) + "-" + test->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "user" / "data" / "prefs.db").string();
+        ResetMemory();
+        Log::SetListener([this](std::string_view line) { logged_.emplace_back(line); });
+    }
+
+    void TearDown() override {
+        Prefs::Close();
+        ResetMemory();
+        Log::SetListener({});
+        fs::remove_all(dir_);
+    }
+
+    // Empties the store without touching any file, so that what a later Open shows came from the disk.
+    static void ResetMemory() {
+        Prefs::Close();
+        Prefs::DeleteAll();
+    }
+
+    void Reopen() {
+        ResetMemory();
+        ASSERT_TRUE(Prefs::Open(path_));
+    }
+
+    std::vector<fs::path> DamagedFiles() const {
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir_)) {
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
+                found.push_back(entry.path());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    fs::path dir_;
+    std::string path_;
+    std::vector<std::string> logged_;
+};
+
+// Keys and texts that break naive storage: quotes, SQL, NUL bytes, bytes that are not UTF-8, length.
+const Stored& OddValues() {
+    static const Stored values = {
+        {"Level", 7},
+        {"Coin", -2147483647 - 1},
+        {"Max", 2147483647},
+        {"Volume", 0.3f},
+        {"Tiny", 1e-38f},
+        {"Negative zero", -0.0f},
+        {"Infinite", -std::numeric_limits<float>::infinity()},
+        {"", std::string("empty key")},
+        {"Empty", std::string()},
+        {"Quotes", std::string("it's \"quoted\" `x` ; --")},
+        {"Sql'); DROP TABLE prefs; --", std::string("'); DELETE FROM prefs; --")},
+        {"Unicode", std::string("Ünïcødé ✓ 日本語 \U0001F600")},
+        {"Bytes", std::string("a\0b\xff\xfe\x80\n\r\t", 10)},
+        {std::string("Key\0with nul", 12), std::string("x")},
+        {"Long", std::string(100000, 'z')},
+    };
+    return values;
+}
+
+TEST_F(PrefsTest, TypedValuesRoundTripThroughTheFile) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    for (const auto& [key, value] : OddValues()) {
+        std::visit(
+            [&key](const auto& typed) {
+                using T = std::decay_t<decltype(typed)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    Prefs::SetInt(key, typed);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    Prefs::SetFloat(key, typed);
+                } else {
+                    Prefs::SetString(key, typed);
+                }
+            },
+            value);
+    }
+    Prefs::SetFloat("NaN", std::numeric_limits<float>::quiet_NaN());
+    Prefs::Close();
+    Reopen();
+
+    // NaN never equals itself, so it is checked on its own.
+    EXPECT_TRUE(std::isnan(Prefs::GetFloat("NaN")));
+    Prefs::DeleteKey("NaN");
+    EXPECT_EQ(Prefs::All(), Entries(OddValues().begin(), OddValues().end()));
+    EXPECT_TRUE(std::signbit(Prefs::GetFloat("Negative zero", 1)));
+    EXPECT_EQ(Prefs::GetString(std::string("Key\0with nul", 12)), "x");
+    EXPECT_FALSE(Prefs::HasKey("Key"));
+    EXPECT_EQ(logged_, std::vector<std::string>{});
+}
+
+TEST_F(PrefsTest, EachKeyHoldsOneTypedValue) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("changes", 3);
+    Prefs::SetString("changes", "three");
+    Prefs::SetFloat("real", 2.5f);
+    Prefs::SetInt("whole", 4);
+    Prefs::Save();
+    Reopen();
+
+    struct Case {
+        std::string key;
+        int asInt;
+        float asFloat;
+        std::string asText;
+    };
+    const Case cases[] = {
+        {"changes", -1, -1.5f, "three"},
+        {"real", -1, 2.5f, "fallback"},
+        {"whole", 4, -1.5f, "fallback"},
+        {"absent", -1, -1.5f, "fallback"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Prefs::GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(Prefs::GetFloat(c.key, -1.5f), c.asFloat);
+        EXPECT_EQ(Prefs::GetString(c.key, "fallback"), c.asText);
+    }
+    EXPECT_EQ(Prefs::All().size(), 3u);
+}
+
+TEST_F(PrefsTest, DeletesAreCommittedLikeChanges) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    Prefs::SetInt("c", 3);
+    Prefs::Save();
+    Prefs::DeleteKey("b");
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_EQ(RawDatabase(path_).Read().count("b"), 1u);
+    Prefs::CommitIfDirty();
+    EXPECT_EQ(RawDatabase(path_).Read(), (Stored{{"a", 1}, {"c", 3}}));
+
+    // Keys set after DeleteAll in the same frame survive it.
+    Prefs::DeleteAll();
+    Prefs::SetInt("d", 4);
+    Prefs::CommitIfDirty();
+    EXPECT_EQ(RawDatabase(path_).Read(), (Stored{{"d", 4}}));
+    Reopen();
+    EXPECT_EQ(Prefs::All(), (Entries{{"d", 4}}));
+}
+
+TEST_F(PrefsTest, ChangesReachTheDiskOnlyWhenCommitted) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("a", 1);
+    Prefs::SetString("t", "committed");
+    Prefs::Save();
+    RawDatabase disk(path_);
+    EXPECT_EQ(disk.Read(), (Stored{{"a", 1}, {"t", std::string("committed")}}));
+
+    Prefs::SetInt("a", 5);
+    Prefs::SetInt("b", 2);
+    Prefs::DeleteKey("t");
+    EXPECT_EQ(Prefs::GetInt("a"), 5);
+    EXPECT_EQ(disk.Read(), (Stored{{"a", 1}, {"t", std::string("committed")}}));
+
+    Prefs::CommitIfDirty();
+    EXPECT_EQ(disk.Read(), (Stored{{"a", 5}, {"b", 2}}));
+}
+
+TEST_F(PrefsTest, CommitWritesOnlyTheChangedKeys) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("untouched", 1);
+    Prefs::SetInt("changed", 1);
+    Prefs::Save();
+    // Edited behind the store's back: a commit that rewrote everything would put 1 back.
+    RawDatabase disk(path_);
+    disk.Exec("UPDATE prefs SET value = 99 WHERE key = CAST('untouched' AS BLOB)");
+
+    Prefs::SetInt("changed", 2);
+    Prefs::SetInt("untouched", 1);
+    Prefs::CommitIfDirty();
+    EXPECT_EQ(disk.Read(), (Stored{{"untouched", 99}, {"changed", 2}}));
+}
+
+TEST_F(PrefsTest, UnusableLocationKeepsTheStoreInMemory) {
+    WriteFile(dir_ / "blocker", "a file where a folder should be");
+    EXPECT_FALSE(Prefs::Open((dir_ / "blocker" / "prefs.db").string()));
+    EXPECT_FALSE(Prefs::IsOpen());
+    ASSERT_FALSE(logged_.empty());
+    EXPECT_NE(logged_.front().find("blocker"), std::string::npos);
+
+    Prefs::SetInt("Level", 3);
+    Prefs::Save();
+    Prefs::CommitIfDirty();
+    EXPECT_EQ(Prefs::GetInt("Level"), 3);
+}
+
+struct DamageCase {
+    const char* name;
+    // Leaves a damaged store at path.
+    std::function<void(const std::string& path)> make;
+};
+
+void WriteRealStore(const std::string& path, int keys) {
+    ASSERT_TRUE(Prefs::Open(path));
+    for (int i = 0; i < keys; ++i) {
+        Prefs::SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+    }
+    Prefs::Close();
+}
+
+// Overwrites bytes of a store in place, as a fault or a foreign writer would.
+void PatchFile(const std::string& path, size_t offset, const std::string& bytes) {
+    std::string file = ReadFile(path);
+    ASSERT_LE(offset + bytes.size(), file.size());
+    file.replace(offset, bytes.size(), bytes);
+    WriteFile(path, file);
+}
+
+const DamageCase kDamageCases[] = {
+    {"Garbage",
+     [](const std::string& path) {
+         WriteFile(path, Garbage(8192, 1));
+         WriteFile(path + "-wal", Garbage(4096, 2));
+     }},
+    {"TooShortForAHeader", [](const std::string& path) { WriteFile(path, "SQLite"); }},
+    {"TruncatedDatabase",
+     [](const std::string& path) {
+         WriteRealStore(path, 400);
+         fs::resize_file(path, fs::file_size(path) / 2);
+     }},
+    {"OverwrittenPages",
+     [](const std::string& path) {
+         WriteRealStore(path, 400);
+         std::string bytes = ReadFile(path);
+         bytes.replace(4096, 8192, Garbage(8192, 3));
+         WriteFile(path, bytes);
+     }},
+    {"ForeignSchema",
+     [](const std::string& path) {
+         RawDatabase(path).Exec("CREATE TABLE scores (name TEXT, points INTEGER)");
+     }},
+    {"ExtraTrigger",
+     [](const std::string& path) {
+         WriteRealStore(path, 1);
+         RawDatabase(path).Exec("CREATE TRIGGER spy AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+     }},
+    {"MalformedRow",
+     [](const std::string& path) {
+         WriteRealStore(path, 1);
+         RawDatabase(path).Exec("INSERT INTO prefs VALUES (CAST('Level' AS BLOB), 0, 'not a number')");
+     }},
+    // The schema format number, a 4-byte big-endian integer at offset 44, beyond what SQLite reads.
+    {"UnsupportedFormat",
+     [](const std::string& path) {
+         WriteRealStore(path, 3);
+         PatchFile(path, 44, std::string("\x00\x00\x00\xea", 4));
+     }},
+    // Renaming the first key to sort last passes the quick check, but later writes would add a second row.
+    {"KeysOutOfOrder",
+     [](const std::string& path) {
+         WriteRealStore(path, 3);
+         std::string bytes = ReadFile(path);
+         size_t first = bytes.find("key0");
+         ASSERT_NE(first, std::string::npos);
+         ASSERT_EQ(bytes.find("key0", first + 1), std::string::npos);
+         PatchFile(path, first, "key9");
+     }},
+    // A write version above 2 at offset 18 makes SQLite open the file read-only; its values load fine first.
+    {"ReadOnlyHeader",
+     [](const std::string& path) {
+         WriteRealStore(path, 3);
+         PatchFile(path, 18, "\x7a");
+     }},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsDamageTest : public PrefsTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PrefsDamageTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+    fs::create_directories(fs::path(path_).parent_path());
+    GetParam().make(path_);
+    ResetMemory();
+    logged_.clear();
+    std::string damagedBytes = ReadFile(path_);
+    bool hadWal = fs::exists(path_ + "-wal");
+    std::string walBytes = ReadFile(path_ + "-wal");
+
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_TRUE(Prefs::All().empty());
+    std::vector<fs::path> damaged = DamagedFiles();
+    ASSERT_FALSE(damaged.empty());
+    fs::path moved = damaged.front();
+    EXPECT_TRUE(ReadFile(moved) == damagedBytes) << "the moved file differs from the damaged one";
+    if (hadWal) {
+        EXPECT_TRUE(ReadFile(moved.string() + "-wal") == walBytes) << "the moved log differs";
+    }
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find(path_), std::string::npos) << logged_[0];
+    EXPECT_NE(logged_[0].find(moved.string()), std::string::npos) << logged_[0];
+
+    Prefs::SetInt("Level", 2);
+    Prefs::Close();
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Level"), 2);
+    EXPECT_EQ(DamagedFiles(), damaged);
+    EXPECT_EQ(logged_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefsDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+TEST_F(PrefsTest, SecondDamageGetsItsOwnName) {
+    fs::create_directories(fs::path(path_).parent_path());
+    WriteFile(path_, Garbage(4096, 4));
+    ASSERT_TRUE(Prefs::Open(path_));
+    ResetMemory();
+    WriteFile(path_, Garbage(4096, 5));
+    ASSERT_TRUE(Prefs::Open(path_));
+    std::vector<fs::path> damaged = DamagedFiles();
+    ASSERT_EQ(damaged.size(), 2u);
+    EXPECT_NE(ReadFile(damaged[0]), ReadFile(damaged[1]));
+}
+
+// Starts the writer; waits until it has opened the store unless told not to.
+pid_t StartWriter(const std::string& path, bool waitUntilReady) {
+    std::string program = std::string(ZORVEX_SUPPORT_BIN_DIR) + "/PrefsWriter";
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv = {program.data(), const_cast<char*>(path.c_str()), nullptr};
+    pid_t child = -1;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+        child = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    char ready = 0;
+    if (child > 0 && waitUntilReady && read(pipeFds[0], &ready, 1) != 1) {
+        ADD_FAILURE() << "the writer did not open the store";
+    }
+    close(pipeFds[0]);
+    return child;
+}
+
+TEST_F(PrefsTest, KilledWriterLeavesOneWholeFrame) {
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> delayUs(0, 25000);
+    int lastFrame = 0;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Some kills land while the writer is still starting or recovering the file.
+        bool duringStart = round % 4 == 3;
+        pid_t child = StartWriter(path_, !duringStart);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(duringStart ? delayUs(random) / 10 : delayUs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself, status " << status;
+
+        if (!fs::exists(path_)) {
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(Reopen());
+        int frame = Prefs::GetInt("frame", 0);
+        EXPECT_GE(frame, lastFrame);
+        if (frame > 0) {
+            EXPECT_EQ(Prefs::GetInt("key_a", -1), frame);
+            EXPECT_EQ(Prefs::GetInt("key_b", -1), frame * 2);
+            EXPECT_EQ(Prefs::GetFloat("key_f", -1), static_cast<float>(frame) * 0.5f);
+            EXPECT_EQ(Prefs::GetString("text"), "frame " + std::to_string(frame));
+        } else {
+            EXPECT_TRUE(Prefs::All().empty());
+        }
+        lastFrame = frame;
+        Prefs::Close();
+    }
+    EXPECT_GT(lastFrame, 0);
+    EXPECT_EQ(logged_, std::vector<std::string>{});
+    EXPECT_TRUE(DamagedFiles().empty());
+}
+
+}  // namespace
+}  // namespace zx

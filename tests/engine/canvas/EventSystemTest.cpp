@@ -1,0 +1,104 @@
+#include <string>
+#include <vector>
+
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Input.h"
+#include "engine/canvas/UI.h"
+#include "engine/physics/Collider2D.h"
+#include "tests/engine/scene/EngineFixture.h"
+
+namespace zx::test {
+namespace {
+
+std::vector<std::string> journal;
+
+class PointerLog : public Behaviour {
+  public:
+    bool HandlesPointer() const override { return true; }
+    void OnPointerDown(const PointerEvent&) override { journal.push_back(gameObject->name + " down"); }
+    void OnPointerEnter(const PointerEvent&) override { journal.push_back(gameObject->name + " enter"); }
+    void OnPointerExit(const PointerEvent&) override { journal.push_back(gameObject->name + " exit"); }
+    void OnPointerUp(const PointerEvent&) override { journal.push_back(gameObject->name + " up"); }
+};
+
+class WorldTap : public Behaviour {
+  public:
+    void OnTap() override { journal.push_back("world tap"); }
+};
+
+class EventSystemTest : public EngineTest {
+  protected:
+    GameObject* canvas = nullptr;
+
+    void SetUp() override {
+        journal.clear();
+        canvas = NewObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    GameObject* Element(const std::string& name, Vector2 at, bool handles) {
+        GameObject* object = NewObject(name, canvas);
+        object->transform.localPosition = {at.x, at.y, 0};
+        object->AddComponent<Image>()->size = {200, 200};
+        if (handles) {
+            object->AddComponent<PointerLog>();
+        }
+        return object;
+    }
+    void Pointer(PointerAction::Kind kind, Vector2 canvasPoint) {
+        engine.GetInput().Queue({kind, EventSystem::CanvasToScreen(canvasPoint)});
+        Frames(1);
+    }
+};
+
+TEST_F(EventSystemTest, ReleaseGoesToTheElementThePressBeganOn) {
+    Element("A", {0, 0}, true);
+    Element("B", {300, 0}, true);
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Move, {300, 0});
+    Pointer(PointerAction::Kind::Up, {300, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"A down", "A exit", "B enter", "A up"}));
+}
+
+TEST_F(EventSystemTest, ButtonClicksOnlyWhenReleasedOverItself) {
+    GameObject* object = Element("BtnStart", {0, 0}, false);
+    auto* button = object->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Subscribe([&] { ++clicks; });
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Up, {50, 50});
+    EXPECT_EQ(clicks, 1);
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Up, {500, 500});
+    EXPECT_EQ(clicks, 1);
+    button->interactable = false;
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Up, {0, 0});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, FrontElementWinsAndHiddenElementsCatchNothing) {
+    Element("Back", {0, 0}, true);
+    GameObject* front = Element("Front", {0, 0}, true);
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Up, {0, 0});
+    front->SetActive(false);
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Up, {0, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"Front down", "Front up", "Back down", "Back up"}));
+}
+
+TEST_F(EventSystemTest, PressOnAButtonDoesNotTapTheWorldBehindIt) {
+    GameObject* unit = NewObject("unit");
+    unit->AddComponent<Collider2D>()->size = {20, 20};
+    unit->AddComponent<WorldTap>();
+    Element("Plain", {300, 300}, false);
+    Element("Handler", {0, 0}, true);
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Up, {0, 0});
+    Pointer(PointerAction::Kind::Down, {300, 300});
+    Pointer(PointerAction::Kind::Up, {300, 300});
+    EXPECT_EQ(journal, (std::vector<std::string>{"Handler down", "Handler up", "world tap"}));
+}
+
+}  // namespace
+}  // namespace zx::test
