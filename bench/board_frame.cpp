@@ -23,6 +23,7 @@
 #include "game/board/GroupBtnPlayMode3.h"
 #include "game/board/UIMode3Cs.h"
 #include "game/progress/GameManager.h"
+#include "testing/FakeWallClock.h"
 #include "ui/UIController.h"
 
 namespace zx {
@@ -88,7 +89,8 @@ void BM_BoardFrame(benchmark::State& state) {
     Screen::width = 1080;
     Screen::height = 1920;
     Prefs::DeleteAll();
-    Clock::UseFake(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0);
+    Clock::SetSource(
+        std::make_unique<FakeWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
     Audio::SetBackend(std::make_unique<bench::SilentAudio>());
     Resources::ClearPrefabLoaders();
     auto engine = std::make_unique<Engine>();

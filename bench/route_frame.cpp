@@ -19,6 +19,7 @@
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/PointCs.h"
+#include "testing/FakeWallClock.h"
 
 namespace zx {
 namespace {
@@ -57,7 +58,8 @@ void BM_RouteFrame(benchmark::State& state) {
     Screen::width = 1080;
     Screen::height = 1920;
     Prefs::DeleteAll();
-    Clock::UseFake(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0);
+    Clock::SetSource(
+        std::make_unique<FakeWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
     Audio::SetBackend(std::make_unique<bench::SilentAudio>());
     Resources::ClearPrefabLoaders();
     auto engine = std::make_unique<Engine>();

@@ -1,15 +1,18 @@
-# Every folder of src/ becomes one library of all the .cpp files below it, so adding a file needs no edit here.
-function(zorvex_glob_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LINK" ${ARGN})
-    set(sources "")
-    foreach(dir IN LISTS ARG_DIRS)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
-        list(APPEND sources ${found})
-    endforeach()
+# Every layer of src/ becomes one library of all the .cpp files below its folder, so adding a file needs no
+# edit here. A layer's headers are reachable only through its own include root, which holds nothing but its
+# folder: a library sees the headers of the layers it links and no others.
+function(zorvex_layer name)
+    cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;LINK" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${ARG_DIR}/*.cpp")
     foreach(pattern IN LISTS ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "${pattern}")
     endforeach()
     add_library(${name} STATIC ${sources} "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+
+    set(root "${CMAKE_BINARY_DIR}/include/${name}")
+    get_filename_component(parent "${root}/${ARG_DIR}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/src/${ARG_DIR}" "${root}/${ARG_DIR}" SYMBOLIC)
+    target_include_directories(${name} PUBLIC "${root}")
     target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()

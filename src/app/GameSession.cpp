@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "platform/analytics/Analytics.h"
+#include "testing/FakeWallClock.h"
 
 namespace zx {
 namespace {
@@ -84,7 +85,7 @@ bool GameSession::StartClock() {
     if (options_.clock.empty()) {
         if (options_.headless) {
             DateTime now = Clock::Now();
-            Clock::UseFake(Clock::UtcNow(), now.OffsetMinutes());
+            Clock::SetSource(std::make_unique<FakeWallClock>(Clock::UtcNow(), now.OffsetMinutes()));
         }
         return true;
     }
@@ -94,7 +95,7 @@ bool GameSession::StartClock() {
         return false;
     }
     int offset = start->Kind() == DateTimeKind::Local ? start->OffsetMinutes() : 0;
-    Clock::UseFake(*start, offset);
+    Clock::SetSource(std::make_unique<FakeWallClock>(*start, offset));
     return true;
 }
 

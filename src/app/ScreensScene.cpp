@@ -7,6 +7,7 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
+#include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
 #include "ui/LevelSelector.h"
 #include "ui/UIController.h"
@@ -51,7 +52,7 @@ GameManager* FindGameManager() {
 SkeletonAnimation* AddSkeletonView(GameObject* parent, const std::string& name, Vector2 position,
                                    const std::string& skeleton, float worldScale) {
     GameObject* object = Node(parent, name, position);
-    float scale = worldScale * UIController::kCanvasUnitsPerWorldUnit;
+    float scale = worldScale * kCanvasUnitsPerWorldUnit;
     object->transform.localScale = {scale, scale, 1};
     auto* view = object->AddComponent<SkeletonAnimation>();
     view->skeletonName = skeleton;

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "core/SystemWallClock.h"
-#include "testing/FakeWallClock.h"
 
 namespace zx::Clock {
 
@@ -76,10 +75,6 @@ DateTime Today() {
 void SetSource(std::unique_ptr<WallClockSource> source) {
     std::lock_guard lock(SourceMutex());
     SourceSlot() = source ? std::move(source) : std::make_unique<SystemWallClock>();
-}
-
-void UseFake(const DateTime& startUtc, int offsetMinutes) {
-    SetSource(std::make_unique<FakeWallClock>(startUtc, offsetMinutes));
 }
 
 void ResetToSystem() {

@@ -23,8 +23,6 @@ int LocalOffsetMinutesAtWallTime(int64_t wallTicks);
 
 // The source stays owned by the clock until replaced; a null source means the system clock.
 void SetSource(std::unique_ptr<WallClockSource> source);
-// Installs a FakeWallClock starting at startUtc (an instant) in a fixed zone.
-void UseFake(const DateTime& startUtc, int offsetMinutes);
 void ResetToSystem();
 // Moves a simulated clock by seconds (frame time, `advance-clock`); does nothing on the system clock.
 void Advance(double seconds);

@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
+#include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/route/LevelController.h"
@@ -30,7 +31,7 @@ constexpr double kSlideSeconds = 0.35;
 constexpr float kPanelHiddenY = -1300;
 constexpr int kFirstWinCoins = 30;
 constexpr int kReplayWinCoins = 2;
-constexpr float kCoinArcRadius = 5 * UIController::kCanvasUnitsPerWorldUnit;
+constexpr float kCoinArcRadius = 5 * kCanvasUnitsPerWorldUnit;
 constexpr float kCoinFlightSeconds = 0.5;
 constexpr double kCoinInterval = 0.1;
 
@@ -128,8 +129,36 @@ void UIController::Awake() {
 }
 
 void UIController::Start() {
+    FollowLevels();
     ShowMainMenu();
     SetCoin(0);
+}
+
+void UIController::FollowLevels() {
+    followed_ = GameManager::Ins;
+    if (!followed_) {
+        return;
+    }
+    wonId_ = followed_->OnLevelWon.Subscribe([this](int) { ShowWin(); });
+    lostId_ = followed_->OnLevelLost.Subscribe([this](int) { ShowLose(); });
+    loadedId_ = followed_->OnLevelLoaded.Subscribe([this](int, bool board) {
+        if (GameObject* hint = btnHint.Get()) {
+            hint->SetActive(!board);
+        }
+        ShowLevel();
+        ShowProgressGp();
+    });
+}
+
+void UIController::LeaveLevels() {
+    // The manager may already be gone when the scene is torn down; its events went with it.
+    if (!followed_ || followed_ != GameManager::Ins) {
+        return;
+    }
+    followed_->OnLevelWon.Unsubscribe(wonId_);
+    followed_->OnLevelLost.Unsubscribe(lostId_);
+    followed_->OnLevelLoaded.Unsubscribe(loadedId_);
+    followed_ = nullptr;
 }
 
 // Flights stop with this object and their coins never land.
@@ -138,6 +167,7 @@ void UIController::OnDisable() {
 }
 
 void UIController::OnDestroy() {
+    LeaveLevels();
     if (Ins == this) {
         Ins = nullptr;
     }

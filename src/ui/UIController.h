@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +14,7 @@
 
 namespace zx {
 
+class GameManager;
 class Image;
 class SkeletonAnimation;
 class Text;
@@ -20,10 +22,6 @@ class Text;
 class UIController : public Behaviour {
   public:
     static UIController* Ins;
-
-    // Canvas units a world unit spans with the camera at its rest size: the 1920-unit canvas shows 10 world
-    // units. The coin arc radius is given in world units and flown in canvas units.
-    static constexpr float kCanvasUnitsPerWorldUnit = 192;
 
     Ref<GameObject> panelMain;
     Ref<SkeletonAnimation> logo;
@@ -116,6 +114,8 @@ class UIController : public Behaviour {
     int CoinsInFlight() const { return coinsInFlight_; }
 
   private:
+    void FollowLevels();
+    void LeaveLevels();
     void OnWinFaded();
     void PayX2();
     void ReplayWon();
@@ -127,6 +127,10 @@ class UIController : public Behaviour {
     Vector2 PointOf(const GameObject& object) const;
 
     bool x2Offered_ = false;
+    GameManager* followed_ = nullptr;
+    Event<int>::Id wonId_ = 0;
+    Event<int>::Id lostId_ = 0;
+    Event<int, bool>::Id loadedId_ = 0;
     int coinsInFlight_ = 0;
 };
 

@@ -38,7 +38,7 @@ class ClockTest : public ::testing::Test {
 };
 
 TEST_F(ClockTest, FakeDrivesNowUtcNowAndToday) {
-    Clock::UseFake(Utc(2024, 12, 5, 23, 30), -330);
+    Clock::SetSource(std::make_unique<FakeWallClock>(Utc(2024, 12, 5, 23, 30), -330));
     const DateTime utc = Clock::UtcNow();
     EXPECT_EQ(utc.Kind(), DateTimeKind::Utc);
     EXPECT_EQ(utc.Ticks(), Utc(2024, 12, 5, 23, 30).Ticks());
@@ -56,7 +56,7 @@ TEST_F(ClockTest, FakeDrivesNowUtcNowAndToday) {
 }
 
 TEST_F(ClockTest, AdvanceMovesAnInstalledFake) {
-    Clock::UseFake(Utc(2024, 12, 31, 23, 59), 60);
+    Clock::SetSource(std::make_unique<FakeWallClock>(Utc(2024, 12, 31, 23, 59), 60));
     Clock::Advance(90);
     EXPECT_EQ(Clock::UtcNow().Ticks(), Utc(2025, 1, 1, 0, 0, 30).Ticks());
     EXPECT_EQ(Clock::Now().Ticks(), Utc(2025, 1, 1, 1, 0, 30).Ticks());
@@ -129,7 +129,7 @@ TEST_F(ClockTest, ElapsedLocalTimeStaysExactOverTheJumpForward) {
 }
 
 TEST_F(ClockTest, SystemClockFollowsTheRealClockAndIgnoresAdvance) {
-    Clock::UseFake(Utc(2001, 1, 1), 0);
+    Clock::SetSource(std::make_unique<FakeWallClock>(Utc(2001, 1, 1), 0));
     Clock::ResetToSystem();
     const auto systemSeconds = [] { return static_cast<double>(std::time(nullptr)); };
     const auto clockSeconds = [] {

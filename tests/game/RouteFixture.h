@@ -33,6 +33,7 @@
 #include "game/route/PointCs.h"
 #include "game/route/RouteLevelFile.h"
 #include "platform/analytics/Analytics.h"
+#include "testing/FakeWallClock.h"
 
 namespace zx::test {
 
@@ -79,7 +80,8 @@ class RouteFixture : public ::testing::Test {
         Screen::width = 1080;
         Screen::height = 1920;
         Prefs::DeleteAll();
-        Clock::UseFake(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0);
+        Clock::SetSource(
+            std::make_unique<FakeWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
         Random::Seed(7);
         auto audio = std::make_unique<FakeAudio>();
         fakeAudio = audio.get();

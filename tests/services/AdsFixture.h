@@ -21,6 +21,7 @@
 #include "testing/FakePrimaryAdNetwork.h"
 #include "testing/FakeRemoteSettings.h"
 #include "testing/FakeSecondaryAdNetwork.h"
+#include "testing/FakeWallClock.h"
 #include "testing/RemoteConfigFake.h"
 
 namespace zx::test {
@@ -46,7 +47,8 @@ class AdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Prefs::DeleteAll();
-        Clock::UseFake(DateTime(2024, 5, 1, 9, 30, 0, 0, DateTimeKind::Utc), 7 * 60);
+        Clock::SetSource(
+            std::make_unique<FakeWallClock>(DateTime(2024, 5, 1, 9, 30, 0, 0, DateTimeKind::Utc), 7 * 60));
         Log::SetListener([this](std::string_view line) { logLines.emplace_back(line); });
         Analytics::ClearHistory();
         InstallServices();

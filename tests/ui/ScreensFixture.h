@@ -26,6 +26,7 @@
 #include "testing/FakePrimaryAdNetwork.h"
 #include "testing/FakeRemoteSettings.h"
 #include "testing/FakeSecondaryAdNetwork.h"
+#include "testing/FakeWallClock.h"
 #include "testing/RemoteConfigFake.h"
 #include "ui/LevelSelector.h"
 #include "ui/UIController.h"
@@ -47,7 +48,8 @@ class ScreensTest : public ::testing::Test {
     void SetUp() override {
         Prefs::DeleteAll();
         Analytics::ClearHistory();
-        Clock::UseFake(DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0);
+        Clock::SetSource(
+            std::make_unique<FakeWallClock>(DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
     }
 
     void TearDown() override {

@@ -9,9 +9,9 @@
 #include "game/board/GroupBtnPlayMode3.h"
 #include "game/board/UIMode3Cs.h"
 #include "game/common/ArcPath.h"
+#include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
-#include "ui/UIController.h"
 
 namespace zx {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 constexpr int kStepSound = 12;
 constexpr float kSoldierScale = 0.3f;
 // The arc's radius is 5 world units; the effect flies in canvas units.
-constexpr float kArmyArcRadius = 5 * UIController::kCanvasUnitsPerWorldUnit;
+constexpr float kArmyArcRadius = 5 * kCanvasUnitsPerWorldUnit;
 constexpr float kArmyFlightSeconds = 0.5f;
 
 void PlayStepSound() {

@@ -13,7 +13,6 @@
 #include "game/board/GroupBtnPlayMode3.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
-#include "ui/UIController.h"
 
 namespace zx {
 
@@ -206,8 +205,8 @@ Co UIMode3Cs::FightWin() {
     PlayAnimation(boss, 0, "die", false);
     PlaySound(kBossDieSound);
     co_await WaitUntilTime(start, kFightSeconds);
-    if (UIController::Ins) {
-        UIController::Ins->ShowWin();
+    if (GameManager::Ins) {
+        GameManager::Ins->OnLevelWon.Raise(GameManager::Ins->curLevel);
     }
 }
 
@@ -217,8 +216,8 @@ Co UIMode3Cs::FightLose() {
     PlayAnimation(user, 0, "die", false);
     PlayAnimation(boss, 0, "idle", true);
     co_await WaitUntilTime(start, kFightSeconds);
-    if (UIController::Ins) {
-        UIController::Ins->ShowLose();
+    if (GameManager::Ins) {
+        GameManager::Ins->OnLevelLost.Raise(GameManager::Ins->curLevel);
     }
 }
 

@@ -16,7 +16,6 @@
 #include "game/board/UIMode3Cs.h"
 #include "game/route/LevelController.h"
 #include "services/ads/API.h"
-#include "ui/UIController.h"
 
 namespace zx {
 
@@ -118,9 +117,6 @@ void GameManager::DropLevelContent() {
 }
 
 void GameManager::LoadTemplateLevel(int level) {
-    if (UIController::Ins) {
-        SetShown(UIController::Ins->btnHint, true);
-    }
     SetShown(UIMode3, false);
     SetShown(ViewMode3, false);
     DropLevelContent();
@@ -135,9 +131,6 @@ void GameManager::LoadTemplateLevel(int level) {
 }
 
 void GameManager::LoadBoardLevel() {
-    if (UIController::Ins) {
-        SetShown(UIController::Ins->btnHint, false);
-    }
     DropLevelContent();
     if (GameObject* board = UIMode3.Get()) {
         board->SetActive(false);
@@ -146,10 +139,7 @@ void GameManager::LoadBoardLevel() {
 }
 
 void GameManager::FinishLoad(int level) {
-    if (UIController::Ins) {
-        UIController::Ins->ShowLevel();
-        UIController::Ins->ShowProgressGp();
-    }
+    OnLevelLoaded.Raise(level, loadedBoard_);
     if (API::Ins) {
         API::Ins->LogEvent("StartLevel_" + std::to_string(level));
     }

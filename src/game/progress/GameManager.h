@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/DateTime.h"
+#include "core/Event.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -64,6 +65,12 @@ class GameManager : public Behaviour {
     DateTime lastAddedTime;
     int restoreDuration = 600;  // seconds per life
     bool restoring = false;
+
+    // What the screens follow; the game raises them and never calls a screen. Each carries the level number;
+    // a load also says whether the level is a button board.
+    Event<int> OnLevelWon;
+    Event<int> OnLevelLost;
+    Event<int, bool> OnLevelLoaded;
 
     void Awake() override;
     void Start() override;

@@ -5,7 +5,6 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/route/PointCs.h"
-#include "ui/UIController.h"
 
 namespace zx {
 
@@ -118,8 +117,8 @@ void LevelController::CallWin() {
     }
     result = Result::Won;
     Log::Info("route level won");
-    if (UIController::Ins) {
-        UIController::Ins->ShowWin();
+    if (GameManager::Ins) {
+        GameManager::Ins->OnLevelWon.Raise(GameManager::Ins->curLevel);
     }
 }
 
@@ -129,8 +128,8 @@ void LevelController::CallLose() {
     }
     result = Result::Lost;
     Log::Info("route level lost");
-    if (UIController::Ins) {
-        UIController::Ins->ShowLose();
+    if (GameManager::Ins) {
+        GameManager::Ins->OnLevelLost.Raise(GameManager::Ins->curLevel);
     }
 }
 

@@ -1,14 +1,13 @@
 #include "platform/ads/AdServices.h"
 
-#include "testing/FakePrimaryAdNetwork.h"
-#include "testing/FakeSecondaryAdNetwork.h"
+#include "platform/ads/NullAdNetworks.h"
 
 namespace zx::AdServices {
 namespace {
 
 struct Installed {
-    std::unique_ptr<PrimaryAdNetwork> primary = std::make_unique<FakePrimaryAdNetwork>();
-    std::unique_ptr<SecondaryAdNetwork> secondary = std::make_unique<FakeSecondaryAdNetwork>();
+    std::unique_ptr<PrimaryAdNetwork> primary = std::make_unique<NullPrimaryAdNetwork>();
+    std::unique_ptr<SecondaryAdNetwork> secondary = std::make_unique<NullSecondaryAdNetwork>();
 };
 
 Installed& Get() {
@@ -26,8 +25,8 @@ SecondaryAdNetwork& Secondary() {
 }
 
 void Install(std::unique_ptr<PrimaryAdNetwork> primary, std::unique_ptr<SecondaryAdNetwork> secondary) {
-    Get().primary = primary ? std::move(primary) : std::make_unique<FakePrimaryAdNetwork>();
-    Get().secondary = secondary ? std::move(secondary) : std::make_unique<FakeSecondaryAdNetwork>();
+    Get().primary = primary ? std::move(primary) : std::make_unique<NullPrimaryAdNetwork>();
+    Get().secondary = secondary ? std::move(secondary) : std::make_unique<NullSecondaryAdNetwork>();
 }
 
 }  // namespace zx::AdServices

@@ -8,7 +8,7 @@
 
 namespace zx::AdServices {
 
-// Until something is installed these are fakes that never fill.
+// Until something is installed these are null networks that never fill.
 PrimaryAdNetwork& Primary();
 SecondaryAdNetwork& Secondary();
 void Install(std::unique_ptr<PrimaryAdNetwork> primary, std::unique_ptr<SecondaryAdNetwork> secondary);

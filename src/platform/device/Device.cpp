@@ -1,12 +1,17 @@
 #include "platform/device/Device.h"
 
-#include "testing/DeviceFake.h"
-
 namespace zx {
 namespace {
 
+class LocalNetworkDevice : public Device {
+  public:
+    NetworkReachability InternetReachability() const override {
+        return NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
+};
+
 std::unique_ptr<Device>& Installed() {
-    static std::unique_ptr<Device> device = std::make_unique<DeviceFake>();
+    static std::unique_ptr<Device> device = std::make_unique<LocalNetworkDevice>();
     return device;
 }
 
@@ -29,7 +34,7 @@ Device& Device::Get() {
 }
 
 void Device::Install(std::unique_ptr<Device> device) {
-    Installed() = device ? std::move(device) : std::make_unique<DeviceFake>();
+    Installed() = device ? std::move(device) : std::make_unique<LocalNetworkDevice>();
 }
 
 }  // namespace zx

@@ -15,7 +15,7 @@ class Device {
     virtual NetworkReachability InternetReachability() const = 0;
 
     static std::string ReachabilityName(NetworkReachability reachability);
-    // The installed device; a fake on the local network until something is installed.
+    // The installed device; a plain device on the local network until something is installed.
     static Device& Get();
     static void Install(std::unique_ptr<Device> device);
 };

@@ -26,7 +26,7 @@ class RemoteConfig {
     // The activated value, else the default, else "".
     virtual std::string GetString(const std::string& key) const = 0;
 
-    // The installed service; a fake that never answers until something is installed.
+    // The installed service; a service that never answers until something is installed.
     static RemoteConfig& Get();
     static void Install(std::unique_ptr<RemoteConfig> service);
 };

@@ -1,12 +1,17 @@
 #include "platform/net/RemoteSettings.h"
 
-#include "testing/FakeRemoteSettings.h"
-
 namespace zx {
 namespace {
 
+class SilentRemoteSettings : public RemoteSettings {
+  public:
+    std::string GetString(const std::string&, const std::string& defaultValue) const override {
+        return defaultValue;
+    }
+};
+
 std::unique_ptr<RemoteSettings>& Installed() {
-    static std::unique_ptr<RemoteSettings> service = std::make_unique<FakeRemoteSettings>();
+    static std::unique_ptr<RemoteSettings> service = std::make_unique<SilentRemoteSettings>();
     return service;
 }
 
@@ -17,7 +22,7 @@ RemoteSettings& RemoteSettings::Get() {
 }
 
 void RemoteSettings::Install(std::unique_ptr<RemoteSettings> service) {
-    Installed() = service ? std::move(service) : std::make_unique<FakeRemoteSettings>();
+    Installed() = service ? std::move(service) : std::make_unique<SilentRemoteSettings>();
 }
 
 }  // namespace zx

@@ -17,7 +17,7 @@ class RemoteSettings {
 
     virtual std::string GetString(const std::string& key, const std::string& defaultValue) const = 0;
 
-    // The installed service; a fake that never updates until something is installed.
+    // The installed service; a service that never updates until something is installed.
     static RemoteSettings& Get();
     static void Install(std::unique_ptr<RemoteSettings> service);
 };
