@@ -117,6 +117,9 @@ ArtLibrary::~ArtLibrary() {
 void ArtLibrary::Clear() {
     for (auto& [name, entry] : entries_) {
         for (auto& [side, texture] : entry.bySide) {
+            if (beforeDestroy) {
+                beforeDestroy(texture.texture);
+            }
             SDL_DestroyTexture(texture.texture);
         }
         entry.bySide.clear();

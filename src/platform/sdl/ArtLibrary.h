@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ class ArtLibrary {
     const Texture* Get(const std::string& name, float longSidePixels);
     // Drops every texture; the next draws rasterise again.
     void Clear();
+    // Told about each texture just before it is freed.
+    std::function<void(SDL_Texture*)> beforeDestroy;
 
     // While deferring, Get remembers what it would have to rasterise and returns null instead;
     // RasteriseDeferred then makes all of them at once on worker threads. A frame that needs many new

@@ -22,6 +22,7 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
         return false;
     }
     scene_ = std::make_unique<SceneRenderer>(window_.Renderer());
+    compositor_ = std::make_unique<FrameCompositor>(window_.Renderer());
     pacer_ = FramePacer(DisplayFrameSeconds(window_.Handle()));
     return true;
 }
@@ -30,15 +31,27 @@ void DesktopView::Install(Engine& engine) {
     engine.SetRenderer([this, &engine] { Frame(engine); });
 }
 
-void DesktopView::Draw(Engine& engine) {
-    window_.BeginDraw();
+bool DesktopView::Compose(Engine& engine) {
     SDL_Rect viewport = window_.Viewport();
-    scene_->Draw(engine, viewport.w, viewport.h);
+    scene_->Record(engine, viewport.w, viewport.h, frame_);
+    return compositor_->Update(frame_, viewport.w, viewport.h);
 }
 
-void DesktopView::Render(Engine& engine) {
-    Draw(engine);
+void DesktopView::ShowComposed() {
+    window_.BeginDraw();
+    compositor_->Show();
+}
+
+bool DesktopView::Render(Engine& engine) {
+    bool changed = Compose(engine);
+    // The window system may have lost what was on screen (uncovered, resized): it is shown again.
+    bool lost = window_.TakeExposed();
+    if (!changed && !lost) {
+        return false;
+    }
+    ShowComposed();
     window_.Present();
+    return true;
 }
 
 void DesktopView::Frame(Engine& engine) {
@@ -51,8 +64,12 @@ void DesktopView::Frame(Engine& engine) {
 }
 
 bool DesktopView::Capture(Engine& engine, const std::string& path, std::string& error) {
-    Draw(engine);
-    return SaveViewportPng(window_.Renderer(), path, error);
+    Compose(engine);
+    ShowComposed();
+    bool saved = SaveViewportPng(window_.Renderer(), path, error);
+    // What is drawn now is the whole picture; presenting it next frame is harmless.
+    window_.MarkExposed();
+    return saved;
 }
 
 }  // namespace zx::sdl

@@ -102,6 +102,10 @@ void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions)
         switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 Layout();
+                exposed_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                exposed_ = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 Application::SetFocus(true);

@@ -36,6 +36,13 @@ class Window {
     // Clears the bars around the viewport and leaves the renderer drawing inside it.
     void BeginDraw();
     void Present();
+    // Whether the window system asked for the window to be drawn again since the last call.
+    bool TakeExposed() {
+        bool exposed = exposed_;
+        exposed_ = false;
+        return exposed;
+    }
+    void MarkExposed() { exposed_ = true; }
     // Queues pointer actions (viewport pixels) into `input`; focus and close reach Application.
     void PumpEvents(Input& input);
 
@@ -46,6 +53,7 @@ class Window {
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool vsync_ = false;
+    bool exposed_ = true;
     std::string rendererName_;
     SDL_Rect viewport_{0, 0, 0, 0};
     PointerMapper pointer_;

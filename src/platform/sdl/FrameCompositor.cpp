@@ -1,0 +1,73 @@
+#include "platform/sdl/FrameCompositor.h"
+
+#include <utility>
+
+#include "platform/sdl/FrameDamage.h"
+
+namespace zx::sdl {
+
+FrameCompositor::~FrameCompositor() {
+    if (canvas_) {
+        SDL_DestroyTexture(canvas_);
+    }
+}
+
+bool FrameCompositor::MakeCanvas(int width, int height) {
+    if (canvas_) {
+        SDL_DestroyTexture(canvas_);
+        canvas_ = nullptr;
+    }
+    width_ = width;
+    height_ = height;
+    if (SDL_RenderTargetSupported(renderer_)) {
+        canvas_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    }
+    direct_ = canvas_ == nullptr;
+    if (canvas_) {
+        // Copied one to one and opaque: no filtering, no blending.
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    }
+    return canvas_ != nullptr;
+}
+
+bool FrameCompositor::Update(DisplayList& frame, int width, int height) {
+    if (width != width_ || height != height_ || (!canvas_ && !direct_)) {
+        MakeCanvas(width, height);
+        whole_ = true;
+    }
+    damage_ =
+        whole_ ? std::vector<SDL_Rect>{{0, 0, width, height}} : FrameDamage(shown_, frame, width, height);
+    std::swap(shown_, frame);
+    if (damage_.empty()) {
+        return false;
+    }
+    whole_ = false;
+    if (direct_) {
+        return true;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, canvas_);
+    for (const SDL_Rect& rect : damage_) {
+        SDL_RenderSetClipRect(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &rect);
+        Replay(renderer_, shown_, &rect);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
+    return true;
+}
+
+void FrameCompositor::Show() {
+    if (direct_) {
+        Replay(renderer_, shown_);
+        return;
+    }
+    SDL_Rect all{0, 0, width_, height_};
+    SDL_RenderCopy(renderer_, canvas_, nullptr, &all);
+}
+
+}  // namespace zx::sdl
