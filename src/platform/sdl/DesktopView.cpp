@@ -22,7 +22,7 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
         return false;
     }
     scene_ = std::make_unique<SceneRenderer>(window_.Renderer());
-    compositor_ = std::make_unique<FrameCompositor>(window_.Renderer());
+    compositor_ = std::make_unique<FrameCompositor>(window_.Renderer(), window_.KeepsPixels());
     pacer_ = FramePacer(DisplayFrameSeconds(window_.Handle()));
     return true;
 }
@@ -34,22 +34,31 @@ void DesktopView::Install(Engine& engine) {
 bool DesktopView::Compose(Engine& engine) {
     SDL_Rect viewport = window_.Viewport();
     scene_->Record(engine, viewport.w, viewport.h, frame_);
+    // The window system may have lost what was on screen (uncovered, resized): all of it is drawn again.
+    showAll_ = window_.TakeExposed();
+    if (showAll_) {
+        compositor_->Invalidate();
+        window_.BeginDraw();
+    } else {
+        window_.UseViewport();
+    }
     return compositor_->Update(frame_, viewport.w, viewport.h);
 }
 
-void DesktopView::ShowComposed() {
-    window_.BeginDraw();
-    compositor_->Show();
-}
-
 bool DesktopView::Render(Engine& engine) {
-    bool changed = Compose(engine);
-    // The window system may have lost what was on screen (uncovered, resized): it is shown again.
-    bool lost = window_.TakeExposed();
-    if (!changed && !lost) {
+    if (!Compose(engine)) {
         return false;
     }
-    ShowComposed();
+    if (window_.KeepsPixels()) {
+        if (showAll_) {
+            window_.Present();
+        } else {
+            window_.Present(compositor_->Damage());
+        }
+        return true;
+    }
+    window_.BeginDraw();
+    compositor_->Show();
     window_.Present();
     return true;
 }
@@ -65,9 +74,12 @@ void DesktopView::Frame(Engine& engine) {
 
 bool DesktopView::Capture(Engine& engine, const std::string& path, std::string& error) {
     Compose(engine);
-    ShowComposed();
+    if (!window_.KeepsPixels()) {
+        window_.BeginDraw();
+        compositor_->Show();
+    }
     bool saved = SaveViewportPng(window_.Renderer(), path, error);
-    // What is drawn now is the whole picture; presenting it next frame is harmless.
+    // What was drawn for the picture is not on screen yet: the next frame shows all of it.
     window_.MarkExposed();
     return saved;
 }

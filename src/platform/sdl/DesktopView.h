@@ -38,12 +38,12 @@ class DesktopView {
   private:
     // Brings the composed picture up to the scene; true when it changed.
     bool Compose(Engine& engine);
-    void ShowComposed();
 
     Window window_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<FrameCompositor> compositor_;
     DisplayList frame_;
+    bool showAll_ = true;  // the whole window goes to the screen this frame
     FramePacer pacer_;
 };
 

@@ -17,8 +17,6 @@ bool FrameCompositor::MakeCanvas(int width, int height) {
         SDL_DestroyTexture(canvas_);
         canvas_ = nullptr;
     }
-    width_ = width;
-    height_ = height;
     if (SDL_RenderTargetSupported(renderer_)) {
         canvas_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -33,8 +31,12 @@ bool FrameCompositor::MakeCanvas(int width, int height) {
 }
 
 bool FrameCompositor::Update(DisplayList& frame, int width, int height) {
-    if (width != width_ || height != height_ || (!canvas_ && !direct_)) {
-        MakeCanvas(width, height);
+    if (width != width_ || height != height_ || (!canvas_ && !direct_ && !inPlace_)) {
+        width_ = width;
+        height_ = height;
+        if (!inPlace_) {
+            MakeCanvas(width, height);
+        }
         whole_ = true;
     }
     damage_ =
@@ -47,8 +49,18 @@ bool FrameCompositor::Update(DisplayList& frame, int width, int height) {
     if (direct_) {
         return true;
     }
+    if (inPlace_) {
+        Redraw();
+        return true;
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);
+    Redraw();
+    SDL_SetRenderTarget(renderer_, previous);
+    return true;
+}
+
+void FrameCompositor::Redraw() {
     for (const SDL_Rect& rect : damage_) {
         SDL_RenderSetClipRect(renderer_, &rect);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -57,11 +69,12 @@ bool FrameCompositor::Update(DisplayList& frame, int width, int height) {
         Replay(renderer_, shown_, &rect);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, previous);
-    return true;
 }
 
 void FrameCompositor::Show() {
+    if (inPlace_) {
+        return;
+    }
     if (direct_) {
         Replay(renderer_, shown_);
         return;

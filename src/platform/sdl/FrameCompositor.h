@@ -1,6 +1,7 @@
-// Keeps the last frame composed in a texture of its own and brings it up to each new frame by redrawing
-// only the rectangles where the two differ; a frame that draws the same as the last costs no drawing at
-// all. Where the renderer cannot draw into textures, every frame is drawn whole.
+// Keeps the last frame composed and brings it up to each new frame by redrawing only the rectangles where
+// the two differ; a frame that draws the same as the last costs no drawing at all. The picture is kept in a
+// texture of its own, or, for a renderer whose target keeps its pixels (the software renderer on the
+// window's surface), in that target itself. Where neither is possible every frame is drawn whole.
 #pragma once
 
 #include <SDL.h>
@@ -13,7 +14,9 @@ namespace zx::sdl {
 
 class FrameCompositor {
   public:
-    explicit FrameCompositor(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `inPlace`: the renderer's current target and viewport hold the picture from one frame to the next.
+    explicit FrameCompositor(SDL_Renderer* renderer, bool inPlace = false)
+        : renderer_(renderer), inPlace_(inPlace) {}
     ~FrameCompositor();
     FrameCompositor(const FrameCompositor&) = delete;
     FrameCompositor& operator=(const FrameCompositor&) = delete;
@@ -29,8 +32,10 @@ class FrameCompositor {
 
   private:
     bool MakeCanvas(int width, int height);
+    void Redraw();
 
     SDL_Renderer* renderer_;
+    bool inPlace_;
     SDL_Texture* canvas_ = nullptr;
     bool direct_ = false;  // no render targets: each frame is replayed straight to the window
     int width_ = 0, height_ = 0;
