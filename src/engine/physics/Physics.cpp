@@ -1,7 +1,6 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
-#include <set>
 
 #include "engine/physics/TriggerPairs.h"
 #include "engine/scene/GameObject.h"
@@ -112,17 +111,24 @@ void Physics::StepTriggers() {
         const Collider2D* b = pair.second.Get();
         return a < b ? Key{a, b} : Key{b, a};
     };
-    std::set<Key> nowKeys, touchingKeys;
-    for (const auto& pair : now) {
-        nowKeys.insert(keyOf(pair));
-    }
-    for (const auto& pair : touching_) {
-        if (pair.first && pair.second) {
-            touchingKeys.insert(keyOf(pair));
+    // Sorted lists of both sides of each pair, for telling enter from stay and finding the exits.
+    auto keysOf = [&](const auto& pairs) {
+        std::vector<Key> keys;
+        keys.reserve(pairs.size());
+        for (const auto& pair : pairs) {
+            if (pair.first && pair.second) {
+                keys.push_back(keyOf(pair));
+            }
         }
-    }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    std::vector<Key> nowKeys = keysOf(now), touchingKeys = keysOf(touching_);
+    auto has = [](const std::vector<Key>& keys, const Key& key) {
+        return std::binary_search(keys.begin(), keys.end(), key);
+    };
     for (auto& pair : touching_) {
-        if (pair.first && pair.second && !nowKeys.count(keyOf(pair))) {
+        if (pair.first && pair.second && !has(nowKeys, keyOf(pair))) {
             Send(*pair.first, *pair.second, &Behaviour::OnTriggerExit2D, &Behaviour::OnTriggerExit);
             if (pair.first && pair.second) {
                 Send(*pair.second, *pair.first, &Behaviour::OnTriggerExit2D, &Behaviour::OnTriggerExit);
@@ -133,7 +139,7 @@ void Physics::StepTriggers() {
         if (!pair.first || !pair.second) {
             continue;
         }
-        bool stay = touchingKeys.count(keyOf(pair)) != 0;
+        bool stay = has(touchingKeys, keyOf(pair));
         Hook hook2D = stay ? &Behaviour::OnTriggerStay2D : &Behaviour::OnTriggerEnter2D;
         Hook hook3D = stay ? &Behaviour::OnTriggerStay : &Behaviour::OnTriggerEnter;
         Send(*pair.first, *pair.second, hook2D, hook3D);

@@ -80,6 +80,12 @@ void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, 
         src.h = std::max(1, static_cast<int>(std::lround(uv[3] * th)) - src.y);
         Vector2 center = corners[0] + (across + down) * 0.5f;
         SDL_FRect dst{center.x - width / 2, center.y - height / 2, width, height};
+        // A whole picture drawn within a pixel of its own size lands on whole pixels at exactly that size,
+        // so it is copied rather than resampled.
+        bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+        if (whole && std::abs(width - float(tw)) < 1 && std::abs(height - float(th)) < 1) {
+            dst = {std::round(center.x - tw / 2.0f), std::round(center.y - th / 2.0f), float(tw), float(th)};
+        }
         int flip = (across.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (down.y < 0 ? SDL_FLIP_VERTICAL : 0);
         DrawOp op;
         op.kind = DrawOp::Kind::Copy;

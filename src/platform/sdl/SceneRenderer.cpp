@@ -95,6 +95,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontPath)
     : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)) {
     art_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
     text_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
+    // The software renderer copies an unscaled picture many times faster than it scales one.
+    SDL_RendererInfo info{};
+    art_.SetExactSizes(SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
 }
 
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
@@ -127,6 +130,7 @@ void SceneRenderer::Compose(Engine& engine, int width, int height) {
         DrawScene(engine);
     }
     text_.EndFrame();
+    art_.EndFrame();
 }
 
 void SceneRenderer::DrawScene(Engine& engine) {

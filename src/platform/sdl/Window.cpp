@@ -84,6 +84,9 @@ Window::~Window() {
 bool Window::Open(int width, int height, const std::string& title, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The software renderer draws straight into the window's own pixels (shared memory on X11), not into
+    // an OpenGL texture that would be drawn again on every present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -108,8 +111,6 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
         }
     }
     if (!renderer_) {
-        // Straight to the window's own pixels (shared memory on X11), not through an OpenGL texture.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
