@@ -131,20 +131,30 @@ ArtLibrary::~ArtLibrary() {
     Clear();
 }
 
+void ArtLibrary::DestroyTexture(SDL_Texture* texture) {
+    if (beforeDestroy) {
+        beforeDestroy(texture);
+    }
+    if (auto kept = pixels_.find(texture); kept != pixels_.end()) {
+        SDL_FreeSurface(kept->second);
+        pixels_.erase(kept);
+    }
+    SDL_DestroyTexture(texture);
+}
+
+const SDL_Surface* ArtLibrary::PixelsOf(SDL_Texture* texture) const {
+    auto kept = pixels_.find(texture);
+    return kept == pixels_.end() ? nullptr : kept->second;
+}
+
 void ArtLibrary::Clear() {
     for (auto& [name, entry] : entries_) {
         for (auto& [side, exact] : entry.exact) {
-            if (beforeDestroy) {
-                beforeDestroy(exact.texture.texture);
-            }
-            SDL_DestroyTexture(exact.texture.texture);
+            DestroyTexture(exact.texture.texture);
         }
         entry.exact.clear();
         for (auto& [side, texture] : entry.bySide) {
-            if (beforeDestroy) {
-                beforeDestroy(texture.texture);
-            }
-            SDL_DestroyTexture(texture.texture);
+            DestroyTexture(texture.texture);
         }
         entry.bySide.clear();
     }
@@ -348,7 +358,11 @@ SDL_Texture* ArtLibrary::MakeTexture(const std::string& name, Entry& entry, SDL_
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     bool opaque = Opaque(surface);
-    SDL_FreeSurface(surface);
+    if (texture && exact_ && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface)) {
+        pixels_[texture] = surface;
+    } else {
+        SDL_FreeSurface(surface);
+    }
     if (!texture) {
         Log::Error("art '" + name + "' cannot become a texture: " + SDL_GetError());
         entry.info.found = false;
@@ -409,10 +423,7 @@ void ArtLibrary::EndFrame() {
             if (exact.second.lastUsed + kKeepFrames >= frame_) {
                 return false;
             }
-            if (beforeDestroy) {
-                beforeDestroy(exact.second.texture.texture);
-            }
-            SDL_DestroyTexture(exact.second.texture.texture);
+            DestroyTexture(exact.second.texture.texture);
             return true;
         });
     }

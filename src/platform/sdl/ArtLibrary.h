@@ -41,7 +41,10 @@ class ArtLibrary {
     // size frame after frame gets a texture of exactly that size, which the software renderer copies
     // without scaling.
     const Texture* Get(const std::string& name, float longSidePixels);
+    // Also keeps the pixels each texture was made from (the software renderer reads them back).
     void SetExactSizes(bool exact) { exact_ = exact; }
+    // The 32-bit pixels a texture of this library was made from, with exact sizes on; else null.
+    const SDL_Surface* PixelsOf(SDL_Texture* texture) const;
     // Ends a frame: exact-size textures no frame asked for in a while are freed.
     void EndFrame();
     // Drops every texture; the next draws rasterise again.
@@ -95,6 +98,7 @@ class ArtLibrary {
     // The exact-size texture for `side`, made once the size has held for a few frames; else null.
     const Texture* ExactFor(const std::string& name, Entry& entry, int side);
     SDL_Texture* MakeTexture(const std::string& name, Entry& entry, SDL_Surface* surface);
+    void DestroyTexture(SDL_Texture* texture);
 
     Entry& Find(const std::string& name);
     // The side a request for `wanted` pixels is made at, and its size in pixels.
@@ -106,6 +110,7 @@ class ArtLibrary {
     bool deferring_ = false;
     std::map<std::string, int> deferred_;  // art name to the longest side asked for
     bool exact_ = false;
+    std::map<SDL_Texture*, SDL_Surface*> pixels_;
     uint64_t frame_ = 1;
     int exactMadeThisFrame_ = 0;
 };

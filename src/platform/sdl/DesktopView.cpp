@@ -23,6 +23,10 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
     }
     scene_ = std::make_unique<SceneRenderer>(window_.Renderer());
     compositor_ = std::make_unique<FrameCompositor>(window_.Renderer(), window_.KeepsPixels());
+    if (window_.KeepsPixels()) {
+        software_.pixelsOf = [this](SDL_Texture* texture) { return scene_->Art().PixelsOf(texture); };
+        compositor_->SetSoftwareTarget(&software_);
+    }
     pacer_ = FramePacer(DisplayFrameSeconds(window_.Handle()));
     return true;
 }
@@ -34,6 +38,11 @@ void DesktopView::Install(Engine& engine) {
 bool DesktopView::Compose(Engine& engine) {
     SDL_Rect viewport = window_.Viewport();
     scene_->Record(engine, viewport.w, viewport.h, frame_);
+    if (window_.KeepsPixels()) {
+        // The window's surface is made again when the window is resized.
+        software_.surface = SDL_GetWindowSurface(window_.Handle());
+        software_.viewport = viewport;
+    }
     // The window system may have lost what was on screen (uncovered, resized): all of it is drawn again.
     showAll_ = window_.TakeExposed();
     if (showAll_) {

@@ -10,6 +10,7 @@
 #include "platform/sdl/FrameCompositor.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SoftwareQuads.h"
 #include "platform/sdl/Window.h"
 
 namespace zx {
@@ -43,6 +44,7 @@ class DesktopView {
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<FrameCompositor> compositor_;
     DisplayList frame_;
+    SoftwareTarget software_;
     bool showAll_ = true;  // the whole window goes to the screen this frame
     FramePacer pacer_;
 };

@@ -1,8 +1,11 @@
 #include "platform/sdl/DisplayList.h"
 
+#include "platform/sdl/SoftwareQuads.h"
+
 namespace zx::sdl {
 
-void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* clip) {
+void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* clip,
+            const SoftwareTarget* software) {
     for (const DrawOp& op : list.ops) {
         if (clip && !SDL_HasIntersection(clip, &op.bounds)) {
             continue;
@@ -14,6 +17,13 @@ void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* cli
                 SDL_RenderCopyExF(renderer, op.texture, &op.src, &op.dst, 0.0, nullptr, op.flip);
                 break;
             case DrawOp::Kind::Geometry:
+                if (software && clip) {
+                    // What SDL has queued goes first, keeping the order of the calls.
+                    SDL_RenderFlush(renderer);
+                    if (DrawQuads(list, op, *software, *clip)) {
+                        break;
+                    }
+                }
                 if (op.texture) {
                     SDL_SetTextureColorMod(op.texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(op.texture, 255);

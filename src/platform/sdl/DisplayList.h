@@ -37,7 +37,11 @@ struct DisplayList {
     }
 };
 
-// Sends the calls to the renderer; with `clip`, only inside it (and only the calls that reach it).
-void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* clip = nullptr);
+struct SoftwareTarget;
+
+// Sends the calls to the renderer; with `clip`, only inside it (and only the calls that reach it). With a
+// software target, picture quads are drawn straight into its pixels.
+void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* clip = nullptr,
+            const SoftwareTarget* software = nullptr);
 
 }  // namespace zx::sdl

@@ -66,7 +66,7 @@ void FrameCompositor::Redraw() {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer_, &rect);
-        Replay(renderer_, shown_, &rect);
+        Replay(renderer_, shown_, &rect, inPlace_ ? software_ : nullptr);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -25,6 +25,8 @@ class FrameCompositor {
     bool Update(DisplayList& frame, int width, int height);
     // Puts the picture at the origin of the renderer's current target and viewport.
     void Show();
+    // For the software renderer drawing in place: picture quads go straight into the target's pixels.
+    void SetSoftwareTarget(const SoftwareTarget* target) { software_ = target; }
     // The next Update redraws everything.
     void Invalidate() { whole_ = true; }
     // What the last Update redrew.
@@ -36,6 +38,7 @@ class FrameCompositor {
 
     SDL_Renderer* renderer_;
     bool inPlace_;
+    const SoftwareTarget* software_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     bool direct_ = false;  // no render targets: each frame is replayed straight to the window
     int width_ = 0, height_ = 0;
