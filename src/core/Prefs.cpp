@@ -1,9 +1,9 @@
 // The preference store: the in-memory map is the truth, the SQLite file follows it a frame at a time.
 #include "core/Prefs.h"
 
-#include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -43,7 +43,8 @@ bool SameValue(const Prefs::Value& a, const Prefs::Value& b) {
         return false;
     }
     if (const float* x = std::get_if<float>(&a)) {
-        return std::bit_cast<uint32_t>(*x) == std::bit_cast<uint32_t>(std::get<float>(b));
+        float y = std::get<float>(b);
+        return std::memcmp(x, &y, sizeof y) == 0;
     }
     return a == b;
 }
