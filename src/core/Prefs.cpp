@@ -30,6 +30,7 @@ struct PrefsState {
     std::string path;
     // A failing commit is retried every frame but logged once.
     bool commitFailing = false;
+    uint64_t commits = 0;
 };
 
 PrefsState& State() {
@@ -174,6 +175,7 @@ void Commit() {
     state.commitFailing = false;
     state.clearAll = false;
     state.dirtyKeys.clear();
+    ++state.commits;
 }
 
 }  // namespace
@@ -266,6 +268,10 @@ void Prefs::Save() {
 
 void Prefs::CommitIfDirty() {
     Commit();
+}
+
+uint64_t Prefs::CommitCount() {
+    return State().commits;
 }
 
 std::vector<std::pair<std::string, Prefs::Value>> Prefs::All() {
