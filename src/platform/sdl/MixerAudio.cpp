@@ -171,6 +171,10 @@ void MixerAudio::Make(Slot& slot) {
 }
 
 void MixerAudio::MakeNextClip() {
+    // The first frame goes to the screen before any clip is made: a page shows nothing until then.
+    if (pumps_++ == 0) {
+        return;
+    }
     for (auto& slot : slots_) {
         if (!slot->ready.load(std::memory_order_acquire)) {
             Make(*slot);

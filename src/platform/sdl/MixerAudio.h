@@ -82,6 +82,7 @@ class MixerAudio : public AudioBackend {
     std::vector<std::unique_ptr<Slot>> slots_;
     std::atomic<bool> stop_{false};
     std::thread worker_;
+    int pumps_ = 0;
 
     std::map<int, Voice> voices_;
     std::vector<int> channelVoice_;  // the voice each mixer channel was last given
