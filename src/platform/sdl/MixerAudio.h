@@ -66,6 +66,9 @@ class MixerAudio : public AudioBackend {
     };
 
     void Work();
+    // Synthesises one clip's samples; on the worker, or on the main thread where there are no threads.
+    void Make(Slot& slot);
+    void MakeNextClip();
     Slot* Find(const std::string& clip) const;
     // The finished samples of a clip, null (reported once) when it could not be made.
     std::shared_ptr<const std::vector<float>> SamplesOf(Slot& slot);
@@ -84,6 +87,7 @@ class MixerAudio : public AudioBackend {
     std::vector<std::unique_ptr<Slot>> slots_;
     std::atomic<bool> stop_{false};
     std::thread worker_;
+    int pumps_ = 0;
 
     std::map<int, Voice> voices_;
     int nextVoice_ = 1;
