@@ -61,11 +61,22 @@ bool FrameCompositor::Update(DisplayList& frame, int width, int height) {
 }
 
 void FrameCompositor::Redraw() {
+    // The sky is drawn first, opaque, over everything: then what was there needs no clearing.
+    const DrawOp* first = shown_.ops.empty() ? nullptr : &shown_.ops.front();
+    SDL_BlendMode firstBlend = SDL_BLENDMODE_BLEND;
+    if (first && first->kind == DrawOp::Kind::Copy && first->tint.a == 255) {
+        SDL_GetTextureBlendMode(first->texture, &firstBlend);
+    }
     for (const SDL_Rect& rect : damage_) {
         SDL_RenderSetClipRect(renderer_, &rect);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, &rect);
+        SDL_Rect covered;
+        bool cleared = firstBlend == SDL_BLENDMODE_NONE &&
+                       SDL_IntersectRect(&rect, &first->bounds, &covered) && SDL_RectEquals(&covered, &rect);
+        if (!cleared) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &rect);
+        }
         Replay(renderer_, shown_, &rect, inPlace_ ? software_ : nullptr);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
