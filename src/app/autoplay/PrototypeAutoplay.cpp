@@ -107,6 +107,8 @@ int RunPrototypeAutoplay(GameSession& session, const std::string& text) {
             Say("  level " + std::to_string(number) + " never loaded");
             break;
         }
+        // The roads make their colliders in their first frame.
+        driver.Frames(2);
         double start = driver.Seconds();
         Ref<PlayerControll> unit = map->player;
         std::string problem = PlayMap(driver, *map);
