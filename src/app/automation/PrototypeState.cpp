@@ -31,7 +31,7 @@ json Nodes(const NodeMatrix& m) {
     return nodes;
 }
 
-// Nodes that carry a flag of this name now.
+// The node of every flag of this name, once per flag.
 json FlagNodes(const SpawmMap& map, const std::string& name) {
     json nodes = json::array();
     for (int r = 0; r < kNodeCount; ++r) {
@@ -42,7 +42,6 @@ json FlagNodes(const SpawmMap& map, const std::string& name) {
         for (const auto& child : node->Children()) {
             if (child->name == name && !child->IsDestroying()) {
                 nodes.push_back(r);
-                break;
             }
         }
     }
