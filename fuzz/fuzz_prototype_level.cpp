@@ -33,7 +33,8 @@ GameSession& Session() {
     static GameSession* session = [] {
         Screen::width = 1080;
         Screen::height = 1920;
-        static std::string folder = (std::filesystem::temp_directory_path() / "zorvex-fuzz-prototype").string();
+        static std::string folder =
+            (std::filesystem::temp_directory_path() / "zorvex-fuzz-prototype").string();
         std::filesystem::create_directories(folder);
         RunOptions options;
         options.headless = true;

@@ -19,7 +19,8 @@ constexpr int32_t kLevels = 12;
 const std::string& Folder() {
     static std::string folder = [] {
         std::string path =
-            (std::filesystem::temp_directory_path() / ("zorvex-fuzz-save-" + std::to_string(getpid()))).string();
+            (std::filesystem::temp_directory_path() / ("zorvex-fuzz-save-" + std::to_string(getpid())))
+                .string();
         std::filesystem::create_directories(path);
         return path;
     }();

@@ -1,10 +1,10 @@
 #include "app/HeadlessMain.h"
 
 #include "app/GameSession.h"
+#include "app/PrototypeScene.h"
 #include "app/automation/CommandSet.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/WindowCommands.h"
-#include "app/PrototypeScene.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/PrototypeAutoplay.h"
 #include "engine/canvas/Screen.h"

@@ -31,8 +31,9 @@ std::function<void()> Call(Ref<GameController> target, void (GameController::*ha
     };
 }
 
-GameObject* WideButton(GameObject* parent, const std::string& name, Vector2 position, const std::string& sprite,
-                       Color color, const std::string& label, std::function<void()> handler) {
+GameObject* WideButton(GameObject* parent, const std::string& name, Vector2 position,
+                       const std::string& sprite, Color color, const std::string& label,
+                       std::function<void()> handler) {
     GameObject* button = AddButton(parent, name, position, kWideButton, sprite, color, std::move(handler));
     AddText(button, "Label", {0, 4}, label, 68, kWhite);
     return button;
@@ -52,7 +53,8 @@ void BuildStart(GameController& gc, GameObject* canvas) {
     AddText(panel, "Title", {0, kTitleY}, "Line Drawing", 120, kCream);
     AddText(panel, "Subtitle", {0, kTitleY - 130}, "Tap a road, win by the larger number", 52, kWhite);
     gc.cointText = AddCoinPill(panel, "Coins", {0, 160}).value;
-    WideButton(panel, "BtnNewGame", {0, -120}, "button_green", kGreen, "Play", Call(ref, &GameController::NewGame));
+    WideButton(panel, "BtnNewGame", {0, -120}, "button_green", kGreen, "Play",
+               Call(ref, &GameController::NewGame));
     WideButton(panel, "BtnShowSelectLevel", {0, -320}, "button_blue", kBlue, "Levels",
                Call(ref, &GameController::ShowSelectLevel));
     gc.startGamePanel = panel;
@@ -65,12 +67,12 @@ void BuildSelect(GameController& gc, GameObject* canvas) {
     for (int i = 0; i < GameController::MAXLEVEL; ++i) {
         int level = i + 1;
         Vector2 at{float(i % 3 - 1) * 280, 420 - float(i / 3) * 280};
-        GameObject* button = AddButton(panel, std::to_string(level), at, kLevelButton, "level_current", kYellow,
-                                       [ref, level] {
-                                           if (ref) {
-                                               ref->SelectLevel(level);
-                                           }
-                                       });
+        GameObject* button =
+            AddButton(panel, std::to_string(level), at, kLevelButton, "level_current", kYellow, [ref, level] {
+                if (ref) {
+                    ref->SelectLevel(level);
+                }
+            });
         AddText(button, "Number", {0, 4}, std::to_string(level), 90, kWhite);
         gc.buttonLevelArr.emplace_back(button);
     }
@@ -92,8 +94,8 @@ void BuildInGame(GameController& gc, GameObject* canvas) {
 void BuildResult(GameController& gc, GameObject* canvas, bool won) {
     Ref<GameController> ref(&gc);
     GameObject* panel = Panel(canvas, won ? "PanelWin" : "PanelLose", "", kDim);
-    AddImage(panel, "Banner", {0, 420}, {900, 360}, won ? "banner_win" : "banner_lose", kWhite)->raycastTarget =
-        false;
+    AddImage(panel, "Banner", {0, 420}, {900, 360}, won ? "banner_win" : "banner_lose", kWhite)
+        ->raycastTarget = false;
     AddText(panel, "Title", {0, 160}, won ? "Map won!" : "Your unit fell", 96, won ? kGold : kRed);
     if (won) {
         gc.nextLevelButton = WideButton(panel, "BtnNext", {0, -120}, "button_green", kGreen, "Next",

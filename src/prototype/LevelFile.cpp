@@ -107,7 +107,8 @@ std::string Check(const NodeMatrix& m) {
         std::string node = "node " + std::to_string(r);
         int32_t kind = m[r][kObjectColumn];
         if (kind < 0 || kind > kLastObjType) {
-            return node + ": object kind " + std::to_string(kind) + " is not 0-" + std::to_string(kLastObjType);
+            return node + ": object kind " + std::to_string(kind) + " is not 0-" +
+                   std::to_string(kLastObjType);
         }
         for (int c = 0; c < kRoadColumns; ++c) {
             if (!HasRoad(m, r, c)) {

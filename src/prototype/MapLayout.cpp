@@ -76,8 +76,8 @@ std::string CheckClearance(const NodeMatrix& matrix) {
             }
             if (DistanceToSegment(NodePosition(n), NodePosition(road.from), NodePosition(road.to)) <
                 kClearance) {
-                return "the road from node " + std::to_string(road.from) + " to node " + std::to_string(road.to) +
-                       " runs over node " + std::to_string(n);
+                return "the road from node " + std::to_string(road.from) + " to node " +
+                       std::to_string(road.to) + " runs over node " + std::to_string(n);
             }
         }
     }

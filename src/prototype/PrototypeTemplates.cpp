@@ -141,7 +141,8 @@ PrefabRef Line(const char* name, float width, Color color, int order, bool road)
 
 void FillPrototypeMap(SpawmMap& map, GameObject* parent) {
     map.partOfMap = {Ground()};
-    map.objSpawm[static_cast<int>(ObjType::NormalBoss)] = Enemy("NormalBoss", "proto_normal_boss", kEnemyLayer);
+    map.objSpawm[static_cast<int>(ObjType::NormalBoss)] =
+        Enemy("NormalBoss", "proto_normal_boss", kEnemyLayer);
     map.objSpawm[static_cast<int>(ObjType::BigBoss)] = Enemy("BigBoss", "proto_big_boss", kBigBossLayer);
     map.objSpawm[static_cast<int>(ObjType::Shield)] = Plain("Shield", "proto_shield", 0, false);
     map.objSpawm[static_cast<int>(ObjType::Hotstage)] = Giver("Hotstage", "proto_hostage");

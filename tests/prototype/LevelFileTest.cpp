@@ -43,8 +43,7 @@ TEST_P(AcceptedLineTest, FillsTheRowWithTheFifteenNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     LevelFile, AcceptedLineTest,
-    ::testing::Values(
-                      LineForm{"BracesAndTrailingComma", "{0,0,0,0,0,0,0,0,0,0,1,0,0,1,-20},"},
+    ::testing::Values(LineForm{"BracesAndTrailingComma", "{0,0,0,0,0,0,0,0,0,0,1,0,0,1,-20},"},
                       LineForm{"BracesWithoutComma", "{0,0,0,0,0,0,0,0,0,0,1,0,0,1,-20}"},
                       LineForm{"NoBraces", "0,0,0,0,0,0,0,0,0,0,1,0,0,1,-20"},
                       LineForm{"BlanksAroundNumbers", " { 0 , 0 , 0 , 0 , 0 ,0,0,0,0,0,1,0,\t0,1, -20 } , "},
@@ -64,7 +63,8 @@ TEST(LevelFileTest, TheBigBossLineFillsItsRowLikeTheBuiltInNodeOneWithoutTheRoad
 
 TEST(LevelFileTest, OnlyTheFirstThirteenLinesAreRead) {
     std::string fault;
-    auto matrix = LevelFile::Parse(File(kEmptyLine, 0) + "# a note for the designer, not a node\n{x}\n", fault);
+    auto matrix =
+        LevelFile::Parse(File(kEmptyLine, 0) + "# a note for the designer, not a node\n{x}\n", fault);
     EXPECT_TRUE(matrix) << fault;
 }
 
@@ -100,11 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"NotANumber", File("{0,0,0,0,0,zero,0,0,0,0,0,0,0,0,0}", 4), "line 5: 'zero' is not"},
         Refused{"PastThirtyTwoBits", File("{0,0,0,0,0,0,0,0,0,0,0,0,0,5,2147483648}", 0), "'2147483648'"},
         Refused{"BraceInTheMiddle", File("{0,0,0,0,0,0,0},{0,0,0,0,0,0,0,0}", 0), "'0}' is not"},
-        Refused{"ObjectKindEight", File("{0,0,0,0,0,0,0,0,0,0,0,0,0,8,5}", 0), "node 0: object kind 8 is not 0-7"},
+        Refused{"ObjectKindEight", File("{0,0,0,0,0,0,0,0,0,0,0,0,0,8,5}", 0),
+                "node 0: object kind 8 is not 0-7"},
         Refused{"NegativeObjectKind", File("{0,0,0,0,0,0,0,0,0,0,0,0,0,-1,5}", 6), "node 6: object kind -1"},
-        Refused{"RoadToItself", File("{0,0,0,0,1,0,0,0,0,0,0,0,0,1,5}", 4), "node 4: a road to the node itself"},
-        Refused{"RoadToAnEmptyNode", File("{0,0,1,0,0,0,0,0,0,0,0,0,0,1,5}", 4), "a road to node 2, which is not"},
-        Refused{"RoadFromAnEmptyNode", File("{0,0,0,0,0,0,0,0,0,0,1,0,-1,0,0}", 4), "node 4 is not in play but"},
+        Refused{"RoadToItself", File("{0,0,0,0,1,0,0,0,0,0,0,0,0,1,5}", 4),
+                "node 4: a road to the node itself"},
+        Refused{"RoadToAnEmptyNode", File("{0,0,1,0,0,0,0,0,0,0,0,0,0,1,5}", 4),
+                "a road to node 2, which is not"},
+        Refused{"RoadFromAnEmptyNode", File("{0,0,0,0,0,0,0,0,0,0,1,0,-1,0,0}", 4),
+                "node 4 is not in play but"},
         Refused{"NoPlayer", Lines(13), "no node in play holds the player"},
         Refused{"TwoPlayers", File(kPlayerLine, 3), "the player stands on nodes 3 and 10"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -59,7 +59,8 @@ TEST(MapSolverTest, OnTheBuiltInMapTheBestWayTakesEveryNodeBeforeTheBigBoss) {
 }
 
 TEST(MapSolverTest, ATrapThatTakesTheArmyToZeroIsALoss) {
-    NodeMatrix m = Map({{10, Row(ObjType::Player, 10, {7})}, {7, Row(ObjType::Trap, 99, {4})},
+    NodeMatrix m = Map({{10, Row(ObjType::Player, 10, {7})},
+                        {7, Row(ObjType::Trap, 99, {4})},
                         {4, Row(ObjType::BigBoss, 1)}});
     WalkOutcome outcome = MapSolver::Play(m, {10, 7, 4});
     EXPECT_EQ(outcome.end, WalkEnd::LostTrap);
@@ -68,7 +69,8 @@ TEST(MapSolverTest, ATrapThatTakesTheArmyToZeroIsALoss) {
 
 TEST(MapSolverTest, ArmySumsSaturateInsteadOfWrapping) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    NodeMatrix m = Map({{10, Row(ObjType::Player, kMax - 5, {7})}, {7, Row(ObjType::Hotstage, 100, {4})},
+    NodeMatrix m = Map({{10, Row(ObjType::Player, kMax - 5, {7})},
+                        {7, Row(ObjType::Hotstage, 100, {4})},
                         {4, Row(ObjType::BigBoss, 1000)}});
     WalkOutcome outcome = MapSolver::Play(m, {10, 7, 4});
     EXPECT_EQ(outcome.end, WalkEnd::Won);
@@ -77,7 +79,8 @@ TEST(MapSolverTest, ArmySumsSaturateInsteadOfWrapping) {
 }
 
 TEST(MapSolverTest, ANodeActsOnlyOnTheFirstEntry) {
-    NodeMatrix m = Map({{7, Row(ObjType::Player, 10, {4, 10})}, {4, Row(ObjType::Hotstage, 10)},
+    NodeMatrix m = Map({{7, Row(ObjType::Player, 10, {4, 10})},
+                        {4, Row(ObjType::Hotstage, 10)},
                         {10, Row(ObjType::BigBoss, 25)}});
     EXPECT_EQ(MapSolver::Play(m, {7, 4, 7, 4, 7, 10}).end, WalkEnd::LostFight);
     EXPECT_EQ(MapSolver::Play(m, {7, 4, 7, 10}).end, WalkEnd::LostFight);
@@ -97,7 +100,8 @@ TEST(MapSolverTest, AMapWithNothingToTakeIsStuck) {
 }
 
 TEST(MapLayoutTest, ARoadGivenBothWaysIsDrawnOnceFromTheLowerNode) {
-    NodeMatrix m = Map({{2, Row(ObjType::Nothing, 0, {5})}, {5, Row(ObjType::Player, 3, {2, 8})},
+    NodeMatrix m = Map({{2, Row(ObjType::Nothing, 0, {5})},
+                        {5, Row(ObjType::Player, 3, {2, 8})},
                         {8, Row(ObjType::Nothing, 0)}});
     std::vector<Road> roads = RoadsOf(m);
     ASSERT_EQ(roads.size(), 2u);
@@ -113,8 +117,8 @@ TEST(MapLayoutTest, TheBuiltInMapHasSixRoads) {
 }
 
 TEST(MapLayoutTest, ARoadOverAThirdNodeIsReported) {
-    NodeMatrix m = Map({{1, Row(ObjType::BigBoss, 1, {7})}, {4, Row(ObjType::Nothing, 0)},
-                        {7, Row(ObjType::Player, 3)}});
+    NodeMatrix m = Map(
+        {{1, Row(ObjType::BigBoss, 1, {7})}, {4, Row(ObjType::Nothing, 0)}, {7, Row(ObjType::Player, 3)}});
     EXPECT_EQ(CheckClearance(m), "the road from node 1 to node 7 runs over node 4");
 }
 

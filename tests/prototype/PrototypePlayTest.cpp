@@ -2,6 +2,12 @@
 // win and lose screens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
+#include "engine/canvas/SpriteRenderer.h"
+#include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
 #include "prototype/DrawLineRender.h"
 #include "prototype/ID_Map.h"
 #include "prototype/MapLayout.h"
@@ -16,6 +22,20 @@ using nlohmann::json;
 constexpr const char* kPlay = "click BtnNewGame\nwait 0.5\n";
 
 class PrototypePlayTest : public PrototypeTest {};
+
+// Every object kind on the board: the top two rows hold the six kinds, the player stands below them.
+NodeMatrix LevelFileForEveryKind() {
+    NodeMatrix m{};
+    const ObjType kinds[] = {ObjType::NormalBoss, ObjType::BigBoss, ObjType::Shield,
+                             ObjType::Hotstage,   ObjType::Man,     ObjType::Trap};
+    for (int r = 0; r < kNodeCount; ++r) {
+        m[r][kKindColumn] = r < 6 || r == 7 ? 0 : -1;
+        m[r][kObjectColumn] = r < 6 ? static_cast<int32_t>(kinds[r]) : r == 7 ? 7 : 0;
+        m[r][kNumberColumn] = 5;
+    }
+    m[4][7] = 1;
+    return m;
+}
 
 TEST_F(PrototypePlayTest, WithNoLevelFilePlayBuildsTheBuiltInMapAfterAFifthOfASecond) {
     Start();
@@ -202,6 +222,33 @@ TEST_F(PrototypeTest, ALevelRoadSeenFromItsFarEndLogsBothEnds) {
     Start();
     Script(kPlay);
     EXPECT_TRUE(Logged("-1.800000 1.800000"));
+}
+
+// Every picture the prototype's pieces and screens name, as a map of the whole board shows them.
+TEST_F(PrototypeTest, EveryPictureTheScenesPiecesNameIsShipped) {
+    Start();
+    SpawmMap::Ins->treeList = LevelFileForEveryKind();
+    Script(kPlay);
+    std::set<std::string> names;
+    for (const auto& root : Engine::Get().Roots()) {
+        for (auto* sprite : root->GetComponentsInChildren<SpriteRenderer>(true)) {
+            names.insert(sprite->sprite);
+        }
+        for (auto* image : root->GetComponentsInChildren<Image>(true)) {
+            names.insert(image->sprite);
+        }
+    }
+    names.erase("");
+    for (const char* piece :
+         {"proto_ground", "proto_road", "proto_player", "proto_normal_boss", "proto_big_boss", "proto_shield",
+          "proto_hostage", "proto_man", "proto_trap", "flag_blue", "flag_red"}) {
+        EXPECT_TRUE(names.count(piece)) << piece << " is not on the board";
+    }
+    names.insert({"proto_arrow_up", "proto_arrow_down"});
+    for (const std::string& name : names) {
+        EXPECT_TRUE(std::filesystem::exists(std::string(ZORVEX_SOURCE_DIR) + "/data/art/" + name + ".svg"))
+            << name;
+    }
 }
 
 TEST(DrawLineRenderTest, TheColliderTurnsByTheRoadsAngle) {

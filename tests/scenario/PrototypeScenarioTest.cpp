@@ -40,7 +40,8 @@ TEST(PrototypeScenarioTest, ALostFightShowsTheLoseScreenAndHomeLeadsToTheStart) 
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.state["prototype"]["screen"], "lose");
     EXPECT_EQ(run.state["prototype"]["unit"]["shown"], false);
-    RunResult home = RunZorvex(dir, "click BtnNewGame\nwait 0.5\ntap-road 1\nwait 12\nclick BtnLoseHome\n", kPrototype);
+    RunResult home =
+        RunZorvex(dir, "click BtnNewGame\nwait 0.5\ntap-road 1\nwait 12\nclick BtnLoseHome\n", kPrototype);
     EXPECT_EQ(home.state["prototype"]["screen"], "start");
 }
 
@@ -80,8 +81,9 @@ TEST(PrototypeScenarioTest, AMalformedLevelFileIsRefusedAndThePlayerStaysOnTheSt
     RunResult run = RunZorvex(dir, "click BtnNewGame\nwait 0.5\n", kPrototype);
     unsetenv("ZORVEX_DATA");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("data/prototype/Level1.txt: 1 lines, a level needs 13; the level is not loaded"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("data/prototype/Level1.txt: 1 lines, a level needs 13; the level is not loaded"),
+        std::string::npos)
         << run.output;
     EXPECT_EQ(run.state["prototype"]["screen"], "start");
     EXPECT_TRUE(run.state["prototype"]["roads"].empty());

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     // The prototype's levels, where the data folder carries them.
     int prototypeFailed = 0;
     if (std::filesystem::is_directory(std::filesystem::path(dataDir) / "prototype")) {
-        for (const auto& level : zx::levelcheck::CheckPrototypeLevels(dataDir, zx::GameController::MAXLEVEL)) {
+        for (const auto& level :
+             zx::levelcheck::CheckPrototypeLevels(dataDir, zx::GameController::MAXLEVEL)) {
             std::printf("%s\n", level.Line().c_str());
             prototypeFailed += level.ok ? 0 : 1;
         }

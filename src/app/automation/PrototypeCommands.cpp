@@ -15,7 +15,8 @@ namespace {
 void TapRoad(ScriptContext& context, const ScriptLine& line) {
     Vector2 screen;
     if (!RoadScreenPoint(line.Integer(0), screen)) {
-        Log::Info("script line " + std::to_string(line.number) + ": no road " + std::to_string(line.Integer(0)));
+        Log::Info("script line " + std::to_string(line.number) + ": no road " +
+                  std::to_string(line.Integer(0)));
         context.RunFrames(1);
         return;
     }

@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 const char* KindName(int kind) {
-    static const char* kNames[] = {"Nothing", "NormalBoss", "BigBoss", "Shield",
+    static const char* kNames[] = {"Nothing",  "NormalBoss", "BigBoss", "Shield",
                                    "Hotstage", "Man",        "Trap",    "Player"};
     return kind >= 0 && kind <= kLastObjType ? kNames[kind] : "?";
 }
@@ -25,7 +25,8 @@ json Nodes(const NodeMatrix& m) {
     json nodes = json::array();
     for (int r = 0; r < kNodeCount; ++r) {
         if (InPlay(m, r)) {
-            nodes.push_back({{"node", r}, {"object", KindName(m[r][kObjectColumn])}, {"number", m[r][kNumberColumn]}});
+            nodes.push_back(
+                {{"node", r}, {"object", KindName(m[r][kObjectColumn])}, {"number", m[r][kNumberColumn]}});
         }
     }
     return nodes;

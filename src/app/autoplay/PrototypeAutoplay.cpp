@@ -103,7 +103,8 @@ int RunPrototypeAutoplay(GameSession& session, const std::string& text) {
     int won = 0;
     bool pressed = driver.Click("BtnNewGame");
     for (int number = range->from; number <= last && pressed && map && gc; ++number) {
-        if (!driver.WaitUntil([&] { return map && map->playedLevel == number && map->player; }, kStepTimeout)) {
+        if (!driver.WaitUntil([&] { return map && map->playedLevel == number && map->player; },
+                              kStepTimeout)) {
             Say("  level " + std::to_string(number) + " never loaded");
             break;
         }
@@ -112,9 +113,9 @@ int RunPrototypeAutoplay(GameSession& session, const std::string& text) {
         double start = driver.Seconds();
         Ref<PlayerControll> unit = map->player;
         std::string problem = PlayMap(driver, *map);
-        bool ended = problem.empty() && driver.WaitUntil(
-                                            [&] { return gc && (gc->Screen() == "win" || gc->Screen() == "lose"); },
-                                            kStepTimeout);
+        bool ended = problem.empty() &&
+                     driver.WaitUntil([&] { return gc && (gc->Screen() == "win" || gc->Screen() == "lose"); },
+                                      kStepTimeout);
         if (problem.empty() && !ended) {
             problem = "no result screen came";
         }
