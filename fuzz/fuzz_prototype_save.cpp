@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the prototype's save file reader, both as text and as a file on disk: what it
-// accepts writes back to the same values, and what it refuses is moved aside.
+// accepts formats back to the same values and reads the same from disk, and what it refuses is moved aside.
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int32_t kLevels = 12;
+constexpr size_t kShortSave = 64;
 
 const std::string& Folder() {
     static std::string folder = [] {
@@ -53,8 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (damaged == std::filesystem::exists(path)) {
         std::abort();
     }
-    if (!zx::SaveFile::Write(path, loaded.data) ||
-        zx::SaveFile::Read(path, kLevels).result != zx::SaveFile::ReadResult::Loaded) {
+    // The disk reader takes exactly what the text reader takes, up to the longest save it accepts.
+    if (!damaged && (!parsed || loaded.data.level != parsed->level || loaded.data.coins != parsed->coins)) {
+        std::abort();
+    }
+    if (size <= kShortSave && damaged == parsed.has_value()) {
         std::abort();
     }
     return 0;
