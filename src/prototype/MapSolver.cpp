@@ -35,8 +35,8 @@ class Search {
     explicit Search(const NodeMatrix& m) : m_(m) {
         for (int r = 0; r < kNodeCount; ++r) {
             if (InPlay(m, r) && Acts(ObjectAt(m, r))) {
-                bit_[r] = int(targets_.size());
-                targets_.push_back(r);
+                int next = int(bit_.size());
+                bit_[r] = next;
             }
         }
     }
@@ -148,7 +148,6 @@ class Search {
     }
 
     const NodeMatrix& m_;
-    std::vector<int> targets_;
     std::map<int, int> bit_;
     std::map<uint64_t, Tally> memo_;
 };
