@@ -157,6 +157,10 @@ Co GameController::ShowLoseLater() {
     }
 }
 
+bool GameController::MapInFront() const {
+    return Screen() == "game";
+}
+
 std::string GameController::Screen() const {
     if (Shown(winGamePanel)) {
         return "win";

@@ -53,6 +53,8 @@ class GameController : public Behaviour {
     // The unit was beaten: the lose screen follows.
     void LoseGame();
 
+    // The in-game screen is the one shown, so a tap is meant for the map.
+    bool MapInFront() const;
     // The screen in front: "start", "select", "game", "win" or "lose".
     std::string Screen() const;
 

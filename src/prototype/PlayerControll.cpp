@@ -52,9 +52,14 @@ bool PlayerControll::MapWon() const {
     return controller && controller->endGame;
 }
 
+bool PlayerControll::MapShown() const {
+    GameController* controller = Controller();
+    return controller && controller->MapInFront();
+}
+
 void PlayerControll::Update() {
     Vector2 point;
-    if (!MapWon() && nextClick && !Resolving() && PressOnMap(point)) {
+    if (!MapWon() && nextClick && !Resolving() && MapShown() && PressOnMap(point)) {
         nextClick = false;
         CheckMovePlayer(point);
         indexPos = StartPos(transform().Position().XY());

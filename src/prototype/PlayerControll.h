@@ -49,6 +49,8 @@ class PlayerControll : public Behaviour {
     // A fight or an item still waits to resolve; taps wait for it.
     bool Resolving() const { return pendingContacts_ > 0; }
     bool MapWon() const;
+    // Taps reach the unit only while its map is the screen in front.
+    bool MapShown() const;
 
   private:
     SpawmMap* Map() const;

@@ -144,6 +144,26 @@ TEST_F(PrototypePlayTest, WalkingBackToTheStartLogsADefeatLaterAndPlayGoesOn) {
     EXPECT_EQ(Screen(), "game");
 }
 
+TEST_F(PrototypePlayTest, AMapBuiltBehindTheStartScreenTakesNoTaps) {
+    // One road from the unit on node 12 to node 10, low on the screen where the start screen has no button.
+    std::string text;
+    for (int r = 0; r < kNodeCount; ++r) {
+        text += r == 12   ? "0,0,0,0,0,0,0,0,0,0,1,0,0,7,10\n"
+                : r == 10 ? "0,0,0,0,0,0,0,0,0,0,0,0,0,2,5\n"
+                          : "0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0\n";
+    }
+    WriteLevel(1, text);
+    Start();
+    Script("click BtnNewGame\nclick BtnHome\nwait 0.5\n");
+    ASSERT_EQ(Screen(), "start");
+    ASSERT_EQ(SpawmMap::Ins->roads.size(), 1u)
+        << "the map is built 0.2 s after Play, even behind the start screen";
+    Script("tap-road 0\nwait 1\n");
+    EXPECT_EQ(Screen(), "start");
+    EXPECT_EQ(State()["unit"]["moving"], false);
+    EXPECT_EQ(State()["unit"]["position"], json::array({NodePosition(12).x, NodePosition(12).y}));
+}
+
 TEST_F(PrototypePlayTest, ALongFrameLandsTheUnitOnThePointInsteadOfOvershooting) {
     Start();
     Script(kPlay);
