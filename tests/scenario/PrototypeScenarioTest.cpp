@@ -100,5 +100,16 @@ TEST(PrototypeScenarioTest, TheBotWinsAllTwelveLevels) {
     EXPECT_EQ(ReadFile(dir.Path() + "/data/SaveLevel.json"), "12\n10\n");
 }
 
+TEST(PrototypeScenarioTest, TheBotPlaysARangeAndRefusesOneBeyondTheTwelfthLevel) {
+    TempDir dir;
+    RunResult range = RunZorvex(dir, "", {"--scene", "prototype", "--autoplay", "11-12"});
+    EXPECT_EQ(range.exitCode, 0) << range.output;
+    EXPECT_NE(range.output.find("     11  won"), std::string::npos) << range.output;
+    EXPECT_NE(range.output.find("Won 2 of 2 prototype levels."), std::string::npos) << range.output;
+    RunResult beyond = RunZorvex(dir, "", {"--scene", "prototype", "--autoplay", "12-13"});
+    EXPECT_EQ(beyond.exitCode, 2) << beyond.output;
+    EXPECT_NE(beyond.output.find("the prototype has levels 1-12"), std::string::npos) << beyond.output;
+}
+
 }  // namespace
 }  // namespace zx::test
