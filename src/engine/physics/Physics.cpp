@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/TriggerPairs.h"
 #include "engine/scene/GameObject.h"
@@ -88,8 +89,11 @@ std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> Physics::OverlappingPai
             continue;
         }
         Vector2 center = c->Center(), half = c->HalfExtents();
-        // A little wider than the box, so rounding never hides a pair the exact test below would accept.
-        Vector2 reach{half.x + kBroadMargin, half.y + kBroadMargin};
+        auto [ax, ay] = c->Axes();
+        // The upright box around the (possibly turned) collider, a little wider, so that rounding never
+        // hides a pair the exact test below would accept.
+        Vector2 reach{half.x * std::abs(ax.x) + half.y * std::abs(ay.x) + kBroadMargin,
+                      half.x * std::abs(ax.y) + half.y * std::abs(ay.y) + kBroadMargin};
         live.push_back(c);
         boxes.push_back({center - reach, center + reach, int(c->world), c->isTrigger});
     }

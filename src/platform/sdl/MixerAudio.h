@@ -34,6 +34,9 @@ class MixerAudio : public AudioBackend {
     static std::vector<std::string> AllClips();
     // Takes in finished clips and starts the voices that waited for them; cheap when nothing changed.
     void Pump();
+    // Where no worker thread can be started: synthesises the next clip not yet made, between frames, so
+    // start-up shows the first frame before any sound is made. False once every clip is made.
+    bool MakeNextClip();
     // Blocks until the worker has made every prepared clip (tests and measurements).
     void WaitUntilReady();
 
@@ -68,7 +71,6 @@ class MixerAudio : public AudioBackend {
     void Work();
     // Synthesises one clip's samples; on the worker, or on the main thread where there are no threads.
     void Make(Slot& slot);
-    void MakeNextClip();
     Slot* Find(const std::string& clip) const;
     // The finished samples of a clip, null (reported once) when it could not be made.
     std::shared_ptr<const std::vector<float>> SamplesOf(Slot& slot);
@@ -87,7 +89,6 @@ class MixerAudio : public AudioBackend {
     std::vector<std::unique_ptr<Slot>> slots_;
     std::atomic<bool> stop_{false};
     std::thread worker_;
-    int pumps_ = 0;
 
     std::map<int, Voice> voices_;
     int nextVoice_ = 1;
