@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 
@@ -26,12 +27,25 @@ Vector2 Collider2D::HalfExtents() const {
 }
 
 bool Collider2D::Contains(Vector2 point) const {
+    if (AsEdge()) {
+        return false;
+    }
     Vector2 c = Center();
     Vector2 h = HalfExtents();
     return std::abs(point.x - c.x) <= h.x && std::abs(point.y - c.y) <= h.y;
 }
 
 bool Collider2D::Overlaps(const Collider2D& other) const {
+    const EdgeCollider2D* edge = AsEdge();
+    const EdgeCollider2D* otherEdge = other.AsEdge();
+    if (edge || otherEdge) {
+        // Two segments never trigger each other; a segment meets a box where it crosses it.
+        if (edge && otherEdge) {
+            return false;
+        }
+        return edge ? edge->TouchesBox(other.Center(), other.HalfExtents())
+                    : otherEdge->TouchesBox(Center(), HalfExtents());
+    }
     Vector2 a = Center(), b = other.Center();
     Vector2 ha = HalfExtents(), hb = other.HalfExtents();
     return std::abs(a.x - b.x) <= ha.x + hb.x && std::abs(a.y - b.y) <= ha.y + hb.y;

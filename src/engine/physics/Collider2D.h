@@ -8,6 +8,8 @@ namespace zx {
 
 enum class PhysicsWorld { TwoD, ThreeD };
 
+class EdgeCollider2D;
+
 class Collider2D : public Behaviour {
   public:
     Vector2 size{1, 1};
@@ -21,8 +23,10 @@ class Collider2D : public Behaviour {
 
     Vector2 Center() const;
     Vector2 HalfExtents() const;
+    // Edges are no touch targets: a point never lies in one.
     bool Contains(Vector2 point) const;
     bool Overlaps(const Collider2D& other) const;
+    virtual const EdgeCollider2D* AsEdge() const { return nullptr; }
 };
 
 }  // namespace zx
