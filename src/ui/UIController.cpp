@@ -16,6 +16,7 @@
 #include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "game/route/LevelController.h"
 #include "services/ads/API.h"
 
@@ -251,6 +252,8 @@ void UIController::BtnHintClick() {
     AfterRewardedVideo([] {
         if (LevelController::Ins) {
             LevelController::Ins->Hint();
+        } else if (LevelMode2Controller::Ins) {
+            LevelMode2Controller::Ins->Hint();
         }
     });
 }

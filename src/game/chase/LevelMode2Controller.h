@@ -10,6 +10,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Prefab.h"
 #include "game/chase/PathGrid.h"
 
 namespace zx {
