@@ -13,10 +13,10 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
-#include "game/chase/LevelMode2Controller.h"
 #include "game/route/LevelController.h"
 #include "services/ads/API.h"
 

@@ -199,7 +199,8 @@ void LevelMode2Controller::Blast(const ZoneMode2& zone) {
     }
     blast->transform.SetPosition(zone.transform().Position());
     Ref<GameObject> done(blast);
-    Invoke("blast", [done] { Destroy(done.Get()); }, kBlastSeconds);
+    Invoke(
+        "blast", [done] { Destroy(done.Get()); }, kBlastSeconds);
 }
 
 void LevelMode2Controller::CheckArrival(AICharater& chaser) {
@@ -286,7 +287,8 @@ void LevelMode2Controller::CheckWin() {
     if (releasedCount == 0 || fighting_ || !arrivals_.empty()) {
         return;
     }
-    bool anyLeft = std::any_of(aiArr.begin(), aiArr.end(), [](const Ref<AICharater>& c) { return InPlay(c.Get()); });
+    bool anyLeft =
+        std::any_of(aiArr.begin(), aiArr.end(), [](const Ref<AICharater>& c) { return InPlay(c.Get()); });
     if (!anyLeft) {
         CallWin();
     }

@@ -39,8 +39,12 @@ struct Open {
 }  // namespace
 
 PathGrid::PathGrid(Vector2 origin, int cols, int rows, float cell)
-    : origin_(origin), cols_(cols), rows_(rows), cell_(cell),
-      walls_(size_t(cols) * size_t(rows), 0), blocks_(size_t(cols) * size_t(rows), 0) {}
+    : origin_(origin),
+      cols_(cols),
+      rows_(rows),
+      cell_(cell),
+      walls_(size_t(cols) * size_t(rows), 0),
+      blocks_(size_t(cols) * size_t(rows), 0) {}
 
 bool PathGrid::Inside(Vector2 world) const {
     return CellAt(world).has_value();
@@ -117,7 +121,8 @@ std::optional<std::vector<Vector2>> PathGrid::FindPath(Vector2 from, Vector2 to)
     uint32_t order = 0;
     cost[Index(*start)] = 0;
     open.push({Heuristic(*start, *goal), Heuristic(*start, *goal), order++, Index(*start)});
-    static constexpr int kSteps[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    static constexpr int kSteps[8][2] = {{1, 0}, {0, 1},  {-1, 0},  {0, -1},
+                                         {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     while (!open.empty()) {
         Open top = open.top();
         open.pop();
@@ -139,7 +144,8 @@ std::optional<std::vector<Vector2>> PathGrid::FindPath(Vector2 from, Vector2 to)
                 continue;
             }
             bool diagonal = step[0] != 0 && step[1] != 0;
-            if (diagonal && (!walkable({here.col + step[0], here.row}) || !walkable({here.col, here.row + step[1]}))) {
+            if (diagonal &&
+                (!walkable({here.col + step[0], here.row}) || !walkable({here.col, here.row + step[1]}))) {
                 continue;
             }
             int g = cost[top.index] + (diagonal ? kDiagonal : kStraight);

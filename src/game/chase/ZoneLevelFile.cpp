@@ -153,7 +153,8 @@ void ReadPieces(const JsonReader& root, ZoneLevelData& data) {
             if (!corners) {
                 return;
             }
-            WallData wall{ReadPoint((*corners)[0]).value_or(Vector2()), ReadPoint((*corners)[1]).value_or(Vector2())};
+            WallData wall{ReadPoint((*corners)[0]).value_or(Vector2()),
+                          ReadPoint((*corners)[1]).value_or(Vector2())};
             if (root.Ok() && (wall.min.x >= wall.max.x || wall.min.y >= wall.max.y)) {
                 (*walls)[i].Fail("must be [[left, bottom], [right, top]]");
                 return;

@@ -137,7 +137,8 @@ void BuildPillars(GameObject& root, LevelMode2Controller& level, const ZoneLevel
     }
     for (int pillar : data.hint) {
         const PillarData& at = data.pillars[size_t(pillar)];
-        GameObject* marker = Child(hints, "Hint" + std::to_string(pillar), at.pos + at.snap + Vector2(0, 0.55f));
+        GameObject* marker =
+            Child(hints, "Hint" + std::to_string(pillar), at.pos + at.snap + Vector2(0, 0.55f));
         AddSprite(marker, "hint_marker", {0.5f, 0.5f}, 12);
         level.lstHint.emplace_back(marker);
     }

@@ -115,8 +115,8 @@ bool ZoneMode2::ActOn(AICharater& chaser) {
             chaser.armyNumber = BasicMethod::DoubleArmy(chaser.armyNumber);
             break;
         case TypePoint::ItemX3:
-            chaser.armyNumber = BasicMethod::AddArmy(BasicMethod::DoubleArmy(chaser.armyNumber),
-                                                     chaser.armyNumber);
+            chaser.armyNumber =
+                BasicMethod::AddArmy(BasicMethod::DoubleArmy(chaser.armyNumber), chaser.armyNumber);
             break;
         case TypePoint::Bomb:
             beaten = true;
