@@ -103,7 +103,7 @@ struct Outcome {
 Outcome PlayLevel(AutoplayDriver& driver, const Ref<UIController>& ui, int number) {
     Outcome outcome;
     bool board = GameManager::IsBoardLevel(number);
-    LevelPlay play = board                         ? PlayBoardLevel(driver)
+    LevelPlay play = board                       ? PlayBoardLevel(driver)
                      : LevelMode2Controller::Ins ? PlayZoneLevel(driver)
                                                  : PlayRouteLevel(driver);
     if (!play.played) {
@@ -199,9 +199,9 @@ int RunAutoplay(GameSession& session, const std::string& text) {
         const char* mode = board ? "board" : LevelMode2Controller::Ins ? "zone" : "route";
         Outcome outcome = PlayLevel(driver, ui, number);
         char line[160];
-        std::snprintf(line, sizeof line, "  %5d  %-5s  %-6s  %5d  %5.1f s%s%s", number,
-                      mode, outcome.won ? "won" : "lost", HeroArmy(board),
-                      driver.Seconds() - start, outcome.detail.empty() ? "" : "   ", outcome.detail.c_str());
+        std::snprintf(line, sizeof line, "  %5d  %-5s  %-6s  %5d  %5.1f s%s%s", number, mode,
+                      outcome.won ? "won" : "lost", HeroArmy(board), driver.Seconds() - start,
+                      outcome.detail.empty() ? "" : "   ", outcome.detail.c_str());
         Say(line);
         if (!outcome.won) {
             break;

@@ -25,7 +25,8 @@ LevelPlay PlayZoneLevel(AutoplayDriver& driver) {
     // Pillars find their snap points in their first frame.
     auto snapsFound = [&] {
         for (int pillar : level->hintPillars) {
-            PillarCs* at = size_t(pillar) < level->lstPillar.size() ? level->lstPillar[size_t(pillar)].Get() : nullptr;
+            PillarCs* at =
+                size_t(pillar) < level->lstPillar.size() ? level->lstPillar[size_t(pillar)].Get() : nullptr;
             if (!at || !at->posSnap) {
                 return false;
             }
@@ -56,7 +57,8 @@ LevelPlay PlayZoneLevel(AutoplayDriver& driver) {
         driver.Frames(1);
         driver.Pointer(PointerAction::Kind::Up, to);
         if (head && head->pillar != target) {
-            play.problem = "rope head " + std::to_string(i + 1) + " did not reach pillar " + std::to_string(pillar);
+            play.problem =
+                "rope head " + std::to_string(i + 1) + " did not reach pillar " + std::to_string(pillar);
             return play;
         }
     }

@@ -22,6 +22,9 @@ class HeadRope : public Behaviour {
     void Update() override;
     void OnTriggerEnter(Collider2D& other) override;
     void OnTriggerExit(Collider2D& other) override;
+
+  private:
+    void ShowSnap();
 };
 
 }  // namespace zx

@@ -27,6 +27,9 @@ constexpr double kEndSeconds = 1.0;
 // Every chaser's way shut for this long, with no release to open one, loses the level.
 constexpr double kStuckSeconds = 1.5;
 constexpr double kBlastSeconds = 0.3;
+constexpr int kBlastSound = 39;
+// The figure's stepping animation, as the route mode walks units into a fight.
+constexpr int kRunSlot = 6;
 // The rope wall is this much wider than its line on each side, so no diagonal step crosses it.
 constexpr float kRopeHalfWidth = 0.05f;
 
@@ -34,6 +37,10 @@ void PlaySound(int id) {
     if (SoundController::Ins) {
         SoundController::Ins->PlaySound(id, 1);
     }
+}
+
+bool IsBoss(TypePoint kind) {
+    return kind == TypePoint::Boss || kind == TypePoint::Boss2 || kind == TypePoint::Boss3;
 }
 
 bool InPlay(const AICharater* chaser) {
@@ -113,13 +120,17 @@ void LevelMode2Controller::CheckTarGet() {
         chaser->target = hero;
         if (chaser->state == AICharater::State::Waiting) {
             chaser->state = AICharater::State::Chasing;
+            Character* figure = chaser->unit.Get();
+            // Bosses stride in with their idle stance; the others run.
+            if (figure && !IsBoss(chaser->kind)) {
+                figure->PlayAnimMenemy(kRunSlot, true);
+            }
         }
         if (GridAgent* agent = chaser->ai.Get()) {
             agent->SearchPath();
         }
     }
     stuckSeconds_ = 0;
-    PlaySound(12);
 }
 
 void LevelMode2Controller::RebuildBlocks() {
@@ -180,7 +191,7 @@ void LevelMode2Controller::ApplyZones(AICharater& chaser) {
         }
         TypePoint kind = zone->type;
         bool beaten = zone->ActOn(chaser);
-        PlaySound(kind == TypePoint::Trap || kind == TypePoint::Bomb ? 10 : 9);
+        PlaySound(kind == TypePoint::Bomb ? kBlastSound : kind == TypePoint::Trap ? 10 : 9);
         if (kind == TypePoint::Bomb) {
             Blast(*zone);
         }
@@ -243,8 +254,7 @@ Co LevelMode2Controller::FightRoutine() {
             enemy->state = AICharater::State::Beaten;
             enemy->gameObject->SetActive(false);
             PlaySound(8);
-            if (enemy->kind == TypePoint::Boss || enemy->kind == TypePoint::Boss2 ||
-                enemy->kind == TypePoint::Boss3) {
+            if (IsBoss(enemy->kind)) {
                 CallWin();
             }
             continue;
