@@ -145,7 +145,7 @@ void BuildPillars(GameObject& root, LevelMode2Controller& level, const ZoneLevel
     level.hintPillars = data.hint;
 }
 
-GameObject* BuildHead(GameObject* rope, const std::string& name, Vector2 at, TestLineCollider& line) {
+GameObject* BuildHead(GameObject* rope, const std::string& name, Vector2 at) {
     GameObject* object = Child(rope, name, at);
     auto* touch = object->AddComponent<Collider2D>();
     touch->size = {kHeadTouch, kHeadTouch};
@@ -154,23 +154,28 @@ GameObject* BuildHead(GameObject* rope, const std::string& name, Vector2 at, Tes
     volume->isTrigger = true;
     volume->size = {kHeadVolume, kHeadVolume};
     AddSprite(object, "rope_head", {0.45f, 0.45f}, 9);
-    object->AddComponent<HeadRope>()->line = &line;
+    object->AddComponent<HeadRope>();
     return object;
 }
 
 void BuildRope(GameObject& root, LevelMode2Controller& level, const ZoneLevelData& data) {
     GameObject* rope = NewObject("Rope", &root);
+    // Behaviours update in the order they were made: the heads move first, then the line follows them in
+    // the same frame.
+    GameObject* head1 = BuildHead(rope, "Head1", data.head1);
+    GameObject* head2 = BuildHead(rope, "Head2", data.head2);
     GameObject* lineObject = NewObject("Line", rope);
     lineObject->layer = kRopeLayer;
     AddSprite(lineObject, "rope_line", {1, TestLineCollider::kHeight}, 8);
     auto* line = lineObject->AddComponent<TestLineCollider>();
-    GameObject* head1 = BuildHead(rope, "Head1", data.head1, *line);
-    GameObject* head2 = BuildHead(rope, "Head2", data.head2, *line);
     line->head1 = head1;
     line->head2 = head2;
     level.rope = line;
-    level.lstHead.emplace_back(head1->GetComponent<HeadRope>());
-    level.lstHead.emplace_back(head2->GetComponent<HeadRope>());
+    for (GameObject* head : {head1, head2}) {
+        auto* piece = head->GetComponent<HeadRope>();
+        piece->line = line;
+        level.lstHead.emplace_back(piece);
+    }
 }
 
 }  // namespace
