@@ -66,7 +66,7 @@ TEST_F(ZoneLevelCheck, PlaysEveryPillarPairAndReportsTheLosingShare) {
                               "winning 0-0 0-2 1-1 2-2 (33% lose)"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("  1 zone     33% |"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  1 zone    33% |"), std::string::npos) << run.output;
 }
 
 TEST_F(ZoneLevelCheck, FailsAnUnwinnableLevel) {
