@@ -37,7 +37,8 @@ struct ZoneSolution {
 
 class ZoneSolver {
   public:
-    static constexpr double kFrame = 1.0 / 30.0;
+    // The game's own frame: a chase is decided frame by frame, so the proof plays it as the game does.
+    static constexpr double kFrame = 1.0 / 60.0;
     static constexpr double kMaxSeconds = 90;
 
     // Plays one placement to its end. Needs no engine live; makes and drops its own.
