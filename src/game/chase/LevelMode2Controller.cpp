@@ -110,6 +110,9 @@ void LevelMode2Controller::CheckTarGet() {
         return;
     }
     ++releasedCount;
+    if (GameObject* hand = tutorial.Get()) {
+        hand->SetActive(false);
+    }
     GameObject* hero = HeroObject();
     for (const Ref<AICharater>& entry : aiArr) {
         AICharater* chaser = entry.Get();

@@ -41,6 +41,7 @@ class LevelMode2Controller : public Behaviour {
     std::vector<Ref<GameObject>> lstHint;  // markers on the winning pillars, hidden until a hint
     std::vector<int> hintPillars;          // the pillar for each head in the winning placement
     PrefabRef blastPrefab;                 // a bomb's blast; it is on the stone-breaking layer
+    Ref<GameObject> tutorial;              // the hand showing the first move, gone at the first release
     float reach = 0.45f;                   // a chaser this near the hero has arrived
 
     enum class Result { Playing, Won, Lost, Left };

@@ -163,6 +163,10 @@ void ReadPieces(const JsonReader& root, ZoneLevelData& data) {
         }
     }
     data.background = root.StringOr("background", data.background);
+    data.tutorial = root.BoolOr("tutorial", false);
+    if (root.Ok() && data.tutorial && data.hint.size() != 2) {
+        root.Fail("tutorial: shows the hint's first move, so it needs a \"hint\"");
+    }
 }
 
 }  // namespace
@@ -171,7 +175,7 @@ std::optional<ZoneLevelData> ZoneLevelFile::Parse(const nlohmann::json& document
     JsonReader root(document);
     ZoneLevelData data;
     if (root.ObjectWith({"mode", "grid", "agent", "zones", "chasers", "rope", "pillars", "stones", "walls",
-                         "hint", "background", "about"})) {
+                         "hint", "tutorial", "background", "about"})) {
         if (root.String("mode").value_or("") != "zone") {
             root.Fail("mode: must be \"zone\"");
         }

@@ -50,6 +50,7 @@ struct ZoneLevelData {
     std::vector<Vector2> stones;
     std::vector<WallData> walls;
     std::vector<int> hint;  // the pillar of head 1 and of head 2 in the winning placement; empty if none
+    bool tutorial = false;  // a hand shows the first move of the hint: head 1 onto its pillar
     std::string background = "zone_background";
     int heroZones = 0;  // more than one is allowed (the last is the hero) but worth a warning
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/anim/Tween.h"
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
@@ -25,6 +26,7 @@ constexpr float kHeadTouch = 0.6f;
 constexpr float kHeadVolume = 0.3f;
 constexpr float kPillarVolume = 0.5f;
 constexpr float kBlastSide = 2.4f;
+constexpr double kTutorialSeconds = 1.4;
 
 SpriteRenderer* AddSprite(GameObject* object, const std::string& sprite, Vector2 size, int order) {
     auto* renderer = object->AddComponent<SpriteRenderer>();
@@ -178,6 +180,21 @@ void BuildRope(GameObject& root, LevelMode2Controller& level, const ZoneLevelDat
     }
 }
 
+// A hand that glides from head 1 to its pillar in the hint, over and over, until the first release.
+void BuildTutorial(GameObject& root, LevelMode2Controller& level, const ZoneLevelData& data) {
+    if (!data.tutorial) {
+        return;
+    }
+    const PillarData& pillar = data.pillars[size_t(data.hint[0])];
+    Vector2 to = pillar.pos + pillar.snap;
+    GameObject* hand = Child(&root, "Tutorial", data.head1);
+    AddSprite(Child(hand, "Hand", {0.25f, -0.3f}), "tutorial_hand", {0.7f, 0.7f}, 15);
+    DOMove(hand->transform, Vector3(to), kTutorialSeconds)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Restart);
+    level.tutorial = hand;
+}
+
 }  // namespace
 
 void BuildZoneLevel(GameObject& root, const ZoneLevelData& data) {
@@ -190,6 +207,7 @@ void BuildZoneLevel(GameObject& root, const ZoneLevelData& data) {
     BuildPillars(root, *level, data);
     BuildRope(root, *level, data);
     BuildChasers(root, *level, data);
+    BuildTutorial(root, *level, data);
 }
 
 }  // namespace zx

@@ -56,6 +56,30 @@ TEST_F(ZoneSetup, PlaysTheLevelMusicAndMakesTheHero) {
     EXPECT_TRUE(hero->lstCharChildUser.empty());
 }
 
+TEST_F(ZoneSetup, TheTutorialHandShowsTheHintsFirstMoveUntilTheFirstRelease) {
+    nlohmann::json map = ZoneMap();
+    map["tutorial"] = true;
+    ASSERT_TRUE(PlayZone(map));
+    GameObject* hand = Zone().tutorial.Get();
+    ASSERT_NE(hand, nullptr);
+    Vector3 start = hand->transform.Position();
+    Run(0.7);
+    Vector3 halfway = hand->transform.Position();
+    EXPECT_LT(Vector3::Distance(halfway, SnapOf(0)), Vector3::Distance(start, SnapOf(0)))
+        << "it glides towards the hint's pillar";
+    DragHead(1, {1.5f, -2.0f, 0});
+    EXPECT_TRUE(hand->activeSelf()) << "a release off every pillar releases nothing";
+    FixRope(0, 1);
+    EXPECT_FALSE(hand->activeSelf());
+}
+
+TEST(ZoneFileTutorial, NeedsAHint) {
+    nlohmann::json map = ZoneMap();
+    map["tutorial"] = true;
+    map.erase("hint");
+    EXPECT_FALSE(ZoneLevelFile::Parse(map, "test").has_value());
+}
+
 TEST_F(ZoneSetup, WithSeveralHeroZonesTheLastOneIsTheHero) {
     nlohmann::json map = ZoneMap();
     map["zones"].push_back(ZoneJson("User", 20, 2.0f, -2.6f));
