@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/automation/AdsCommands.h"
 #include "app/automation/BoardCommands.h"
+#include "app/automation/PointerCommands.h"
 #include "app/automation/PrototypeCommands.h"
 #include "app/automation/RouteCommands.h"
 #include "app/automation/WindowCommands.h"
@@ -51,6 +52,7 @@ CommandSet BuildCommandSet() {
     AddAdsCommands(commands);
     AddRouteCommands(commands);
     AddBoardCommands(commands);
+    AddPointerCommands(commands);
     AddPrototypeCommands(commands);
     AddWindowCommands(commands);
     return commands;
