@@ -46,8 +46,8 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start() {
-    if (!options_.log.empty()) {
-        Log::SetFile(options_.log);
+    if (!options_.log.empty() && !Log::SetFile(options_.log)) {
+        return false;
     }
     if (!StartClock()) {
         return false;
@@ -64,8 +64,8 @@ bool GameSession::Start() {
         Log::Error("the preference store could not be opened; progress is kept for this run only");
     }
     SeedPrefs();
-    if (!options_.events.empty()) {
-        Analytics::AppendToFile(options_.events);
+    if (!options_.events.empty() && !Analytics::AppendToFile(options_.events)) {
+        return false;
     }
     if (!options_.headless) {
         Analytics::AppendToFile(dataDir + "/events.jsonl");
@@ -125,9 +125,9 @@ void GameSession::Frame(double dt) {
     engine_->Step(dt);
 }
 
-void GameSession::Finish() {
+bool GameSession::Finish() {
     if (finished_ || !engine_) {
-        return;
+        return outputsWritten_;
     }
     finished_ = true;
     Prefs::Save();
@@ -135,15 +135,21 @@ void GameSession::Finish() {
         std::ofstream out(options_.state);
         // Stored texts may hold any bytes; the dump shows what is not UTF-8 as replacement characters.
         out << StateDump::Collect().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out.flush();
         if (!out) {
             Log::Error("cannot write the state to " + options_.state);
+            outputsWritten_ = false;
         }
+    }
+    if (Analytics::WriteFailed() || Log::FileFailed()) {
+        outputsWritten_ = false;
     }
     engine_.reset();
     StateDump::Clear();
     Analytics::ClearRecorders();
     Prefs::Close();
     Clock::ResetToSystem();
+    return outputsWritten_;
 }
 
 }  // namespace zx
