@@ -2,10 +2,10 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "core/json/JsonLimits.h"
 
 namespace zx::Resources {
 namespace {
@@ -33,9 +33,22 @@ std::optional<nlohmann::json> LoadJson(const std::string& path) {
         Log::Error("resource not found: " + file);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text(kMaxJsonBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return ParseJson(text, file);
+}
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file) {
+    if (text.size() > kMaxJsonBytes) {
+        Log::Error("resource is larger than " + std::to_string(kMaxJsonBytes) + " bytes: " + file);
+        return std::nullopt;
+    }
+    if (!JsonNestingWithin(text, kMaxJsonDepth)) {
+        Log::Error("resource nests deeper than " + std::to_string(kMaxJsonDepth) + " levels: " + file);
+        return std::nullopt;
+    }
+    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded()) {
         Log::Error("resource is not valid JSON: " + file);
         return std::nullopt;

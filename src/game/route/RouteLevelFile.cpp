@@ -23,7 +23,13 @@ using nlohmann::json;
 
 // Points farther out than this are a typing error, not a map.
 constexpr double kMaxCoordinate = 1000;
+// Caps that bound the work of a load: every listed connection becomes a road object, every hint a marker.
+// Shipped levels stay far below them (at most 5 roads at a point, 50 in all, 13 hints).
 constexpr size_t kMaxPoints = 1000;
+constexpr size_t kMaxRoadsPerPoint = 16;
+constexpr size_t kMaxRoads = 4000;
+constexpr size_t kMaxHints = 256;
+constexpr size_t kMaxTutorialSteps = 64;
 constexpr Vector2 kTouchArea{1.0f, 1.0f};
 
 // Collects the first fault; later checks become no-ops once one is found.
@@ -115,6 +121,11 @@ void ParsePoint(Checker& check, const json& entry, size_t index, size_t count, R
         check.Fail(where, "\"connect\" must be a list of point indices");
         return;
     }
+    if (connect->size() > kMaxRoadsPerPoint) {
+        check.Fail(where, "has " + std::to_string(connect->size()) + " roads, more than " +
+                              std::to_string(kMaxRoadsPerPoint));
+        return;
+    }
     for (const json& target : *connect) {
         std::optional<int> other = check.Int32(target, where + " connect");
         if (!other) {
@@ -141,6 +152,14 @@ void ParsePoint(Checker& check, const json& entry, size_t index, size_t count, R
 
 // Arrows come from the hero's point and taps from the tapped one, so every road must be listed at both ends.
 void CheckGraph(Checker& check, const RouteLevelData& data) {
+    size_t roads = 0;
+    for (const RoutePointData& point : data.points) {
+        roads += point.connect.size();
+    }
+    if (roads > kMaxRoads) {
+        check.Fail("", "has " + std::to_string(roads) + " roads, more than " + std::to_string(kMaxRoads));
+        return;
+    }
     int users = 0;
     for (size_t i = 0; i < data.points.size() && check.Ok(); ++i) {
         if (data.points[i].kind == TypePoint::User) {
@@ -166,6 +185,11 @@ void ParseExtras(Checker& check, const json& document, RouteLevelData& data) {
             check.Fail("hints", "must be a list of [x, y]");
             return;
         }
+        if (hints->size() > kMaxHints) {
+            check.Fail("hints", "has " + std::to_string(hints->size()) + " markers, more than " +
+                                    std::to_string(kMaxHints));
+            return;
+        }
         for (size_t i = 0; i < hints->size() && check.Ok(); ++i) {
             data.hints.push_back(
                 check.Position((*hints)[i], "hint " + std::to_string(i)).value_or(Vector2()));
@@ -174,6 +198,11 @@ void ParseExtras(Checker& check, const json& document, RouteLevelData& data) {
     if (auto steps = document.find("tutorial"); steps != document.end()) {
         if (!steps->is_array()) {
             check.Fail("tutorial", "must be a list of steps");
+            return;
+        }
+        if (steps->size() > kMaxTutorialSteps) {
+            check.Fail("tutorial", "has " + std::to_string(steps->size()) + " steps, more than " +
+                                       std::to_string(kMaxTutorialSteps));
             return;
         }
         for (size_t i = 0; i < steps->size() && check.Ok(); ++i) {
