@@ -60,7 +60,8 @@ bool GameSession::Start() {
     Random::Seed(options_.seedGiven ? options_.seed : 0x5eed);
 
     engine_ = std::make_unique<Engine>();
-    if (!Prefs::Open(dataDir + "/prefs.sqlite")) {
+    // A store that cannot be written has said so itself and is retried.
+    if (!Prefs::Open(dataDir + "/prefs.sqlite") && !Prefs::SavingFails()) {
         Log::Error("the preference store could not be opened; progress is kept for this run only");
     }
     SeedPrefs();
