@@ -71,7 +71,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        // CLI11 has an exit code per kind of fault; a run with bad arguments always ends with 2.
+        return app.exit(error) == 0 ? 0 : 2;
     }
     options.seedGiven = seed->count() > 0;
     if (autoplayOption->count() > 0) {
