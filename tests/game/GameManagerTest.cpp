@@ -230,5 +230,34 @@ TEST_F(MissingLevelTest, MissingOrBrokenFileMakesNoCopyButTheLevelStillStarts) {
     }
 }
 
+// Level files a hostile tester writes, through the game's own loader: each is refused with a line that names
+// the file and the fault, and the level starts without content.
+TEST_F(MissingLevelTest, HostileFilesAreRefusedWithTheirFault) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const Case cases[] = {
+        {"ModeNestedDeeply", R"({"mode":)" + deep + "}", "nests deeper than 64"},
+        {"PointsNestedDeeply", R"({"points":[{"kind":"User","pos":[0,0],"connect":)" + deep + "}]}",
+         "nests deeper than 64"},
+        {"ModeNotText", R"({"mode":{"zone":1},"points":[]})", "\"mode\" must be a text"},
+        {"LargerThanAnyLevel", R"({"points":[)" + std::string(1 << 20, ' ') + "]}", "larger than"},
+    };
+    int level = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("Level" + std::to_string(level) + ".json", c.text);
+        logLines.clear();
+        Load(level);
+        EXPECT_FALSE(manager->lvPlaying);
+        EXPECT_TRUE(Logged("Map/Level" + std::to_string(level) + ".json"));
+        EXPECT_TRUE(Logged(c.says));
+        ++level;
+    }
+}
+
 }  // namespace
 }  // namespace zx::test

@@ -13,11 +13,30 @@ json TwoPoints() {
     return {{"points", {PointJson("User", 5, 0, 0, {1}), PointJson("MEnemy", 3, 0, 2, {0})}}};
 }
 
+// A ring of `count` points, each joined to the `reach` nearest on either side, with `hints` markers.
+json Ring(int count, int reach, int hints = 0) {
+    json points = json::array();
+    for (int i = 0; i < count; ++i) {
+        std::vector<int> connect;
+        for (int step = 1; step <= reach; ++step) {
+            connect.push_back((i + step) % count);
+            connect.push_back((i - step + count) % count);
+        }
+        points.push_back(PointJson(i == 0 ? "User" : "MEnemy", 1, float(i % 40), float(i / 40), connect));
+    }
+    json markers = json::array();
+    for (int i = 0; i < hints; ++i) {
+        markers.push_back({0, i % 10});
+    }
+    return {{"points", points}, {"hints", markers}};
+}
+
 TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
     struct Case {
         const char* name;
         std::function<void(json&)> spoil;
         const char* says;
+        std::function<json()> start = nullptr;  // the document spoiled; two points when none
     };
     const Case cases[] = {
         {"unknown kind", [](json& d) { d["points"][1]["kind"] = "Dragon"; }, "unknown kind 'Dragon'"},
@@ -45,10 +64,24 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
              d["tutorial"] = {{{"text", "hi"}}};
          },
          "tutorial step 0"},
+        {"more roads at a point than the cap", [](json&) {}, "point 0: has 18 roads, more than 16",
+         [] { return Ring(40, 9); }},
+        {"more roads in all than the cap", [](json&) {}, "has 6000 roads, more than 4000",
+         [] { return Ring(1000, 3); }},
+        {"more hints than the cap", [](json&) {}, "hints: has 257 markers, more than 256",
+         [] { return Ring(3, 1, 257); }},
+        {"more tutorial steps than the cap",
+         [](json& d) {
+             d["tutorial"] = json::array();
+             for (int i = 0; i < 65; ++i) {
+                 d["tutorial"].push_back({{"pos", {0, 1}}});
+             }
+         },
+         "tutorial: has 65 steps, more than 64"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        json document = TwoPoints();
+        json document = c.start ? c.start() : TwoPoints();
         c.spoil(document);
         std::vector<std::string> lines;
         Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
@@ -59,6 +92,25 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
         EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
     }
     EXPECT_TRUE(RouteLevelFile::Parse(TwoPoints(), "ok"));
+}
+
+// The densest level the caps let through is made whole: a road for every listed connection, every marker.
+TEST_F(RouteFixture, ALevelAtEveryCapLoadsWhole) {
+    std::optional<RouteLevelData> data = RouteLevelFile::Parse(Ring(1000, 2, 256), "dense");
+    ASSERT_TRUE(data);
+    PrefabRef prefab = RouteLevelFile::MakePrefab("Dense", std::move(*data));
+    GameObject* level = Instantiate(prefab);
+    ASSERT_TRUE(level);
+    GameObject* points = level->Find("Points");
+    ASSERT_TRUE(points);
+    EXPECT_EQ(points->ChildCount(), 1000 + 4000);
+    EXPECT_EQ(level->Find("Hints")->ChildCount(), 256);
+    // Roads sit between the first two points and the rest, the newest first.
+    EXPECT_EQ(points->Child(0)->name, "Point0");
+    EXPECT_EQ(points->Child(1)->name, "Point1");
+    EXPECT_EQ(points->Child(2)->name, "Road");
+    EXPECT_EQ(points->Child(4001)->name, "Road");
+    EXPECT_EQ(points->Child(4002)->name, "Point2");
 }
 
 TEST(RouteLevelFile, TheFirstLevelNeedsItsTwoTutorialSteps) {
