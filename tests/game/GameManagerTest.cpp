@@ -240,9 +240,9 @@ TEST_F(MissingLevelTest, HostileFilesAreRefusedWithTheirFault) {
     };
     std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
-        {"ModeNestedDeeply", R"({"mode":)" + deep + "}", "nests deeper than 64"},
+        {"ModeNestedDeeply", R"({"mode":)" + deep + "}", "nested deeper than 64"},
         {"PointsNestedDeeply", R"({"points":[{"kind":"User","pos":[0,0],"connect":)" + deep + "}]}",
-         "nests deeper than 64"},
+         "nested deeper than 64"},
         {"ModeNotText", R"({"mode":{"zone":1},"points":[]})", "\"mode\" must be a text"},
         {"LargerThanAnyLevel", R"({"points":[)" + std::string(1 << 20, ' ') + "]}", "larger than"},
     };

@@ -48,18 +48,18 @@ const SettingsCase kSettingsCases[] = {
      "is too large"},
     {"DeepUnderAds",
      [](const std::string& path) { WriteFile(path, R"({"ads":{"x":)" + Deep(100000) + "}}"); },
-     "nests deeper"},
+     "nested deeper"},
     {"DeepUnderTheAdRecord",
      [](const std::string& path) {
          WriteFile(path, R"({"ads":{"record":{"AdNetworkCalls":)" + Deep(100000) + "}}}");
      },
-     "nests deeper"},
+     "nested deeper"},
     {"DeepUnderRemoteConfig",
      [](const std::string& path) { WriteFile(path, R"({"remoteConfig":{"url":)" + Deep(100000) + "}}"); },
-     "nests deeper"},
+     "nested deeper"},
     {"DeepUnderDevice",
      [](const std::string& path) { WriteFile(path, R"({"device":{"connectivity":)" + Deep(100000) + "}}"); },
-     "nests deeper"},
+     "nested deeper"},
 };
 
 class HostileSettingsTest : public ::testing::TestWithParam<SettingsCase> {};

@@ -232,9 +232,6 @@ TEST(MainLoopQueue, TasksPostedFromAnotherThreadRunOnTheMainLoop) {
 }
 
 TEST(JsonLimitsTest, NestingAndStringMaps) {
-    EXPECT_TRUE(JsonNestingWithin(R"({"a":[[1]],"b":"[[[[[["})", 3));
-    EXPECT_FALSE(JsonNestingWithin("[[[[", 3));
-    EXPECT_TRUE(JsonNestingWithin(R"(["\"[[[[[["])", 1));
     auto values = ParseStringMap(R"({"a":"1","b":2,"c":{"d":"e"}})");
     ASSERT_TRUE(values);
     EXPECT_EQ(*values, (std::map<std::string, std::string>{{"a", "1"}}));

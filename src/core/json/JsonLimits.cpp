@@ -80,32 +80,6 @@ struct StringMapReader : nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-bool JsonNestingWithin(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > maxDepth) {
-                return false;
-            }
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 std::optional<std::map<std::string, std::string>> ParseStringMap(const std::string& text) {
     StringMapReader reader;
     bool parsed = nlohmann::json::sax_parse(text, &reader);

@@ -5,7 +5,7 @@
 
 #include "core/DataPath.h"
 #include "core/Log.h"
-#include "core/json/JsonLimits.h"
+#include "core/json/JsonReader.h"
 
 namespace zx::Resources {
 namespace {
@@ -44,16 +44,12 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string
         Log::Error("resource is larger than " + std::to_string(kMaxJsonBytes) + " bytes: " + file);
         return std::nullopt;
     }
-    if (!JsonNestingWithin(text, kMaxJsonDepth)) {
-        Log::Error("resource nests deeper than " + std::to_string(kMaxJsonDepth) + " levels: " + file);
+    json::ParseResult parsed = json::Parse(text, kMaxJsonDepth);
+    if (!parsed.Ok()) {
+        Log::Error("resource " + file + ": " + parsed.error);
         return std::nullopt;
     }
-    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (document.is_discarded()) {
-        Log::Error("resource is not valid JSON: " + file);
-        return std::nullopt;
-    }
-    return document;
+    return std::move(parsed.value);
 }
 
 void RegisterPrefabLoader(const std::string& prefix, PrefabLoader loader) {

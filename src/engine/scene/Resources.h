@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json/JsonReader.h"
 #include "engine/scene/Prefab.h"
 
 namespace zx::Resources {
@@ -14,7 +15,7 @@ namespace zx::Resources {
 // Packaged files are small; a larger or deeper one is refused before the parser builds it (the parsed tree
 // is copied and printed recursively).
 inline constexpr size_t kMaxJsonBytes = 1 << 20;
-inline constexpr int kMaxJsonDepth = 64;
+inline constexpr int kMaxJsonDepth = json::kMaxDepth;
 
 // "Map/Level7" reads data/Map/Level7.json. A missing or malformed file is a log line and nullopt.
 std::optional<nlohmann::json> LoadJson(const std::string& path);

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/Log.h"
-#include "core/json/JsonLimits.h"
+#include "core/json/JsonReader.h"
 
 namespace zx::DeviceSettings {
 namespace {
@@ -101,17 +101,16 @@ nlohmann::json Load(const std::string& path) {
     if (!text) {
         return nlohmann::json::object();
     }
-    if (!JsonNestingWithin(*text, kMaxDepth)) {
-        Log::Info("settings: " + path + " nests deeper than " + std::to_string(kMaxDepth) +
-                  "; defaults used");
+    json::ParseResult parsed = json::Parse(*text, kMaxDepth);
+    if (!parsed.Ok()) {
+        Log::Info("settings: " + path + " is " + parsed.error + "; defaults used");
         return nlohmann::json::object();
     }
-    nlohmann::json settings = nlohmann::json::parse(*text, nullptr, false);
-    if (settings.is_discarded() || !settings.is_object()) {
+    if (!parsed.value.is_object()) {
         Log::Info("settings: " + path + " is not a JSON object; defaults used");
         return nlohmann::json::object();
     }
-    return settings;
+    return std::move(parsed.value);
 }
 
 const nlohmann::json& Section(const nlohmann::json& settings, const std::string& name) {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
-#include "core/json/JsonLimits.h"
+#include "core/json/JsonReader.h"
 
 namespace zx {
 namespace {
@@ -244,14 +244,15 @@ std::optional<APIInfo> APIInfo::FromText(const std::string& text) {
 }
 
 std::optional<APIInfo> APIInfo::FromText(const std::string& text, const APIInfo& base) {
-    if (!JsonNestingWithin(text, kMaxDepth)) {
-        Log::Info("APIInfo: record text nested too deeply");
+    json::ParseResult parsed = json::Parse(text, kMaxDepth);
+    if (!parsed.Ok()) {
+        Log::Info("APIInfo: record text " + parsed.error);
         return std::nullopt;
     }
-    Json in = Json::parse(text, nullptr, false);
-    if (in.is_discarded() || !in.is_object()) {
+    if (!parsed.value.is_object()) {
         return std::nullopt;
     }
+    const Json in(parsed.value);
     APIInfo record = base;
     VisitFields(record, [&](const char* name, auto& field) {
         auto it = in.find(name);
