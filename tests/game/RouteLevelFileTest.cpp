@@ -46,29 +46,31 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
          [](json& d) {
              d["points"][0]["connect"] = {1, 5};
          },
-         "connect index 5"},
-        {"negative connect", [](json& d) { d["points"][0]["connect"] = {-1}; }, "connect index -1"},
+         "points[0].connect[1]: must be an integer within [0, 1]"},
+        {"negative connect", [](json& d) { d["points"][0]["connect"] = {-1}; },
+         "connect[0]: must be an integer within"},
         {"self connection", [](json& d) { d["points"][0]["connect"] = {0}; }, "connects to itself"},
         {"one-sided road", [](json& d) { d["points"][1]["connect"] = json::array(); },
          "does not list it back"},
         {"army as text", [](json& d) { d["points"][1]["army"] = "3"; }, "army: must be an integer"},
-        {"army beyond 32 bits", [](json& d) { d["points"][1]["army"] = 3000000000LL; }, "32-bit"},
+        {"army beyond 32 bits", [](json& d) { d["points"][1]["army"] = 3000000000LL; },
+         "points[1].army: must be an integer within"},
         {"pos wrong shape", [](json& d) { d["points"][1]["pos"] = {1}; }, "pos: must be [x, y]"},
         {"pos missing", [](json& d) { d["points"][1].erase("pos"); }, "needs \"pos\""},
         {"two heroes", [](json& d) { d["points"][1]["kind"] = "User"; }, "exactly one User"},
         {"no points", [](json& d) { d["points"] = json::array(); }, "points"},
         {"not a map", [](json& d) { d = json::array(); }, "must be a JSON object"},
-        {"hint not a position", [](json& d) { d["hints"] = {"here"}; }, "hint 0"},
+        {"hint not a position", [](json& d) { d["hints"] = {"here"}; }, "hints[0]: must be [x, y]"},
         {"tutorial step without pos",
          [](json& d) {
              d["tutorial"] = {{{"text", "hi"}}};
          },
-         "tutorial step 0"},
-        {"more roads at a point than the cap", [](json&) {}, "point 0: has 18 roads, more than 16",
-         [] { return Ring(40, 9); }},
+         "tutorial[0]: needs \"pos\""},
+        {"more roads at a point than the cap", [](json&) {},
+         "points[0].connect: must have within [0, 16] elements, has 18", [] { return Ring(40, 9); }},
         {"more roads in all than the cap", [](json&) {}, "has 6000 roads, more than 4000",
          [] { return Ring(1000, 3); }},
-        {"more hints than the cap", [](json&) {}, "hints: has 257 markers, more than 256",
+        {"more hints than the cap", [](json&) {}, "hints: must have within [0, 256] elements, has 257",
          [] { return Ring(3, 1, 257); }},
         {"more tutorial steps than the cap",
          [](json& d) {
@@ -77,7 +79,11 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
                  d["tutorial"].push_back({{"pos", {0, 1}}});
              }
          },
-         "tutorial: has 65 steps, more than 64"},
+         "tutorial: must have within [0, 64] elements, has 65"},
+        {"unknown field on a point", [](json& d) { d["points"][1]["armies"] = 3; },
+         "points[1]: has an unknown field \"armies\""},
+        {"unknown field at the top", [](json& d) { d["hint"] = json::array(); },
+         "has an unknown field \"hint\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
