@@ -279,6 +279,7 @@ TEST(DeviceSettingsFile, MissingDamagedAndTypedReads) {
     auto settings = DeviceSettings::Load();
     auto ads = DeviceSettings::Section(settings, "ads");
     EXPECT_EQ(DeviceSettings::GetNumber(ads, "fill", 1), 0.5);
+    EXPECT_EQ(DeviceSettings::GetNumber(ads, "fill", 1, 0, 0.25), 1) << "outside the range asked for";
     EXPECT_EQ(DeviceSettings::GetText(ads, "player", "watch"), "watch");
     EXPECT_TRUE(DeviceSettings::GetBool(ads, "on", false));
     EXPECT_EQ(DeviceSettings::Section(settings, "device"), nlohmann::json::object());

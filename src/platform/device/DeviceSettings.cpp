@@ -24,6 +24,12 @@ void WrongType(const std::string& name) {
     Log::Info("settings: " + name + " has the wrong type; default kept");
 }
 
+void DefaultKept(const json::JsonReader& reader) {
+    if (!reader.Ok()) {
+        Log::Info("settings: " + reader.Fault() + "; default kept");
+    }
+}
+
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) {
         return "a directory";
@@ -127,39 +133,25 @@ const nlohmann::json& Section(const nlohmann::json& settings, const std::string&
 }
 
 bool GetBool(const nlohmann::json& section, const std::string& name, bool fallback) {
-    auto it = section.find(name);
-    if (it == section.end()) {
-        return fallback;
-    }
-    if (!it->is_boolean()) {
-        WrongType(name);
-        return fallback;
-    }
-    return it->get<bool>();
+    json::JsonReader reader(section);
+    bool value = reader.BoolOr(name, fallback);
+    DefaultKept(reader);
+    return value;
 }
 
-double GetNumber(const nlohmann::json& section, const std::string& name, double fallback) {
-    auto it = section.find(name);
-    if (it == section.end()) {
-        return fallback;
-    }
-    if (!it->is_number()) {
-        WrongType(name);
-        return fallback;
-    }
-    return it->get<double>();
+double GetNumber(const nlohmann::json& section, const std::string& name, double fallback, double low,
+                 double high) {
+    json::JsonReader reader(section);
+    double value = reader.NumberOr(name, fallback, low, high);
+    DefaultKept(reader);
+    return value;
 }
 
 std::string GetText(const nlohmann::json& section, const std::string& name, const std::string& fallback) {
-    auto it = section.find(name);
-    if (it == section.end()) {
-        return fallback;
-    }
-    if (!it->is_string()) {
-        WrongType(name);
-        return fallback;
-    }
-    return it->get<std::string>();
+    json::JsonReader reader(section);
+    std::string value = reader.StringOr(name, fallback);
+    DefaultKept(reader);
+    return value;
 }
 
 }  // namespace zx::DeviceSettings

@@ -2,6 +2,7 @@
 // ~/.config/zorvex/settings.json. Services read their own sections from it.
 #pragma once
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,9 +16,12 @@ nlohmann::json Load(const std::string& path);
 // A member that is an object, else an empty object; valid as long as settings.
 const nlohmann::json& Section(const nlohmann::json& settings, const std::string& name);
 
-// Typed reads of a member; the fallback when it is missing or of another type (logged).
+// Typed reads of a member; the fallback when it is missing, and also (logged) when it is of another type or
+// outside [low, high].
 bool GetBool(const nlohmann::json& section, const std::string& name, bool fallback);
-double GetNumber(const nlohmann::json& section, const std::string& name, double fallback);
+double GetNumber(const nlohmann::json& section, const std::string& name, double fallback,
+                 double low = -std::numeric_limits<double>::max(),
+                 double high = std::numeric_limits<double>::max());
 std::string GetText(const nlohmann::json& section, const std::string& name, const std::string& fallback);
 
 }  // namespace zx::DeviceSettings
