@@ -3,12 +3,16 @@
 // and a full disk. The game launches, plays and exits; nothing outside its folders is touched, and what it
 // could not use is said in its log.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "tests/common/RunZorvex.h"
 #include "tests/common/SwitchableFolder.h"
@@ -78,6 +82,41 @@ TEST_P(HostileSettingsTest, TheGameStartsOnDefaultsAndSaysWhatTheFileIs) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsTest, ::testing::ValuesIn(kSettingsCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A remote settings address that answers one byte at a time for as long as the test lasts, with the
+// longest timeout a fetch takes: quitting must not wait for it.
+TEST(HostileSettings, QuittingDoesNotWaitForAFetchThatNeverEnds) {
+    httplib::Server server;
+    std::atomic<bool> released{false};
+    server.Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
+            while (!released && sink.write(" ", 1)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return false;
+        });
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    TempDir dir;
+    fs::create_directories(dir.File("config/zorvex"));
+    WriteFile(dir.File("config/zorvex/settings.json"),
+              R"({"remoteSettings":{"url":"http://127.0.0.1:)" + std::to_string(port) +
+                  R"(/drip","timeout":1e308},"ads":{"isUsingVireoRemoteConfig":true}})");
+    auto started = std::chrono::steady_clock::now();
+    RunResult run = RunZorvex(dir, kShortRun);
+    auto spent = std::chrono::steady_clock::now() - started;
+    released = true;
+    server.stop();
+    serving.join();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("remoteSettings.timeout"), std::string::npos) << run.output;
+    // The clamped timeout is five minutes; a run that waited for the fetch would take that long.
+    EXPECT_LT(spent, std::chrono::seconds(30));
+}
 
 // The data folder of RunZorvex and the store in it.
 std::string DataFolder(const TempDir& dir) {
