@@ -245,7 +245,8 @@ bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabas
                        "); the stored progress is read but changes are not saved until it can be written");
             return false;
         }
-        Log::Error("prefs: cannot open " + path + " (" + problem + "); keeping preferences in memory only");
+        Log::Error("prefs: cannot open " + path + " (" + problem +
+                   "); preferences are kept in memory and saved once it can be written");
         unwritable = path;
         return false;
     }
