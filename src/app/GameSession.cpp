@@ -15,6 +15,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/net/RemoteConfig.h"
+#include "platform/net/RemoteSettings.h"
 #include "testing/FakeWallClock.h"
 
 namespace zx {
@@ -146,6 +148,10 @@ bool GameSession::Finish() {
         outputsWritten_ = false;
     }
     engine_.reset();
+    // The network services go now, while the process is whole: their clients abort pending transfers and
+    // join their threads here rather than among the static destructors, after libraries they use are gone.
+    RemoteConfig::Install(nullptr);
+    RemoteSettings::Install(nullptr);
     StateDump::Clear();
     Analytics::ClearRecorders();
     Prefs::Close();
