@@ -1,9 +1,9 @@
 // The preference store: the in-memory map is the truth, the SQLite file follows it a frame at a time.
 #include "core/Prefs.h"
 
-#include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -38,6 +38,7 @@ struct PrefsState {
     std::string unwritablePath;
     bool unsaved = false;
     int commitsUntilReopen = 0;
+    uint64_t commits = 0;
 };
 
 constexpr int kReopenInterval = 60;
@@ -56,7 +57,8 @@ bool SameValue(const Prefs::Value& a, const Prefs::Value& b) {
         return false;
     }
     if (const float* x = std::get_if<float>(&a)) {
-        return std::bit_cast<uint32_t>(*x) == std::bit_cast<uint32_t>(std::get<float>(b));
+        float y = std::get<float>(b);
+        return std::memcmp(x, &y, sizeof y) == 0;
     }
     return a == b;
 }
@@ -277,6 +279,7 @@ void RetryUnwritable(bool now) {
     if (!database->Write(true, all, state.values)) {
         return;
     }
+    ++state.commits;
     Log::Info("prefs: " + state.unwritablePath + " can be written again; progress is saved");
     state.database = std::move(database);
     state.path = state.unwritablePath;
@@ -306,6 +309,7 @@ void Commit(bool now) {
     state.commitFailing = false;
     state.clearAll = false;
     state.dirtyKeys.clear();
+    ++state.commits;
 }
 
 }  // namespace
@@ -418,6 +422,10 @@ void Prefs::CommitIfDirty() {
 bool Prefs::SavingFails() {
     const PrefsState& state = State();
     return !state.unwritablePath.empty() || state.commitFailing;
+}
+
+uint64_t Prefs::CommitCount() {
+    return State().commits;
 }
 
 std::vector<std::pair<std::string, Prefs::Value>> Prefs::All() {

@@ -3,6 +3,7 @@
 // Reads never touch the disk. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,6 +43,8 @@ class Prefs {
     static void CommitIfDirty();
     // The store was opened on a file but changes do not reach it now (it cannot be written, or commits fail).
     static bool SavingFails();
+    // Transactions written to the file so far, for storage that must be told when the file changed.
+    static uint64_t CommitCount();
 
     // Every key with its value, sorted by key.
     static std::vector<std::pair<std::string, Value>> All();
