@@ -1,20 +1,13 @@
 #include "platform/net/WebClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "engine/scene/MainLoop.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace zx {
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     std::string* body;
@@ -37,12 +30,12 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
 constexpr int kAbortPollMs = 20;
 
 // Runs one transfer on its own multi handle, so that the wait can be cut short by the abort flag.
-CURLcode Perform(CURL* curl, const std::atomic<bool>* abort) {
-    CURLM* multi = curl_multi_init();
+CURLcode Perform(const CurlLibrary& lib, CURL* curl, const std::atomic<bool>* abort) {
+    CURLM* multi = lib.multi_init();
     if (!multi) {
         return CURLE_OUT_OF_MEMORY;
     }
-    curl_multi_add_handle(multi, curl);
+    lib.multi_add_handle(multi, curl);
     CURLcode result = CURLE_OK;
     int running = 1;
     while (running > 0) {
@@ -50,20 +43,20 @@ CURLcode Perform(CURL* curl, const std::atomic<bool>* abort) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        if (curl_multi_perform(multi, &running) != CURLM_OK ||
-            (running > 0 && curl_multi_poll(multi, nullptr, 0, kAbortPollMs, nullptr) != CURLM_OK)) {
+        if (lib.multi_perform(multi, &running) != CURLM_OK ||
+            (running > 0 && lib.multi_poll(multi, nullptr, 0, kAbortPollMs, nullptr) != CURLM_OK)) {
             result = CURLE_RECV_ERROR;
             break;
         }
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = lib.multi_info_read(multi, &queued)) {
         if (message->msg == CURLMSG_DONE) {
             result = message->data.result;
         }
     }
-    curl_multi_remove_handle(multi, curl);
-    curl_multi_cleanup(multi);
+    lib.multi_remove_handle(multi, curl);
+    lib.multi_cleanup(multi);
     return result;
 }
 
@@ -80,20 +73,24 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
         }
         return false;
     };
-    CURLU* parsed = curl_url();
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) {
+        return refuse("no web library");
+    }
+    CURLU* parsed = curl->url();
     if (!parsed) {
         return refuse("out of memory");
     }
     char* scheme = nullptr;
     char* host = nullptr;
-    bool ok = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-              curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-              curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    bool ok = curl->url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+              curl->url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+              curl->url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK;
     std::string schemeText = ok ? scheme : "";
     std::string hostText = ok ? host : "";
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    curl->free(scheme);
+    curl->free(host);
+    curl->url_cleanup(parsed);
     if (!ok) {
         return refuse("not an address");
     }
@@ -116,34 +113,34 @@ WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size
     if (!Allowed(url, &response.error)) {
         return response;
     }
-    GlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::Get();
+    CURL* curl = lib ? lib->easy_init() : nullptr;
     if (!curl) {
         response.error = "no transfer handle";
         return response;
     }
     Sink sink{&response.body, maxBytes};
     long timeoutMs = std::lround(ClampTimeout(timeoutSeconds) * 1000);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    CURLcode code = Perform(curl, abort);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    curl_easy_cleanup(curl);
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    CURLcode code = Perform(*lib, curl, abort);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib->easy_cleanup(curl);
     if (sink.overflow) {
         response.error = "response larger than " + std::to_string(maxBytes) + " bytes";
         response.body.clear();
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         response.error = "aborted at shutdown";
     } else if (code != CURLE_OK) {
-        response.error = curl_easy_strerror(code);
+        response.error = lib->easy_strerror(code);
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP status " + std::to_string(response.status);
     } else {
