@@ -196,6 +196,9 @@ void UIController::ShowMainMenu() {
     int limit = GameManager::Ins ? GameManager::Ins->limitLevel : 0;
     SetText(txtLevelMain,
             "LEVEL " + std::to_string(Prefs::GetInt(GameManager::LvPref, 1)) + "/" + std::to_string(limit));
+    if (txtSaveNote) {
+        txtSaveNote->gameObject->SetActive(Prefs::SavingFails());
+    }
 }
 
 void UIController::BtnStart() {
