@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/RunOptions.h"
+#include "core/NumberText.h"
 
 namespace zx {
 namespace {
@@ -10,9 +11,8 @@ namespace {
 // CLI::Range lets NaN through (every comparison with it is false), and a NaN frame time never ends a run.
 const CLI::Validator kFinite(
     [](std::string& text) {
-        double value = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        std::optional<double> value = ParseDecimal(text);
+        if (!value || !std::isfinite(*value)) {
             return "'" + text + "' is not a finite number";
         }
         return std::string();

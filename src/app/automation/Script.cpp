@@ -18,8 +18,7 @@ bool IsNumber(const std::string& text) {
 
 // Called on a text IsNumber accepted.
 bool IsSeconds(const std::string& text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    double value = ParseDecimal(text).value_or(-1);
     return value >= 0 && value <= kMaxScriptSeconds;
 }
 

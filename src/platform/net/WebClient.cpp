@@ -100,13 +100,6 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
     return refuse("only https addresses are fetched");
 }
 
-double WebClient::ClampTimeout(double seconds) {
-    if (!(seconds > 0)) {
-        return kDefaultTimeout;
-    }
-    return std::clamp(seconds, kMinTimeout, kMaxTimeout);
-}
-
 WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes,
                              const std::atomic<bool>* abort) {
     WebResponse response;

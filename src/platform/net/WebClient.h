@@ -1,6 +1,7 @@
 // Plain HTTPS GET requests on worker threads, answered on the main loop; always with a timeout.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -44,7 +45,9 @@ class WebClient {
     static constexpr double kMinTimeout = 0.1;
     static constexpr double kMaxTimeout = 300;
     static constexpr double kDefaultTimeout = 10;
-    static double ClampTimeout(double seconds);
+    static double ClampTimeout(double seconds) {
+        return seconds > 0 ? std::clamp(seconds, kMinTimeout, kMaxTimeout) : kDefaultTimeout;
+    }
 
   private:
     struct Worker {

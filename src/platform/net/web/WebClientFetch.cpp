@@ -78,7 +78,7 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
     return refuse("only https addresses are fetched");
 }
 
-WebResponse WebClient::Fetch(const std::string&, double, size_t) {
+WebResponse WebClient::Fetch(const std::string&, double, size_t, const std::atomic<bool>*) {
     WebResponse response;
     response.error = "a browser page cannot wait for a transfer";
     return response;
@@ -104,7 +104,7 @@ void WebClient::Get(const std::string& url, double timeoutSeconds,
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, "GET");
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attributes.timeoutMSecs = timeoutSeconds > 0 ? unsigned(timeoutSeconds * 1000) : 10000;
+    attributes.timeoutMSecs = unsigned(ClampTimeout(timeoutSeconds) * 1000);
     attributes.userData = new Pending{std::move(done), maxBytes};
     attributes.onsuccess = [](emscripten_fetch_t* fetch) { Answer(fetch, true); };
     attributes.onerror = [](emscripten_fetch_t* fetch) { Answer(fetch, false); };
