@@ -218,6 +218,10 @@ bool MixerAudio::Start(int id, Voice& voice) {
         return false;
     }
     Mix_Volume(channel, int(std::clamp(voice.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (paused_) {
+        // Started under a pause: it waits with the rest.
+        Mix_Pause(channel);
+    }
     voice.channel = channel;
     channelVoice_[size_t(channel)] = id;
     return true;
@@ -283,6 +287,18 @@ void MixerAudio::SetVolume(int id, float volume) {
     int channel = it->second.channel;
     if (channel >= 0 && channelVoice_[size_t(channel)] == id) {
         Mix_Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    }
+}
+
+void MixerAudio::SetPaused(bool paused) {
+    paused_ = paused;
+    if (!open_) {
+        return;
+    }
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
     }
 }
 

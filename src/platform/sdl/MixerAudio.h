@@ -42,6 +42,7 @@ class MixerAudio : public AudioBackend {
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
     double ClipLength(const std::string& clip) const override;
+    void SetPaused(bool paused) override;
 
   private:
     // Filled by the worker; `ready` is stored last, so the main thread reads the rest only after it.
@@ -70,6 +71,7 @@ class MixerAudio : public AudioBackend {
     static double Now();
 
     bool open_ = false;
+    bool paused_ = false;
     bool audioStarted_ = false;
     int frequency_ = 44100;
     Uint16 format_ = AUDIO_S16SYS;

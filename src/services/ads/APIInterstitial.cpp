@@ -214,6 +214,7 @@ void API::ShowFull(AdNetworkType type, const std::string& location) {
     } else {
         ShowFullVireo();
     }
+    HoldGameUnderAds();
     OnAdShowLogEvent(location, "Interstitial", type == AdNetworkType::ADMOB ? "Admob" : "Vireo");
 }
 

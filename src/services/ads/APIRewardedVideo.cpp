@@ -87,6 +87,7 @@ void API::ShowVideo(AdNetworkType type, const std::string& location) {
     } else {
         ShowRewardedVideoVireo();
     }
+    HoldGameUnderAds();
     OnAdShowLogEvent(location, "Video", type == AdNetworkType::ADMOB ? "Admob" : "Vireo");
 }
 
