@@ -157,6 +157,7 @@ nlohmann::json AdsState() {
         state["showing"] = nullptr;
         state["network"] = nullptr;
     }
+    state["fullScreens"] = int(!primary.fullScreen.empty()) + int(!secondary.fullScreen.empty());
     state["banner"] = primary.banner || secondary.banner;
     state["bannerNetwork"] = primary.banner     ? nlohmann::json("Admob")
                              : secondary.banner ? nlohmann::json("Vireo")

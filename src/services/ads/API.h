@@ -194,6 +194,9 @@ class API : public Behaviour {
     void ShowFull(AdNetworkType type, const std::string& location);
     void ShowVideo(AdNetworkType type, const std::string& location);
     void HoldGameUnderAds();
+    // One full-screen ad at a time: a request that comes while one is up runs once the screen is free.
+    Co ShowInterstitialWhenFree(std::string location, std::function<void()> callback);
+    Co ShowRewardedVideoWhenFree(std::string location, std::function<void(bool)> callback);
 
     Event<bool>::Id focusSubscription_ = 0;
     Event<const std::string&, const std::string&>::Id sceneSubscription_ = 0;

@@ -219,6 +219,10 @@ void API::ShowFull(AdNetworkType type, const std::string& location) {
 }
 
 void API::ShowAdsInterstitial(const std::string& location, std::function<void()> callback) {
+    if (AdServices::FullScreenShown()) {
+        StartCoroutine(ShowInterstitialWhenFree(location, std::move(callback)));
+        return;
+    }
     OnInterstitialClosed = std::move(callback);
     if (!CanShowFull()) {
         StartCoroutine(CompleteMethodInterstitial());
@@ -265,6 +269,11 @@ void API::ShowAdsInterstitial(const std::string& location, std::function<void()>
         passOn();
     }
     StartCoroutine(CompleteMethodInterstitial());
+}
+
+Co API::ShowInterstitialWhenFree(std::string location, std::function<void()> callback) {
+    co_await WaitUntil([] { return !AdServices::FullScreenShown(); });
+    ShowAdsInterstitial(location, std::move(callback));
 }
 
 Co API::CompleteMethodInterstitial() {

@@ -95,7 +95,16 @@ void API::ShowRewardedVideoVireo() {
     AdServices::Secondary().Show("rewardedVideo");
 }
 
+Co API::ShowRewardedVideoWhenFree(std::string location, std::function<void(bool)> callback) {
+    co_await WaitUntil([] { return !AdServices::FullScreenShown(); });
+    ShowRewardedVideo(location, std::move(callback));
+}
+
 void API::ShowRewardedVideo(const std::string& location, std::function<void(bool)> callback) {
+    if (AdServices::FullScreenShown()) {
+        StartCoroutine(ShowRewardedVideoWhenFree(location, std::move(callback)));
+        return;
+    }
     triggerCompleteMethod = true;
     OnCompleteMethod = callback;
     if (!apiInfoCurrent) {
