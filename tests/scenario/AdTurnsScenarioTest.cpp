@@ -50,5 +50,21 @@ TEST(AdTurns, AnInterstitialReadyDuringAVideoWaitsForIt) {
     EXPECT_EQ(after.state["ads"]["network"], "Vireo");
 }
 
+// Next on the win screen shows an interstitial; the window then loses and regains focus twice while it
+// is up, the second time past the refocus gap.
+TEST(AdTurns, TheNextLevelStillFollowsAnInterstitialAfterRefocuses) {
+    const std::string settings = R"({"ads":{"player":"wait","record":{"timeInterstitial":0}}})";
+    RunResult run = RunWithAds(settings, std::string(kLaunch) + kWinLevel1 +
+                                             "click BtnNextWin\nwait 1\n"
+                                             "advance-clock 10\nfocus lost\nfocus gained\n"
+                                             "advance-clock 10\nfocus lost\nfocus gained\nwait 1\n"
+                                             "ad close\nwait 1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(CountEvent(run, "Show Admob Interstitial Ads At"), 1) << run.output;
+    EXPECT_EQ(CountEvent(run, "StartLevel_2"), 1);
+    EXPECT_EQ(run.state["screens"]["win"], false);
+    EXPECT_EQ(run.state["ads"]["showing"], nullptr);
+}
+
 }  // namespace
 }  // namespace zx::test

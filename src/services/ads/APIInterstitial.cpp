@@ -343,6 +343,11 @@ void API::OnApplicationFocus(bool focus) {
     if (Clock::Now() - lastTimeRefocusShow < apiInfoCurrent->timeBetweenRefocusShow || !focus) {
         return;
     }
+    // Focus that comes and goes while a full-screen ad is up is the ad's own doing; a show now would
+    // take the place of the answer the screens are waiting for.
+    if (AdServices::FullScreenShown()) {
+        return;
+    }
     if (IsAdsLeaveApp) {
         IsAdsLeaveApp = false;
         return;
