@@ -118,6 +118,12 @@ void EventSystem::Process(const Input& input, Physics& physics, const Camera& ca
 }
 
 void EventSystem::Down(const PointerEvent& event, Physics& physics, const Camera& camera) {
+    // A second finger (or a press that arrives before the first one's release) would start a new
+    // gesture in the middle of the first; it is ignored, and the release still goes to the first.
+    if (held_) {
+        return;
+    }
+    held_ = true;
     GameObject* handler = HandlerAt(event.canvas);
     pressed_ = handler;
     hovered_ = handler;
@@ -140,6 +146,7 @@ void EventSystem::Move(const PointerEvent& event) {
 }
 
 void EventSystem::Up(const PointerEvent& event) {
+    held_ = false;
     GameObject* pressed = pressed_.Get();
     pressed_ = nullptr;
     SendTo(pressed, &Behaviour::OnPointerUp, event);

@@ -32,6 +32,7 @@ class EventSystem {
     void Up(const PointerEvent& event);
 
     std::vector<Ref<Canvas>> canvases_;
+    bool held_ = false;  // a press is down; one pointer at a time
     Ref<GameObject> pressed_;
     Ref<GameObject> hovered_;
 };

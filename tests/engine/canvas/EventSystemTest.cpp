@@ -59,6 +59,17 @@ TEST_F(EventSystemTest, ReleaseGoesToTheElementThePressBeganOn) {
     EXPECT_EQ(journal, (std::vector<std::string>{"A down", "A exit", "B enter", "A up"}));
 }
 
+TEST_F(EventSystemTest, ASecondPressWhileOneIsHeldIsIgnored) {
+    Element("A", {0, 0}, true);
+    Element("B", {300, 0}, true);
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Down, {300, 0});
+    Pointer(PointerAction::Kind::Up, {300, 0});
+    Pointer(PointerAction::Kind::Down, {300, 0});
+    Pointer(PointerAction::Kind::Up, {300, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"A down", "A up", "B down", "B up"}));
+}
+
 TEST_F(EventSystemTest, ButtonClicksOnlyWhenReleasedOverItself) {
     GameObject* object = Element("BtnStart", {0, 0}, false);
     auto* button = object->AddComponent<Button>();
