@@ -1,4 +1,4 @@
-// The board under a real pointer: a second press while a path is drawn.
+// The board under a real pointer: a second press while a path is drawn, and swipes faster than a frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,7 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {8, 4},
                  true},
         DragCase{"ASecondPressDoesNotTakeTheRelease", "press-button 8\npress-button 10\nrelease\n",
-                 nlohmann::json::array(), false}),
+                 nlohmann::json::array(), false},
+        // From 8 straight up to 0 in one move: 4 lies between and joins first.
+        DragCase{
+            "AJumpTakesTheButtonsItPassesOver", "press-button 8\nenter-button 0\nrelease\n", {8, 4, 0}, true},
+        DragCase{"SeveralMovesInOneFrameAllCount",
+                 "press-button 8\ndrag-buttons 9 10 6\nwait 0.2\ndrag-buttons 7 3 2\nrelease\n",
+                 {8, 9, 10, 6, 7, 3, 2},
+                 true},
+        // Across the decoration button 5 the path goes on only within a step of its last button.
+        DragCase{"AJumpOverADecorationSkipsIt",
+                 "press-button 8\nenter-button 4\ndrag-buttons 6\n",
+                 {8, 4},
+                 false}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
 
 }  // namespace

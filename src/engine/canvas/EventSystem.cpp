@@ -14,6 +14,10 @@ float CanvasScale() {
     return float(Screen::height) / kCanvasHeight;
 }
 
+// A drag samples the way between two pointer positions at this spacing, in canvas units, so a swipe
+// faster than the frame rate still crosses every element it passes over.
+constexpr float kDragSampleSpacing = 20;
+
 GameObject* HandlerOf(GameObject* object) {
     for (GameObject* at = object; at; at = at->Parent()) {
         for (const auto& c : at->Components()) {
@@ -124,6 +128,7 @@ void EventSystem::Down(const PointerEvent& event, Physics& physics, const Camera
         return;
     }
     held_ = true;
+    lastCanvas_ = event.canvas;
     GameObject* handler = HandlerAt(event.canvas);
     pressed_ = handler;
     hovered_ = handler;
@@ -136,7 +141,21 @@ void EventSystem::Down(const PointerEvent& event, Physics& physics, const Camera
 }
 
 void EventSystem::Move(const PointerEvent& event) {
-    GameObject* handler = HandlerAt(event.canvas);
+    Vector2 from = lastCanvas_;
+    lastCanvas_ = event.canvas;
+    if (held_) {
+        // Every element on the segment is entered in order, as a slower finger would have.
+        Vector2 way = event.canvas - from;
+        int steps = static_cast<int>(way.Magnitude() / kDragSampleSpacing);
+        for (int i = 1; i <= steps; ++i) {
+            Vector2 at = from + way * (static_cast<float>(i) / static_cast<float>(steps + 1));
+            Hover(HandlerAt(at), {CanvasToScreen(at), at});
+        }
+    }
+    Hover(HandlerAt(event.canvas), event);
+}
+
+void EventSystem::Hover(GameObject* handler, const PointerEvent& event) {
     if (handler == hovered_.Get()) {
         return;
     }
@@ -147,6 +166,7 @@ void EventSystem::Move(const PointerEvent& event) {
 
 void EventSystem::Up(const PointerEvent& event) {
     held_ = false;
+    lastCanvas_ = event.canvas;
     GameObject* pressed = pressed_.Get();
     pressed_ = nullptr;
     SendTo(pressed, &Behaviour::OnPointerUp, event);
