@@ -21,7 +21,6 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
     };
     const Case cases[] = {
         {"unknown kind", [](json& d) { d["points"][1]["kind"] = "Dragon"; }, "unknown kind 'Dragon'"},
-        {"zone-only kind", [](json& d) { d["points"][1]["kind"] = "Bomb"; }, "unknown kind 'Bomb'"},
         {"kind not text", [](json& d) { d["points"][1]["kind"] = 2; }, "\"kind\""},
         {"connect out of range",
          [](json& d) {
@@ -59,6 +58,18 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
         EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
     }
     EXPECT_TRUE(RouteLevelFile::Parse(TwoPoints(), "ok"));
+}
+
+TEST(RouteLevelFile, ZoneKindsReadAsTheirOwnKinds) {
+    json document = TwoPoints();
+    document["points"][0]["connect"] = {1, 2, 3};
+    document["points"].push_back(PointJson("Bomb", 0, 1, 0, {0}));
+    document["points"].push_back(PointJson("ItemX3", 0, -1, 0, {0}));
+    auto level = RouteLevelFile::Parse(document, "data/Map/Level9.json");
+    ASSERT_TRUE(level);
+    ASSERT_EQ(level->points.size(), 4u);
+    EXPECT_EQ(level->points[2].kind, TypePoint::Bomb);
+    EXPECT_EQ(level->points[3].kind, TypePoint::ItemX3);
 }
 
 TEST(RouteLevelFile, TheFirstLevelNeedsItsTwoTutorialSteps) {

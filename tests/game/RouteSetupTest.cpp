@@ -28,6 +28,21 @@ json Mixed() {
             {"hints", {{0, 1}, {1, 1}, {2, 1}}}};
 }
 
+TEST_F(RouteSetupTest, ZoneKindsOnARouteGetNoUnitAndKeepTheirPassedMarker) {
+    Play({{"points",
+           {PointJson("User", 5, 0, -3, {1, 2, 3}), PointJson("Bomb", 4, -1, 0, {0}),
+            PointJson("ItemX3", 4, 1, 0, {0}), PointJson("Boss", 2, 0, 2, {0})}}});
+    Run(0.1);
+    for (size_t i : {1u, 2u}) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Point(i)->charPoint);
+        EXPECT_TRUE(Shown(Point(i)->passedObj)) << "as the template has it";
+        EXPECT_FALSE(Shown(Point(i)->flagRed));
+        EXPECT_FALSE(Shown(Point(i)->flagBlue));
+    }
+    EXPECT_TRUE(Point(3)->charPoint);
+}
+
 TEST_F(RouteSetupTest, UnitsFlagsAndMarkersFollowThePointKinds) {
     Play(Mixed());
     Run(0.1);

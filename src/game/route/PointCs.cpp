@@ -144,6 +144,8 @@ void PointCs::SetPointStart() {
     if (type == TypePoint::User) {
         hasUser = true;
     } else if (kind < static_cast<int>(TypePoint::MEnemy) || kind > static_cast<int>(TypePoint::Boss3)) {
+        // No unit and the passed marker as authored; the flags still say what the point is (neither).
+        SetFlag();
         return;
     }
     if (!GameManager::Ins) {

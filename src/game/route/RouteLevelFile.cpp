@@ -93,7 +93,8 @@ void ParsePoint(Checker& check, const json& entry, size_t index, size_t count, R
         return;
     }
     std::optional<TypePoint> type = TypePointFromName(kind->get<std::string>());
-    if (!type || *type == TypePoint::Bomb || *type == TypePoint::ItemX3) {
+    // Bomb and ItemX3 belong to zones; on a route they are points with no unit, as the set-up has them.
+    if (!type) {
         check.Fail(where, "unknown kind '" + kind->get<std::string>() + "'");
         return;
     }
