@@ -150,9 +150,11 @@ nlohmann::json AdsState() {
     if (!primary.fullScreen.empty()) {
         state["showing"] = primary.fullScreen;
         state["network"] = "Admob";
+        state["text"] = primary.text;
     } else if (!secondary.fullScreen.empty()) {
         state["showing"] = secondary.fullScreen;
         state["network"] = "Vireo";
+        state["text"] = secondary.text;
     } else {
         state["showing"] = nullptr;
         state["network"] = nullptr;
