@@ -119,5 +119,17 @@ TEST(BoardScenario, ABoardLevelPastTheRouteLevelsLoadsItsOwnBoard) {
     EXPECT_EQ(run.state["board"]["txtArmyBoss"], std::to_string(run.state["board"]["armyBoss"].get<int>()));
 }
 
+// Once the fighters have closed in, the boss swings its own looping blow, not the hero's first attack.
+TEST(BoardScenario, TheBossAttacksWithItsOwnBlowOnceTheFightersMeet) {
+    TempDir dir;
+    RunResult run = RunZorvex(dir,
+                              std::string(kLaunchAndPlay) +
+                                  "press-button 0\nenter-button 1\nenter-button 2\nwait 0.5\nrelease\n"
+                                  "wait 3.5\n",
+                              kFirstBoard);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.state["board"]["bossAnimation"], "attack") << run.state["board"].dump(2);
+}
+
 }  // namespace
 }  // namespace zx::test

@@ -10,6 +10,15 @@
 
 namespace zx {
 
+namespace {
+
+nlohmann::json Playing(const Ref<SkeletonAnimation>& view) {
+    auto entry = view ? view->Current(0) : nullptr;
+    return entry ? nlohmann::json(entry->animation) : nlohmann::json();
+}
+
+}  // namespace
+
 nlohmann::json BoardStateJson() {
     UIMode3Cs* view = UIMode3Cs::Ins;
     if (!view) {
@@ -21,6 +30,8 @@ nlohmann::json BoardStateJson() {
         {"txtArmyUser", view->txtArmyUser ? view->txtArmyUser->text : ""},
         {"txtArmyBoss", view->txtArmyBoss ? view->txtArmyBoss->text : ""},
         {"fill", view->progressUser ? view->progressUser->fillAmount : 0.0f},
+        {"bossAnimation", Playing(view->boss)},
+        {"heroAnimation", Playing(view->user)},
     };
     GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
     if (!group || !view->lvPlaying) {
