@@ -1,5 +1,6 @@
 #include "game/route/PointCs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -22,6 +23,10 @@ namespace zx {
 namespace {
 
 constexpr float kStandSpread = 0.2f;
+// Where a road's arrow stands, in world units from the hero's point: above his number box on a road up
+// the map, and never closer to the next point than the half-length of the arrow and a little more.
+constexpr float kArrowAlongRoad = 1.6f;
+constexpr float kArrowShortOfNext = 0.5f;
 constexpr int kFlagSortingOrder = 6;
 // 2.5 world units per second.
 constexpr float kWalkSecondsPerUnit = 0.4f;
@@ -257,6 +262,11 @@ void PointCs::CheckArrowUser() {
             float length = d.XY().Magnitude();
             Vector2 unit = length > 0 ? Vector2(d.x / length, d.y / length) : Vector2();
             arrow->transform.SetPosition(transform().localPosition);
+            // The art stands ahead of the point, past the hero's number and short of the next unit's feet.
+            if (arrow->ChildCount() > 0) {
+                arrow->Child(0)->transform.localPosition = {
+                    0, std::min(length - kArrowShortOfNext, kArrowAlongRoad), 0};
+            }
             arrow->transform.SetRotationZ(std::atan2(unit.y, unit.x) * 57.29578f - 90);
             arrow->SetParent(gameObject, true);
             lstArrow.emplace_back(arrow);

@@ -254,6 +254,27 @@ void BuildPoint(GameObject& object, const RoutePointData& data) {
     point->flagRed = red;
 }
 
+// A tutorial step teaches the point it stands on and must leave that point's unit in sight: the hand points
+// at it from below right, and the text runs above the unit's number, or under its feet for a point high on
+// the map, where the screen's top bar would cover text above it.
+constexpr Vector3 kTutorialHandOffset{0.85f, -0.35f, 0};
+constexpr float kTutorialTextAbove = 1.6f;
+constexpr float kTutorialTextBelow = -1.0f;
+constexpr float kTutorialHighPoint = 1.0f;
+
+void BuildTutorialStep(GameObject& step, const RouteTutorialStep& data) {
+    step.transform.localPosition = {data.pos.x, data.pos.y, 0};
+    GameObject* hand = NewObject("Hand", &step);
+    hand->transform.localPosition = kTutorialHandOffset;
+    AddSprite(hand, "tutorial_hand", {0.7f, 0.7f}, 15);
+    if (!data.text.empty()) {
+        GameObject* text = NewObject("Text", &step);
+        float y = data.pos.y > kTutorialHighPoint ? kTutorialTextBelow : kTutorialTextAbove;
+        text->transform.localPosition = {-data.pos.x, y, 0};
+        AddLabel(text, data.text, 0.3f, 16);
+    }
+}
+
 void BuildLevel(GameObject& root, const RouteLevelData& data) {
     auto* level = root.AddComponent<LevelController>();
     level->prefabArrow = RouteLevelFile::ArrowTemplate();
@@ -290,13 +311,7 @@ void BuildLevel(GameObject& root, const RouteLevelData& data) {
     GameObject* tutorial = NewObject("Tutorial", &root);
     for (size_t i = 0; i < data.tutorial.size(); ++i) {
         GameObject* step = NewObject("Tut" + std::to_string(i), tutorial);
-        step->transform.localPosition = {data.tutorial[i].pos.x, data.tutorial[i].pos.y, 0};
-        AddSprite(NewObject("Hand", step), "tutorial_hand", {0.7f, 0.7f}, 15);
-        if (!data.tutorial[i].text.empty()) {
-            GameObject* text = NewObject("Text", step);
-            text->transform.localPosition = {0, 0.75f, 0};
-            AddLabel(text, data.tutorial[i].text, 0.3f, 16);
-        }
+        BuildTutorialStep(*step, data.tutorial[i]);
         step->SetActive(false);
         level->lstTut.emplace_back(step);
     }
@@ -352,10 +367,8 @@ PrefabRef RouteLevelFile::Load(const std::string& path, const json& document) {
 
 const PrefabRef& RouteLevelFile::ArrowTemplate() {
     static const PrefabRef arrow = zx::MakePrefab("Arrow", [](GameObject& root) {
-        GameObject* sprite = NewObject("Sprite", &root);
-        // The art points along +y; it sits ahead of the point so the hero does not hide it.
-        sprite->transform.localPosition = {0, 0.8f, 0};
-        AddSprite(sprite, "route_arrow", {0.45f, 0.55f}, 5);
+        // The art points along +y; the point places the arrow along its road, clear of the hero.
+        AddSprite(NewObject("Sprite", &root), "route_arrow", {0.45f, 0.55f}, 5);
     });
     return arrow;
 }
