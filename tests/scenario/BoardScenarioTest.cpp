@@ -131,5 +131,40 @@ TEST(BoardScenario, TheBossAttacksWithItsOwnBlowOnceTheFightersMeet) {
     EXPECT_EQ(run.state["board"]["bossAnimation"], "attack") << run.state["board"].dump(2);
 }
 
+// Board 25 (three rows of four, decoration at 1 and 5, starts at 8 and 10): a trail of two half-bars a
+// step follows the path and its steps back; decoration shows no button face.
+TEST(BoardScenario, ATrailFollowsThePathAndDecorationHasNoButtonFace) {
+    TempDir dir;
+    const std::vector<std::string> board25 = {"--pref", "Level=25", "--pref", "LevelMax=25"};
+    RunResult drawn = RunZorvex(
+        dir, std::string(kLaunchAndPlay) + "press-button 8\nenter-button 4\nenter-button 0\nwait 0.1\n",
+        board25);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    EXPECT_EQ(drawn.state["board"]["path"], nlohmann::json({8, 4, 0}));
+    EXPECT_EQ(drawn.state["board"]["trailBars"], 4);
+    const nlohmann::json& faces = drawn.state["board"]["faces"];
+    EXPECT_EQ(faces[1], nullptr);
+    EXPECT_EQ(faces[5], nullptr);
+    EXPECT_EQ(faces[9], "board_button_user");
+
+    RunResult back = RunZorvex(
+        dir, std::string(kLaunchAndPlay) + "press-button 8\nenter-button 4\nenter-button 0\nenter-button 4\n",
+        board25);
+    ASSERT_EQ(back.exitCode, 0) << back.output;
+    EXPECT_EQ(back.state["board"]["path"], nlohmann::json({8, 4}));
+    EXPECT_EQ(back.state["board"]["trailBars"], 2);
+}
+
+// Board 27's button 5 takes 3 soldiers away: it wears the danger face, its neighbours the usual one.
+TEST(BoardScenario, AButtonThatTakesArmyAwayLooksUnlikeTheOthers) {
+    TempDir dir;
+    RunResult run =
+        RunZorvex(dir, std::string(kLaunchAndPlay), {"--pref", "Level=27", "--pref", "LevelMax=27"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json& faces = run.state["board"]["faces"];
+    EXPECT_EQ(faces[5], "button_red");
+    EXPECT_EQ(faces[4], "board_button_user");
+}
+
 }  // namespace
 }  // namespace zx::test

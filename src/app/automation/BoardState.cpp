@@ -4,6 +4,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/GameObject.h"
+#include "game/board/BoardTrail.h"
 #include "game/board/BtnMode3.h"
 #include "game/board/GroupBtnPlayMode3.h"
 #include "game/board/UIMode3Cs.h"
@@ -48,6 +49,14 @@ nlohmann::json BoardStateJson() {
     state["path"] = path;
     state["isChecking"] = group->isChecking;
     state["isComplete"] = group->isComplete;
+    const auto* trail = view->lvPlaying->GetComponent<BoardTrail>();
+    state["trailBars"] = trail ? trail->Bars().size() : 0;
+    nlohmann::json faces = nlohmann::json::array();
+    for (const Ref<BtnMode3>& button : group->lstBtnMode3) {
+        const Image* face = button ? button->imgBtn.Get() : nullptr;
+        faces.push_back(face && face->color.a > 0 ? nlohmann::json(face->sprite) : nlohmann::json());
+    }
+    state["faces"] = faces;
     return state;
 }
 
