@@ -11,7 +11,8 @@
 namespace zx {
 namespace {
 
-constexpr Color kTrailColor{1, 0.78f, 0.2f, 0.85f};
+// Deep orange: it reads over the bright face a chosen button turns.
+constexpr Color kTrailColor{0.95f, 0.38f, 0.08f, 0.95f};
 
 }  // namespace
 

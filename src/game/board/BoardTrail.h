@@ -15,7 +15,7 @@ class Image;
 
 class BoardTrail : public Behaviour {
   public:
-    static constexpr float kWidth = 26;
+    static constexpr float kWidth = 30;
 
     Ref<GroupBtnPlayMode3> group;
 
