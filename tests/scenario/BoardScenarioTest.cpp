@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,44 @@ TEST(BoardScenario, AButtonThatTakesArmyAwayLooksUnlikeTheOthers) {
     const nlohmann::json& faces = run.state["board"]["faces"];
     EXPECT_EQ(faces[5], "button_red");
     EXPECT_EQ(faces[4], "board_button_user");
+}
+
+double Distance(const nlohmann::json& a, const nlohmann::json& b) {
+    return std::hypot(a[0].get<double>() - b[0].get<double>(), a[1].get<double>() - b[1].get<double>());
+}
+
+// Board 21 (4, 3 and 5 against 9): the bar marks where 9 of 12 lies, the boss's number rides over the boss
+// while the camera closes in, and the numbers run down as the fighters clash.
+TEST(BoardScenario, TheBossNumberIsMarkedOnTheBarFollowsTheBossAndRunsDownInTheClash) {
+    struct Case {
+        const char* name;
+        const char* path;
+        const char *heroShows, *bossShows;
+    };
+    const Case cases[] = {
+        {"won", "press-button 0\nenter-button 1\nenter-button 2\n", "12", "0"},
+        {"lost", "press-button 0\nenter-button 1\n", "0", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        RunResult rest = RunZorvex(dir, std::string(kLaunchAndPlay) + c.path + "wait 0.1\n", kFirstBoard);
+        ASSERT_EQ(rest.exitCode, 0) << rest.output;
+        const nlohmann::json& atRest = rest.state["board"];
+        EXPECT_FLOAT_EQ(atRest["markBossX"].get<float>(), 140) << "9 of 12 along a bar 560 wide";
+        double restGap = Distance(atRest["bossLabelAt"], atRest["bossOnCanvas"]);
+
+        RunResult fight =
+            RunZorvex(dir, std::string(kLaunchAndPlay) + c.path + "release\nwait 4.7\n", kFirstBoard);
+        ASSERT_EQ(fight.exitCode, 0) << fight.output;
+        const nlohmann::json& zoomed = fight.state["board"];
+        EXPECT_NEAR(fight.state["camera"]["size"].get<double>(), 4, 0.01);
+        // The view closed in from 5 to 4, so the gap from the boss to its number grows by 5/4 and no more.
+        EXPECT_NEAR(Distance(zoomed["bossLabelAt"], zoomed["bossOnCanvas"]), restGap * 1.25, 2);
+        EXPECT_GT(zoomed["bossLabelAt"][1].get<double>(), zoomed["bossOnCanvas"][1].get<double>());
+        EXPECT_EQ(zoomed["txtArmyUser"], c.heroShows);
+        EXPECT_EQ(zoomed["txtArmyBoss"], c.bossShows);
+    }
 }
 
 }  // namespace

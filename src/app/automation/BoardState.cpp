@@ -2,7 +2,10 @@
 
 #include "app/automation/StateDump.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/canvas/Camera.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/UI.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/board/BoardTrail.h"
 #include "game/board/BtnMode3.h"
@@ -16,6 +19,19 @@ namespace {
 nlohmann::json Playing(const Ref<SkeletonAnimation>& view) {
     auto entry = view ? view->Current(0) : nullptr;
     return entry ? nlohmann::json(entry->animation) : nlohmann::json();
+}
+
+nlohmann::json CanvasPoint(Vector2 point) {
+    return {point.x, point.y};
+}
+
+// Where the boss's feet are on the screen, in canvas units.
+nlohmann::json BossOnCanvas(const Ref<SkeletonAnimation>& boss) {
+    if (!boss) {
+        return nullptr;
+    }
+    Vector2 screen = Engine::Get().MainCamera().WorldToScreenPoint(boss->transform().Position());
+    return CanvasPoint(EventSystem::ScreenToCanvas(screen));
 }
 
 }  // namespace
@@ -33,6 +49,12 @@ nlohmann::json BoardStateJson() {
         {"fill", view->progressUser ? view->progressUser->fillAmount : 0.0f},
         {"bossAnimation", Playing(view->boss)},
         {"heroAnimation", Playing(view->user)},
+        {"bossOnCanvas", BossOnCanvas(view->boss)},
+        {"bossLabelAt", view->txtArmyBoss
+                            ? CanvasPoint(view->txtArmyBoss->gameObject->transform.localPosition.XY())
+                            : nlohmann::json()},
+        {"markBossX", view->markBoss ? nlohmann::json(view->markBoss->gameObject->transform.localPosition.x)
+                                     : nlohmann::json()},
     };
     GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
     if (!group || !view->lvPlaying) {
