@@ -36,6 +36,8 @@ constexpr float kCoinFlightSeconds = 0.5;
 constexpr double kCoinInterval = 0.1;
 
 constexpr Color kClear{0, 0, 0, 0};
+constexpr float kSwitchPopScale = 1.15f;
+constexpr double kSwitchPopSeconds = 0.08;
 
 void Show(const Ref<GameObject>& object, bool shown) {
     if (object) {
@@ -79,6 +81,19 @@ void PlayBanner(const Ref<SkeletonAnimation>& view) {
             view->SetAnimation(0, "idle", true);
         }
     };
+}
+
+// A switch that changes gives a short pop, so the change is seen as well as the new picture.
+void PopSwitch(const Ref<Image>& image) {
+    if (!image) {
+        return;
+    }
+    Transform& at = image->gameObject->transform;
+    DOKill(image->gameObject);
+    at.localScale = Vector3::One();
+    DOScale(at, Vector3{kSwitchPopScale, kSwitchPopScale, 1}, kSwitchPopSeconds)
+        .SetEase(Ease::OutQuad)
+        .SetLoops(2, LoopType::Yoyo);
 }
 
 // Runs `then` after an interstitial when one is ready, otherwise at once.
@@ -525,6 +540,7 @@ void UIController::BtnSoundClick() {
     bool wasOn = Prefs::GetInt("Sound", 1) == 1;
     SetSprite(imgBtnSound, wasOn ? btnOff : btnOn);
     SetSprite(imgSound, wasOn ? soundOff : soundOn);
+    PopSwitch(imgBtnSound);
     Prefs::SetInt("Sound", wasOn ? 0 : 1);
 }
 
@@ -533,6 +549,7 @@ void UIController::BtnMusicClick() {
     bool wasOn = Prefs::GetInt("Music", 1) == 1;
     SetSprite(imgBtnMusic, wasOn ? btnOff : btnOn);
     SetSprite(imgMusic, wasOn ? musicOff : musicOn);
+    PopSwitch(imgBtnMusic);
     Prefs::SetInt("Music", wasOn ? 0 : 1);
     if (Sound()) {
         if (wasOn) {

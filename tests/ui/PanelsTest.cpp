@@ -76,5 +76,21 @@ TEST_F(ScreensTest, MusicSwitchSilencesAndRestoresTheTrack) {
     EXPECT_EQ(sound->backgound->volume, 1);
 }
 
+// Each switch pops when it changes and settles back to its size.
+TEST_F(ScreensTest, TheSwitchesPopWhenTheyChange) {
+    Build();
+    ui->ShowSetting();
+    Seconds(0.6);
+    for (const char* name : {"BtnSoundClick", "BtnMusicClick"}) {
+        SCOPED_TRACE(name);
+        Image* image = std::string(name) == "BtnSoundClick" ? ui->imgBtnSound.Get() : ui->imgBtnMusic.Get();
+        ASSERT_TRUE(Click(name));
+        Seconds(0.05);
+        EXPECT_GT(image->gameObject->transform.localScale.x, 1.05f);
+        Seconds(0.3);
+        EXPECT_FLOAT_EQ(image->gameObject->transform.localScale.x, 1);
+    }
+}
+
 }  // namespace
 }  // namespace zx::test
