@@ -205,19 +205,19 @@ void BuildLose(UIController& ui, GameObject* canvas, GameManager* gm) {
     ui.bgLose = backdrop;
     ui.contentLose = content;
 
+    // The same pills as the win screen: the life this loss took shows where the player looks for lives.
+    Pill lives = AddLivesPill(content, "LivesLose", {-kPillX, kTopRowY});
     Pill coins = AddCoinPill(content, "CoinLose", {kPillX, kTopRowY});
     ui.txtCoinLose = coins.value;
+    if (gm) {
+        gm->textEnergyLose = lives.value;
+        gm->textTimerLose = lives.extra;
+    }
 
     ui.logoLose = AddSkeletonView(content, "LogoLose", {0, 520}, "lose_banner", 1);
     AddImage(content, "CardLose", {0, 0}, {900, 780}, "panel", kCream)->raycastTarget = false;
     AddText(content, "TitleLose", {0, 260}, "LEVEL FAILED", 52, kNavy, false);
-    AddIcon(content, "Heart", {0, 130}, {170, 170}, "heart", kHeart);
-    Text* count = AddText(content, "TextEnergyLose", {0, 136}, "5", 76, kWhite);
-    Text* timer = AddText(content, "TextTimerLose", {0, 10}, "Lives", 50, kNavy, false);
-    if (gm) {
-        gm->textEnergyLose = count;
-        gm->textTimerLose = timer;
-    }
+    AddIcon(content, "Heart", {0, 110}, {170, 170}, "heart", kHeart);
 
     AddWideButton(content, "BtnSkipLose", {0, -130}, "button_green", kGreen, "icon_video", "SKIP",
                   Call(ref, &UIController::BtnSkipLose));
@@ -293,10 +293,12 @@ LevelSelector* BuildSelectLevel(UIController& ui, GameObject* canvas, GameManage
 
     GameObject* prev = AddButton(content, "PrePage", {-300, -580}, {170, 140}, "button_blue", kBlue,
                                  Call(sel, &LevelSelector::PrePage));
+    selector->btnPrePage = prev->GetComponent<Button>();
     AddText(prev, "Label", {0, 4}, "<", 84, kWhite);
     selector->pageText = AddText(content, "PageText", {0, -580}, "1/1", 68, kNavy, false);
     GameObject* next = AddButton(content, "NextPage", {300, -580}, {170, 140}, "button_blue", kBlue,
                                  Call(sel, &LevelSelector::NextPage));
+    selector->btnNextPage = next->GetComponent<Button>();
     AddText(next, "Label", {0, 4}, ">", 84, kWhite);
     panel->SetActive(false);
     return selector;
