@@ -57,8 +57,27 @@ Collider2D* Physics::OverlapPoint(Vector2 point, int layerMask, PhysicsWorld wor
     return hits.empty() ? nullptr : hits.front();
 }
 
+// Of the front-most areas under the point, the one whose centre is nearest takes the tap, so areas that
+// overlap at their edges share the ground between them fairly.
+Collider2D* Physics::TapTarget(Vector2 worldPoint) const {
+    auto hits = OverlapPointAll(worldPoint);
+    Collider2D* best = nullptr;
+    float bestDistance = 0;
+    for (Collider2D* hit : hits) {
+        if (best && hit->transform().Position().z != best->transform().Position().z) {
+            break;
+        }
+        float distance = (hit->Center() - worldPoint).Magnitude();
+        if (!best || distance < bestDistance) {
+            best = hit;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 bool Physics::Tap(Vector2 worldPoint) {
-    Collider2D* hit = OverlapPoint(worldPoint);
+    Collider2D* hit = TapTarget(worldPoint);
     if (!hit) {
         hit = OverlapPoint(worldPoint, ~0, PhysicsWorld::ThreeD);
     }

@@ -22,6 +22,7 @@ class Physics {
 
     // Sends the tap hook to the behaviours of the front collider at a world point; true when one was hit.
     bool Tap(Vector2 worldPoint);
+    Collider2D* TapTarget(Vector2 worldPoint) const;
     void StepTriggers();
 
   private:

@@ -28,6 +28,11 @@ constexpr float kStandSpread = 0.2f;
 // Where a road's arrow stands, in world units from the hero's point: above his number box on a road up
 // the map, and never closer to the next point than the half-length of the arrow and a little more.
 constexpr float kArrowAlongRoad = 1.6f;
+// A tap on a point out of reach: a dull bump and a short shake of its unit.
+constexpr int kRefusedTapSound = 14;
+constexpr float kShakeStep = 0.08f;
+constexpr double kShakeSeconds = 0.05;
+constexpr int kShakeLoops = 4;
 constexpr float kArrowShortOfNext = 0.5f;
 constexpr int kFlagSortingOrder = 6;
 // 2.5 world units per second.
@@ -329,7 +334,14 @@ void PointCs::OnTap() {
         }
     }
     LevelController* level = LevelController::Ins;
-    if (!from || !level || !level->user) {
+    if (!level || !level->user) {
+        return;
+    }
+    if (!from) {
+        // Out of reach from where the hero stands: say so rather than do nothing.
+        if (!level->user->isUserMove) {
+            RefuseTap();
+        }
         return;
     }
     from->SetUserPassed();
@@ -344,6 +356,26 @@ void PointCs::OnTap() {
             level->ShowTutorial(0, false);
         }
     }
+}
+
+void PointCs::RefuseTap() {
+    PlaySound(kRefusedTapSound);
+    Character* unit = charPoint.Get();
+    if (!unit) {
+        return;
+    }
+    Transform& at = unit->transform();
+    DOKill(unit->gameObject, true);
+    float x = at.localPosition.x;
+    Ref<Character> shaken(unit);
+    DOLocalMoveX(at, x + kShakeStep, kShakeSeconds)
+        .SetEase(Ease::Linear)
+        .SetLoops(kShakeLoops, LoopType::Yoyo)
+        .OnComplete([shaken, x] {
+            if (Character* done = shaken.Get()) {
+                done->transform().localPosition.x = x;
+            }
+        });
 }
 
 void PointCs::SetUserPassed() {

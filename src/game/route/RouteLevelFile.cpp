@@ -24,7 +24,12 @@ using nlohmann::json;
 // Points farther out than this are a typing error, not a map.
 constexpr double kMaxCoordinate = 1000;
 constexpr size_t kMaxPoints = 1000;
-constexpr Vector2 kTouchArea{1.0f, 1.0f};
+// A point takes taps over its unit from the feet to the top of its number box, with a margin; the bosses
+// stand taller. Where two areas overlap the tap goes to the nearer one.
+constexpr Vector2 kTouchArea{1.2f, 1.7f};
+constexpr Vector2 kTouchAreaOffset{0, 0.5f};
+constexpr Vector2 kBossTouchArea{1.4f, 2.1f};
+constexpr Vector2 kBossTouchAreaOffset{0, 0.7f};
 
 // Collects the first fault; later checks become no-ops once one is found.
 class Checker {
@@ -232,7 +237,10 @@ LineRenderer* AddLine(GameObject* parent, const char* name, float width, Color c
 void BuildPoint(GameObject& object, const RoutePointData& data) {
     object.transform.localPosition = {data.pos.x, data.pos.y, 0};
     auto* area = object.AddComponent<Collider2D>();
-    area->size = kTouchArea;
+    bool boss =
+        data.kind == TypePoint::Boss || data.kind == TypePoint::Boss2 || data.kind == TypePoint::Boss3;
+    area->size = boss ? kBossTouchArea : kTouchArea;
+    area->offset = boss ? kBossTouchAreaOffset : kTouchAreaOffset;
     auto* point = object.AddComponent<PointCs>();
     point->type = data.kind;
     point->armyNumber = data.army;
