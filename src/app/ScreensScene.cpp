@@ -370,6 +370,11 @@ GameObject* BuildScreens() {
     BuildMain(*ui, canvas, gm);
     LevelSelector* selector = BuildSelectLevel(*ui, canvas, gm);
     BuildSetting(*ui, canvas);
+    // Last, so it lies over every screen; it never takes a tap.
+    Image* fade = AddImage(canvas, "ImgFade", {0, 0}, {kCanvasWidth, kCanvasHeight}, "", {0, 0, 0, 0});
+    fade->raycastTarget = false;
+    fade->gameObject->SetActive(false);
+    ui->imgFade = fade;
     if (gm && !gm->effCoin) {
         gm->effCoin = CoinTemplate();
     }

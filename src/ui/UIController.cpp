@@ -36,6 +36,8 @@ constexpr float kCoinFlightSeconds = 0.5;
 constexpr double kCoinInterval = 0.1;
 
 constexpr Color kClear{0, 0, 0, 0};
+constexpr Color kBlack{0, 0, 0, 1};
+constexpr double kSceneFadeSeconds = 0.35;
 constexpr float kSwitchPopScale = 1.15f;
 constexpr double kSwitchPopSeconds = 0.08;
 
@@ -217,6 +219,20 @@ void UIController::BtnStart() {
     Show(panelMain, false);
     Show(panelGamePlay, true);
     LoadCurrentLevel();
+    FadeFromBlack();
+}
+
+// The new view comes up out of black, so the change from the menu to a level (and back) is not a jump cut.
+void UIController::FadeFromBlack() {
+    Image* fade = imgFade.Get();
+    if (!fade) {
+        return;
+    }
+    DOKill(fade);
+    fade->color = kBlack;
+    fade->gameObject->SetActive(true);
+    Ref<GameObject> shown(fade->gameObject);
+    DOColor(*fade, kClear, kSceneFadeSeconds).OnComplete([shown] { Show(shown, false); });
 }
 
 void UIController::ShowLevel() {
@@ -250,6 +266,7 @@ void UIController::BtnMainClick() {
     }
     Show(panelGamePlay, false);
     ShowMainMenu();
+    FadeFromBlack();
 }
 
 void UIController::BtnReplayGameClick() {
@@ -406,6 +423,7 @@ void UIController::BtnMainWin() {
     Show(panelGamePlay, false);
     Show(panelWin, false);
     ShowMainMenu();
+    FadeFromBlack();
 }
 
 void UIController::ShowLose() {
@@ -468,6 +486,7 @@ void UIController::BtnMainLose() {
     Show(panelGamePlay, false);
     Show(panelLose, false);
     ShowMainMenu();
+    FadeFromBlack();
 }
 
 // A panel opened while its close is still fading must not be hidden by that close's completion, so each

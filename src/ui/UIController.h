@@ -40,6 +40,7 @@ class UIController : public Behaviour {
     Ref<SkeletonAnimation> logoLose;
     Ref<Text> txtCoinLose;
     Ref<Image> bgLose;
+    Ref<Image> imgFade;  // over every screen: the short fade between the menu and a level
     Ref<GameObject> contentLose;
     Ref<Text> txtGamePlay;
     std::vector<Ref<Image>> lstProgressGp;
@@ -123,6 +124,7 @@ class UIController : public Behaviour {
     void ClosePanel(GameObject* panel, GameObject* content, Image* background);
     void ShowSwitches();
     void PlayClick();
+    void FadeFromBlack();
     void LogLevelEvent(const std::string& prefix);
     Vector2 PointOf(const GameObject& object) const;
 

@@ -92,5 +92,22 @@ TEST_F(ScreensTest, TheSwitchesPopWhenTheyChange) {
     }
 }
 
+// Into a level and back to the menu, the new view comes up out of black in a third of a second.
+TEST_F(ScreensTest, PlayAndMainFadeInFromBlack) {
+    Build();
+    Image* fade = ui->imgFade.Get();
+    ASSERT_TRUE(fade);
+    EXPECT_FALSE(fade->gameObject->activeSelf());
+    for (const char* button : {"BtnStart", "BtnMainClick"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Click(button));
+        EXPECT_TRUE(fade->gameObject->activeSelf());
+        EXPECT_GT(fade->color.a, 0.8f);
+        EXPECT_FALSE(fade->raycastTarget);
+        Seconds(0.5);
+        EXPECT_FALSE(fade->gameObject->activeSelf());
+    }
+}
+
 }  // namespace
 }  // namespace zx::test
