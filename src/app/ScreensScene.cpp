@@ -160,8 +160,8 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     AddRoundButton(panel, "BtnNoAdsClick", {455, kTopRowY - 150}, {120, 120}, "button_grey", kGrey,
                    "icon_noads", Call(ref, &UIController::BtnNoAdsClick));
 
-    AddVideoButton(panel, "BtnSkipClick", {330, kBottomY}, "button_blue", kBlue, "icon_skip", "SKIP",
-                   Call(ref, &UIController::BtnSkipClick));
+    ui.btnSkip = AddVideoButton(panel, "BtnSkipClick", {330, kBottomY}, "button_blue", kBlue, "icon_skip",
+                                "SKIP", Call(ref, &UIController::BtnSkipClick));
     panel->SetActive(false);
 }
 

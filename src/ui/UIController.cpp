@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
+#include "game/board/UIMode3Cs.h"
 #include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
@@ -38,6 +39,9 @@ constexpr double kCoinInterval = 0.1;
 constexpr Color kClear{0, 0, 0, 0};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr double kSceneFadeSeconds = 0.35;
+constexpr Vector3 kSkipAsideAt{360, 470, 0};
+constexpr float kSkipAsideScale = 0.7f;
+constexpr double kSkipMoveSeconds = 0.3;
 constexpr float kSwitchPopScale = 1.15f;
 constexpr double kSwitchPopSeconds = 0.08;
 
@@ -149,6 +153,29 @@ void UIController::Start() {
     FollowLevels();
     ShowMainMenu();
     SetCoin(0);
+}
+
+void UIController::Update() {
+    FollowBoardFight();
+}
+
+// A board's fight slides the board down under the Skip button; for that while the button goes, smaller,
+// to the empty corner under the top bar, and it comes back when the board does.
+void UIController::FollowBoardFight() {
+    GameObject* skip = btnSkip.Get();
+    bool fighting = UIMode3Cs::Ins && UIMode3Cs::Ins->IsFighting();
+    if (!skip || fighting == skipAside_) {
+        return;
+    }
+    if (!skipAside_) {
+        skipRestAt_ = skip->transform.localPosition;
+    }
+    skipAside_ = fighting;
+    DOKill(skip);
+    Vector3 to = fighting ? kSkipAsideAt : skipRestAt_;
+    float scale = fighting ? kSkipAsideScale : 1.0f;
+    DOLocalMove(skip->transform, to, kSkipMoveSeconds);
+    DOScale(skip->transform, Vector3{scale, scale, 1}, kSkipMoveSeconds);
 }
 
 void UIController::FollowLevels() {

@@ -205,5 +205,29 @@ TEST(BoardScenario, TheBossNumberIsMarkedOnTheBarFollowsTheBossAndRunsDownInTheC
     }
 }
 
+bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
+    return a[0].get<float>() < b[2].get<float>() && b[0].get<float>() < a[2].get<float>() &&
+           a[1].get<float>() < b[3].get<float>() && b[1].get<float>() < a[3].get<float>();
+}
+
+// While the fight has the board slid down, the Skip button waits aside, still there to press, and comes
+// back with the next board. Board 40 is the widest: seven buttons a row.
+TEST(BoardScenario, TheSkipButtonStepsAsideWhileTheBoardIsSlidUnderIt) {
+    for (int level : {25, 40}) {
+        SCOPED_TRACE(level);
+        TempDir dir;
+        std::string l = std::to_string(level);
+        const std::vector<std::string> prefs = {"--pref", "Level=" + l, "--pref", "LevelMax=" + l};
+        std::string start =
+            level == 25 ? "press-button 8\nenter-button 9\n" : "press-button 42\nenter-button 43\n";
+        RunResult fight = RunZorvex(dir, std::string(kLaunchAndPlay) + start + "release\nwait 3.5\n", prefs);
+        ASSERT_EQ(fight.exitCode, 0) << fight.output;
+        const nlohmann::json& board = fight.state["board"];
+        ASSERT_TRUE(board["skipRect"].is_array()) << board.dump(2);
+        EXPECT_FALSE(Overlap(board["skipRect"], board["buttonsRect"])) << board.dump(2);
+        EXPECT_LT(board["skipRect"][2].get<float>(), 540.0f) << "still on the screen";
+    }
+}
+
 }  // namespace
 }  // namespace zx::test

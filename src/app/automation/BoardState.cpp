@@ -1,5 +1,7 @@
 #include "app/automation/BoardState.h"
 
+#include <algorithm>
+
 #include "app/automation/StateDump.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/canvas/Camera.h"
@@ -11,6 +13,7 @@
 #include "game/board/BtnMode3.h"
 #include "game/board/GroupBtnPlayMode3.h"
 #include "game/board/UIMode3Cs.h"
+#include "ui/UIController.h"
 
 namespace zx {
 
@@ -35,6 +38,15 @@ nlohmann::json BossOnCanvas(const Ref<SkeletonAnimation>& boss) {
 }
 
 }  // namespace
+
+// A graphic's rectangle on the canvas as [left, bottom, right, top].
+nlohmann::json RectOf(const Graphic& graphic, float margin = 0) {
+    Vector2 centre = graphic.CanvasCenter();
+    Vector2 size = graphic.CanvasSize();
+    float w = size.x / 2 + margin;
+    float h = size.y / 2 + margin;
+    return {centre.x - w, centre.y - h, centre.x + w, centre.y + h};
+}
 
 nlohmann::json BoardStateJson() {
     UIMode3Cs* view = UIMode3Cs::Ins;
@@ -79,6 +91,20 @@ nlohmann::json BoardStateJson() {
         faces.push_back(face && face->color.a > 0 ? nlohmann::json(face->sprite) : nlohmann::json());
     }
     state["faces"] = faces;
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+    for (const Ref<BtnMode3>& button : group->lstBtnMode3) {
+        if (const Image* face = button ? button->imgBtn.Get() : nullptr) {
+            nlohmann::json r = RectOf(*face);
+            left = std::min(left, r[0].get<float>());
+            bottom = std::min(bottom, r[1].get<float>());
+            right = std::max(right, r[2].get<float>());
+            top = std::max(top, r[3].get<float>());
+        }
+    }
+    state["buttonsRect"] = {left, bottom, right, top};
+    GameObject* skip = UIController::Ins ? UIController::Ins->btnSkip.Get() : nullptr;
+    const Graphic* skipFace = skip ? skip->GetComponent<Graphic>() : nullptr;
+    state["skipRect"] = skipFace ? RectOf(*skipFace) : nlohmann::json();
     return state;
 }
 

@@ -73,6 +73,7 @@ void UIMode3Cs::OnEnable() {
 }
 
 void UIMode3Cs::LoadInfoMap(int id) {
+    fighting_ = false;
     if (effFight) {
         effFight->gameObject->SetActive(false);
     }
@@ -167,10 +168,12 @@ std::shared_ptr<TrackEntry> UIMode3Cs::PlayAnimation(const Ref<SkeletonAnimation
 }
 
 void UIMode3Cs::ShowFightWin() {
+    fighting_ = true;
     StartCoroutine(FightWin());
 }
 
 void UIMode3Cs::ShowFightLose() {
+    fighting_ = true;
     StartCoroutine(FightLose());
 }
 
@@ -279,6 +282,7 @@ Co UIMode3Cs::FightLose() {
 }
 
 void UIMode3Cs::AbandonFight() {
+    fighting_ = false;
     StopAllCoroutines();
 }
 

@@ -56,6 +56,8 @@ class UIMode3Cs : public Behaviour {
                                               const std::string& clipName, bool IsLoop,
                                               std::function<void()> OnComplete = {});
 
+    // From the commit of a path until the next board loads or the player leaves.
+    bool IsFighting() const { return fighting_; }
     void ShowFightWin();
     void ShowFightLose();
     // The player left for the main menu: a fight still running ends without a result screen.
@@ -67,6 +69,7 @@ class UIMode3Cs : public Behaviour {
   private:
     Vector3 bossLabelOffset_;  // world offset from the boss to its label, taken at the resting view
     bool bossLabelAnchored_ = false;
+    bool fighting_ = false;
 
     // Steps 1 to 3, shared by both outcomes; `start` is the game time the sequence began.
     Co FightOpening(double start);
