@@ -21,7 +21,7 @@ namespace {
 constexpr int kLevelCount = 60;
 constexpr int kMaxLives = 5;
 constexpr int kSecondsPerLife = 600;
-constexpr int kSoundClips = 38;
+constexpr int kSoundClips = 40;
 constexpr int kMusicClips = 2;
 
 std::map<std::string, Resources::PrefabLoader>& ModeLoaders() {

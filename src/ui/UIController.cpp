@@ -14,6 +14,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
 #include "game/board/UIMode3Cs.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
@@ -310,6 +311,8 @@ void UIController::BtnHintClick() {
     AfterRewardedVideo([] {
         if (LevelController::Ins) {
             LevelController::Ins->Hint();
+        } else if (LevelMode2Controller::Ins) {
+            LevelMode2Controller::Ins->Hint();
         }
     });
 }

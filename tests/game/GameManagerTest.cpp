@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "RouteFixture.h"
+#include "app/ZoneScene.h"
 #include "engine/anim/Tween.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "services/ads/API.h"
 
 namespace zx::test {
@@ -17,6 +19,7 @@ class GameManagerTest : public RouteFixture {
         RouteFixture::SetUp();
         NewObject("API")->AddComponent<API>();
         BuildParts();
+        BuildZoneParts();
         board = NewObject("UIMode3");
         boardView = NewObject("ViewMode3");
         manager->UIMode3 = board;
@@ -48,8 +51,8 @@ TEST_F(GameManagerTest, RoutesEachLevelNumberToItsBranch) {
         int level;
         const char* mode;
     };
-    for (Case c : {Case{20, "route"}, Case{21, "board"}, Case{40, "board"}, Case{41, "route"},
-                   Case{47, "route"}, Case{48, "board"}, Case{60, "board"}, Case{1, "route"}}) {
+    for (Case c : {Case{20, "route"}, Case{21, "board"}, Case{40, "board"}, Case{41, "zone"},
+                   Case{47, "zone"}, Case{48, "board"}, Case{60, "board"}, Case{1, "route"}}) {
         SCOPED_TRACE(c.level);
         Load(c.level);
         EXPECT_EQ(manager->LoadedMode(), c.mode);
@@ -150,7 +153,9 @@ TEST_F(GameManagerTest, LeavingATemplateLevelHidesItButABoardLevelIsLeftAlone) {
 }
 
 TEST_F(GameManagerTest, AFightLeftRunningBehindTheMainMenuCannotEndTheLevel) {
-    Load(41);
+    // Past the last level the content stays on screen behind the menu, early levels too.
+    manager->lvBefore = manager->limitLevel;
+    Load(5);
     PointCs* start = LevelController::Ins->lstPointAll[0].Get();
     start->StartCoroutine(start->LoseRoutine());
     manager->BackGamePlayToMain();
@@ -161,6 +166,17 @@ TEST_F(GameManagerTest, AFightLeftRunningBehindTheMainMenuCannotEndTheLevel) {
     for (const auto& point : LevelController::Ins->lstPointAll) {
         EXPECT_FALSE(point->TouchAreaOn());
     }
+}
+
+TEST_F(GameManagerTest, AChaseLeftRunningBehindTheMainMenuCannotEndTheLevel) {
+    Load(41);
+    LevelMode2Controller* zone = LevelMode2Controller::Ins;
+    ASSERT_NE(zone, nullptr);
+    zone->CheckTarGet();
+    manager->BackGamePlayToMain();
+    EXPECT_TRUE(manager->lvPlaying->activeSelf()) << "the content stays until the next load";
+    Run(15);
+    EXPECT_EQ(zone->result, LevelMode2Controller::Result::Left);
 }
 
 TEST_F(GameManagerTest, ReplacedLevelStopsAtOnceSoItsSequencesCannotEndTheNewOne) {

@@ -135,11 +135,16 @@ TEST(RouteLevelFile, EveryShippedRouteLevelLoadsAndCanBeWon) {
     for (int n = 41; n <= 47; ++n) {
         numbers.push_back(n);
     }
+    int routes = 0;
     for (int n : numbers) {
         SCOPED_TRACE(n);
         std::string path = "Map/Level" + std::to_string(n);
         auto document = Resources::LoadJson(path);
         ASSERT_TRUE(document);
+        if (document->value("mode", "route") != "route") {
+            continue;
+        }
+        ++routes;
         auto level = RouteLevelFile::Parse(*document, path, n == 1 ? 2 : 0);
         ASSERT_TRUE(level);
         int start = -1;
@@ -150,6 +155,7 @@ TEST(RouteLevelFile, EveryShippedRouteLevelLoadsAndCanBeWon) {
         }
         EXPECT_TRUE(Winnable(*level, start, level->points[size_t(start)].army, {}));
     }
+    EXPECT_EQ(routes, 20) << "the first chapter is route levels";
 }
 
 }  // namespace

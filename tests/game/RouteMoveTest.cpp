@@ -151,7 +151,7 @@ TEST_F(RouteMoveTest, TheNumberBoxAndAMarginAroundTheUnitTakeTaps) {
         SCOPED_TRACE(c.name);
         Play(column);
         Vector3 at = Point(1)->transform().Position() + Vector3(c.offset.x, c.offset.y, 0);
-        Collider2D* target = engine->GetPhysics().TapTarget(at.XY());
+        Collider2D* target = engine->GetPhysics().TouchTarget(at.XY());
         ASSERT_TRUE(target);
         EXPECT_EQ(target->gameObject, Point(1)->gameObject);
         Destroy(level);
@@ -159,7 +159,7 @@ TEST_F(RouteMoveTest, TheNumberBoxAndAMarginAroundTheUnitTakeTaps) {
     }
     Play(column);
     Vector3 aboveTheBox = Point(1)->transform().Position() + Vector3(0, 1.25f, 0);
-    EXPECT_EQ(engine->GetPhysics().TapTarget(aboveTheBox.XY())->gameObject, Point(2)->gameObject)
+    EXPECT_EQ(engine->GetPhysics().TouchTarget(aboveTheBox.XY())->gameObject, Point(2)->gameObject)
         << "nearer the upper point's feet";
 }
 

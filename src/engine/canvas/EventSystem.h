@@ -37,6 +37,7 @@ class EventSystem {
     Vector2 lastCanvas_;  // where the pointer was last seen
     Ref<GameObject> pressed_;
     Ref<GameObject> hovered_;
+    Ref<GameObject> worldPressed_;  // the scene object a press outside the interface began on
 };
 
 }  // namespace zx

@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "game/board/UIMode3Cs.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "game/route/LevelController.h"
 #include "services/ads/API.h"
 
@@ -172,6 +173,9 @@ void GameManager::BackGamePlayToMain() {
     if (GameObject* content = lvPlaying.Get()) {
         if (auto* level = content->GetComponent<LevelController>()) {
             level->Abandon();
+        }
+        if (auto* zone = content->GetComponent<LevelMode2Controller>()) {
+            zone->Abandon();
         }
     }
 }
