@@ -161,13 +161,16 @@ nlohmann::json AdsState() {
     if (!primary.fullScreen.empty()) {
         state["showing"] = primary.fullScreen;
         state["network"] = "Admob";
+        state["text"] = primary.text;
     } else if (!secondary.fullScreen.empty()) {
         state["showing"] = secondary.fullScreen;
         state["network"] = "Vireo";
+        state["text"] = secondary.text;
     } else {
         state["showing"] = nullptr;
         state["network"] = nullptr;
     }
+    state["fullScreens"] = int(!primary.fullScreen.empty()) + int(!secondary.fullScreen.empty());
     state["banner"] = primary.banner || secondary.banner;
     state["bannerNetwork"] = primary.banner     ? nlohmann::json("Admob")
                              : secondary.banner ? nlohmann::json("Vireo")

@@ -30,6 +30,7 @@ constexpr int kProgressSortingOrder = 1;
 constexpr float kProgressY = 580;
 constexpr Vector2 kBarSize{560, 34};
 constexpr Vector2 kBossLabelAt{317, 500};
+constexpr Vector2 kBossMarkSize{8, 56};
 
 constexpr Color kTrack{0.08f, 0.1f, 0.2f, 0.7f};
 constexpr Color kArmyGreen{0.45f, 0.9f, 0.4f, 1};
@@ -104,6 +105,12 @@ void BuildProgress(UIMode3Cs& view, GameObject* root) {
     bar->raycastTarget = false;
     view.progressUser = bar;
     view.txtArmyUser = AddLabel(group, "TxtArmyUser", {0, 56}, 64, Color::White());
+    auto* mark = Node(group, "MarkBoss", {})->AddComponent<Image>();
+    mark->size = kBossMarkSize;
+    mark->color = kBossRed;
+    mark->raycastTarget = false;
+    AddLabel(mark->gameObject, "MarkBossNumber", {0, -44}, 30, kBossRed);
+    view.markBoss = mark;
     view.txtArmyBoss = AddLabel(canvas, "TxtArmyBoss", kBossLabelAt, 56, kBossRed);
 }
 

@@ -5,6 +5,7 @@
 #include "app/UnitTemplates.h"
 #include "app/automation/StateDump.h"
 #include "core/Log.h"
+#include "engine/audio/AudioNullBackend.h"
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
@@ -106,7 +107,10 @@ nlohmann::json MusicState() {
     if (!player) {
         return nullptr;
     }
-    return {{"id", sound->CurrentMusic()}, {"volume", player->volume}};
+    auto* silent = dynamic_cast<NullAudioBackend*>(&Audio::Backend());
+    return {{"id", sound->CurrentMusic()},
+            {"volume", player->volume},
+            {"paused", silent ? nlohmann::json(silent->Paused()) : nlohmann::json()}};
 }
 
 nlohmann::json SoundsState() {

@@ -160,8 +160,8 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     AddRoundButton(panel, "BtnNoAdsClick", {455, kTopRowY - 150}, {120, 120}, "button_grey", kGrey,
                    "icon_noads", Call(ref, &UIController::BtnNoAdsClick));
 
-    AddVideoButton(panel, "BtnSkipClick", {330, kBottomY}, "button_blue", kBlue, "icon_skip", "SKIP",
-                   Call(ref, &UIController::BtnSkipClick));
+    ui.btnSkip = AddVideoButton(panel, "BtnSkipClick", {330, kBottomY}, "button_blue", kBlue, "icon_skip",
+                                "SKIP", Call(ref, &UIController::BtnSkipClick));
     panel->SetActive(false);
 }
 
@@ -205,19 +205,19 @@ void BuildLose(UIController& ui, GameObject* canvas, GameManager* gm) {
     ui.bgLose = backdrop;
     ui.contentLose = content;
 
+    // The same pills as the win screen: the life this loss took shows where the player looks for lives.
+    Pill lives = AddLivesPill(content, "LivesLose", {-kPillX, kTopRowY});
     Pill coins = AddCoinPill(content, "CoinLose", {kPillX, kTopRowY});
     ui.txtCoinLose = coins.value;
+    if (gm) {
+        gm->textEnergyLose = lives.value;
+        gm->textTimerLose = lives.extra;
+    }
 
     ui.logoLose = AddSkeletonView(content, "LogoLose", {0, 520}, "lose_banner", 1);
     AddImage(content, "CardLose", {0, 0}, {900, 780}, "panel", kCream)->raycastTarget = false;
     AddText(content, "TitleLose", {0, 260}, "LEVEL FAILED", 52, kNavy, false);
-    AddIcon(content, "Heart", {0, 130}, {170, 170}, "heart", kHeart);
-    Text* count = AddText(content, "TextEnergyLose", {0, 136}, "5", 76, kWhite);
-    Text* timer = AddText(content, "TextTimerLose", {0, 10}, "Lives", 50, kNavy, false);
-    if (gm) {
-        gm->textEnergyLose = count;
-        gm->textTimerLose = timer;
-    }
+    AddIcon(content, "Heart", {0, 110}, {170, 170}, "heart", kHeart);
 
     AddWideButton(content, "BtnSkipLose", {0, -130}, "button_green", kGreen, "icon_video", "SKIP",
                   Call(ref, &UIController::BtnSkipLose));
@@ -295,10 +295,12 @@ LevelSelector* BuildSelectLevel(UIController& ui, GameObject* canvas, GameManage
 
     GameObject* prev = AddButton(content, "PrePage", {-300, -580}, {170, 140}, "button_blue", kBlue,
                                  Call(sel, &LevelSelector::PrePage));
+    selector->btnPrePage = prev->GetComponent<Button>();
     AddText(prev, "Label", {0, 4}, "<", 84, kWhite);
     selector->pageText = AddText(content, "PageText", {0, -580}, "1/1", 68, kNavy, false);
     GameObject* next = AddButton(content, "NextPage", {300, -580}, {170, 140}, "button_blue", kBlue,
                                  Call(sel, &LevelSelector::NextPage));
+    selector->btnNextPage = next->GetComponent<Button>();
     AddText(next, "Label", {0, 4}, ">", 84, kWhite);
     panel->SetActive(false);
     return selector;
@@ -370,6 +372,11 @@ GameObject* BuildScreens() {
     BuildMain(*ui, canvas, gm);
     LevelSelector* selector = BuildSelectLevel(*ui, canvas, gm);
     BuildSetting(*ui, canvas);
+    // Last, so it lies over every screen; it never takes a tap.
+    Image* fade = AddImage(canvas, "ImgFade", {0, 0}, {kCanvasWidth, kCanvasHeight}, "", {0, 0, 0, 0});
+    fade->raycastTarget = false;
+    fade->gameObject->SetActive(false);
+    ui->imgFade = fade;
     if (gm && !gm->effCoin) {
         gm->effCoin = CoinTemplate();
     }

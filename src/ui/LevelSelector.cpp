@@ -12,6 +12,9 @@ namespace {
 
 constexpr float kPulseScale = 1.2f;
 constexpr double kPulseSeconds = 0.7;
+constexpr const char* kArrowSprite = "button_blue";
+constexpr const char* kArrowOffSprite = "button_grey";
+constexpr float kArrowOffAlpha = 0.5f;
 
 int StoredMaxLevel() {
     return Prefs::GetInt(GameManager::LvMaxPref, 1);
@@ -54,6 +57,8 @@ void LevelSelector::ShowLevelItemInfo() {
     if (pageText) {
         pageText->text = std::to_string(currentPage + 1) + "/" + std::to_string(totalPage);
     }
+    ShowPageArrow(btnPrePage, currentPage > 0);
+    ShowPageArrow(btnNextPage, currentPage < totalPage - 1);
     int maxLevel = StoredMaxLevel();
     int limit = GameManager::Ins ? GameManager::Ins->limitLevel : maxLevel;
     for (int i = 0; i < kItemsPerPage; ++i) {
@@ -98,6 +103,19 @@ void LevelSelector::LoadLevel(int _level) {
     if (UIController::Ins) {
         UIController::Ins->BtnStart();
         UIController::Ins->CloseSelectLevel();
+    }
+}
+
+// An arrow that has no page to go to looks and acts disabled.
+void LevelSelector::ShowPageArrow(const Ref<Button>& arrow, bool usable) {
+    Button* button = arrow.Get();
+    if (!button) {
+        return;
+    }
+    button->interactable = usable;
+    if (auto* face = button->gameObject->GetComponent<Image>()) {
+        face->sprite = usable ? kArrowSprite : kArrowOffSprite;
+        face->color.a = usable ? 1.0f : kArrowOffAlpha;
     }
 }
 

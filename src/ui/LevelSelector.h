@@ -10,6 +10,7 @@
 
 namespace zx {
 
+class Button;
 class Text;
 
 class LevelSelector : public Behaviour {
@@ -20,6 +21,8 @@ class LevelSelector : public Behaviour {
     int currentPage = 0;
     int totalPage = 1;
     Ref<Text> pageText;
+    Ref<Button> btnPrePage;    // greyed out and idle on the first page
+    Ref<Button> btnNextPage;   // greyed out and idle on the last page
     std::string unlockLevel;   // face of a level already passed
     std::string lockLevel;     // face of a locked level
     std::string currentLevel;  // face of the highest unlocked level
@@ -32,6 +35,7 @@ class LevelSelector : public Behaviour {
     void NextPage();
     void PrePage();
     void ShowLevelItemInfo();
+    static void ShowPageArrow(const Ref<Button>& arrow, bool usable);
     // This object or an active descendant with this name; the last one depth first.
     GameObject* GetChildByName(const std::string& _name) const;
     void LoadItem() {}

@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
+#include "game/board/UIMode3Cs.h"
 #include "game/chase/LevelMode2Controller.h"
 #include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
@@ -37,6 +38,13 @@ constexpr float kCoinFlightSeconds = 0.5;
 constexpr double kCoinInterval = 0.1;
 
 constexpr Color kClear{0, 0, 0, 0};
+constexpr Color kBlack{0, 0, 0, 1};
+constexpr double kSceneFadeSeconds = 0.35;
+constexpr Vector3 kSkipAsideAt{360, 470, 0};
+constexpr float kSkipAsideScale = 0.7f;
+constexpr double kSkipMoveSeconds = 0.3;
+constexpr float kSwitchPopScale = 1.15f;
+constexpr double kSwitchPopSeconds = 0.08;
 
 void Show(const Ref<GameObject>& object, bool shown) {
     if (object) {
@@ -80,6 +88,19 @@ void PlayBanner(const Ref<SkeletonAnimation>& view) {
             view->SetAnimation(0, "idle", true);
         }
     };
+}
+
+// A switch that changes gives a short pop, so the change is seen as well as the new picture.
+void PopSwitch(const Ref<Image>& image) {
+    if (!image) {
+        return;
+    }
+    Transform& at = image->gameObject->transform;
+    DOKill(image->gameObject);
+    at.localScale = Vector3::One();
+    DOScale(at, Vector3{kSwitchPopScale, kSwitchPopScale, 1}, kSwitchPopSeconds)
+        .SetEase(Ease::OutQuad)
+        .SetLoops(2, LoopType::Yoyo);
 }
 
 // Runs `then` after an interstitial when one is ready, otherwise at once.
@@ -133,6 +154,29 @@ void UIController::Start() {
     FollowLevels();
     ShowMainMenu();
     SetCoin(0);
+}
+
+void UIController::Update() {
+    FollowBoardFight();
+}
+
+// A board's fight slides the board down under the Skip button; for that while the button goes, smaller,
+// to the empty corner under the top bar, and it comes back when the board does.
+void UIController::FollowBoardFight() {
+    GameObject* skip = btnSkip.Get();
+    bool fighting = UIMode3Cs::Ins && UIMode3Cs::Ins->IsFighting();
+    if (!skip || fighting == skipAside_) {
+        return;
+    }
+    if (!skipAside_) {
+        skipRestAt_ = skip->transform.localPosition;
+    }
+    skipAside_ = fighting;
+    DOKill(skip);
+    Vector3 to = fighting ? kSkipAsideAt : skipRestAt_;
+    float scale = fighting ? kSkipAsideScale : 1.0f;
+    DOLocalMove(skip->transform, to, kSkipMoveSeconds);
+    DOScale(skip->transform, Vector3{scale, scale, 1}, kSkipMoveSeconds);
 }
 
 void UIController::FollowLevels() {
@@ -206,6 +250,20 @@ void UIController::BtnStart() {
     Show(panelMain, false);
     Show(panelGamePlay, true);
     LoadCurrentLevel();
+    FadeFromBlack();
+}
+
+// The new view comes up out of black, so the change from the menu to a level (and back) is not a jump cut.
+void UIController::FadeFromBlack() {
+    Image* fade = imgFade.Get();
+    if (!fade) {
+        return;
+    }
+    DOKill(fade);
+    fade->color = kBlack;
+    fade->gameObject->SetActive(true);
+    Ref<GameObject> shown(fade->gameObject);
+    DOColor(*fade, kClear, kSceneFadeSeconds).OnComplete([shown] { Show(shown, false); });
 }
 
 void UIController::ShowLevel() {
@@ -239,6 +297,7 @@ void UIController::BtnMainClick() {
     }
     Show(panelGamePlay, false);
     ShowMainMenu();
+    FadeFromBlack();
 }
 
 void UIController::BtnReplayGameClick() {
@@ -397,6 +456,7 @@ void UIController::BtnMainWin() {
     Show(panelGamePlay, false);
     Show(panelWin, false);
     ShowMainMenu();
+    FadeFromBlack();
 }
 
 void UIController::ShowLose() {
@@ -459,6 +519,7 @@ void UIController::BtnMainLose() {
     Show(panelGamePlay, false);
     Show(panelLose, false);
     ShowMainMenu();
+    FadeFromBlack();
 }
 
 // A panel opened while its close is still fading must not be hidden by that close's completion, so each
@@ -531,6 +592,7 @@ void UIController::BtnSoundClick() {
     bool wasOn = Prefs::GetInt("Sound", 1) == 1;
     SetSprite(imgBtnSound, wasOn ? btnOff : btnOn);
     SetSprite(imgSound, wasOn ? soundOff : soundOn);
+    PopSwitch(imgBtnSound);
     Prefs::SetInt("Sound", wasOn ? 0 : 1);
 }
 
@@ -539,6 +601,7 @@ void UIController::BtnMusicClick() {
     bool wasOn = Prefs::GetInt("Music", 1) == 1;
     SetSprite(imgBtnMusic, wasOn ? btnOff : btnOn);
     SetSprite(imgMusic, wasOn ? musicOff : musicOn);
+    PopSwitch(imgBtnMusic);
     Prefs::SetInt("Music", wasOn ? 0 : 1);
     if (Sound()) {
         if (wasOn) {

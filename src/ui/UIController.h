@@ -42,6 +42,9 @@ class UIController : public Behaviour {
     Ref<SkeletonAnimation> logoLose;
     Ref<Text> txtCoinLose;
     Ref<Image> bgLose;
+    Ref<Image> imgFade;
+    Ref<GameObject> btnSkip;  // moves aside while a board's fight has the board slid under it  // over every
+                              // screen: the short fade between the menu and a level
     Ref<GameObject> contentLose;
     Ref<Text> txtGamePlay;
     std::vector<Ref<Image>> lstProgressGp;
@@ -70,6 +73,7 @@ class UIController : public Behaviour {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -125,10 +129,14 @@ class UIController : public Behaviour {
     void ClosePanel(GameObject* panel, GameObject* content, Image* background);
     void ShowSwitches();
     void PlayClick();
+    void FadeFromBlack();
+    void FollowBoardFight();
     void LogLevelEvent(const std::string& prefix);
     Vector2 PointOf(const GameObject& object) const;
 
     bool x2Offered_ = false;
+    bool skipAside_ = false;
+    Vector3 skipRestAt_;
     GameManager* followed_ = nullptr;
     Event<int>::Id wonId_ = 0;
     Event<int>::Id lostId_ = 0;

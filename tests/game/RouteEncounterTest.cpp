@@ -196,5 +196,41 @@ TEST_F(RouteEncounterTest, DeadEndAfterAWinIsTheStuckLoss) {
     EXPECT_EQ(Result(), R::Lost);
 }
 
+// What the player reads during a fight: two number boxes side by side that run down together as the armies
+// clash, under the feet in a boss fight where the zoomed view's top bar would cover them.
+TEST_F(RouteEncounterTest, FightNumbersStandApartAndRunDownTogether) {
+    struct Case {
+        const char* kind;
+        int hero, army;
+        double at;  // seconds after the tap: the clash is over, the decision not yet made
+        const char *heroShows, *enemyShows;
+        bool underFeet;
+    };
+    const Case cases[] = {
+        {"MEnemy", 11, 10, 3.3, "1", "0", false},
+        {"MEnemy", 10, 10, 3.3, "0", "0", false},
+        {"Boss", 5, 4, 4.0, "1", "0", true},
+        {"Boss", 3, 8, 4.0, "0", "5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.hero) + " vs " + std::to_string(c.army));
+        Meet(c.kind, c.hero, c.army);
+        Run(c.at);
+        Character* enemy = Point(1)->charPoint.Get();
+        ASSERT_TRUE(enemy);
+        EXPECT_EQ(Hero()->txtArmyNum->text, c.heroShows);
+        EXPECT_EQ(enemy->txtArmyNum->text, c.enemyShows);
+        Vector3 heroBox = Hero()->numberBox->transform.Position();
+        Vector3 enemyBox = enemy->numberBox->transform.Position();
+        float halfWidths = 0.375f * (Hero()->transform().localScale.x + enemy->transform().localScale.x);
+        EXPECT_GE(std::abs(heroBox.x - enemyBox.x), halfWidths) << "the boxes overlap";
+        float pointY = Point(1)->transform().Position().y;
+        EXPECT_EQ(heroBox.y < pointY, c.underFeet);
+        EXPECT_EQ(enemyBox.y < pointY, c.underFeet);
+        Destroy(level);
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace zx::test

@@ -40,7 +40,6 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
     };
     const Case cases[] = {
         {"unknown kind", [](json& d) { d["points"][1]["kind"] = "Dragon"; }, "unknown kind 'Dragon'"},
-        {"zone-only kind", [](json& d) { d["points"][1]["kind"] = "Bomb"; }, "unknown kind 'Bomb'"},
         {"kind not text", [](json& d) { d["points"][1]["kind"] = 2; }, "\"kind\""},
         {"connect out of range",
          [](json& d) {
@@ -117,6 +116,18 @@ TEST_F(RouteFixture, ALevelAtEveryCapLoadsWhole) {
     EXPECT_EQ(points->Child(2)->name, "Road");
     EXPECT_EQ(points->Child(4001)->name, "Road");
     EXPECT_EQ(points->Child(4002)->name, "Point2");
+}
+
+TEST(RouteLevelFile, ZoneKindsReadAsTheirOwnKinds) {
+    json document = TwoPoints();
+    document["points"][0]["connect"] = {1, 2, 3};
+    document["points"].push_back(PointJson("Bomb", 0, 1, 0, {0}));
+    document["points"].push_back(PointJson("ItemX3", 0, -1, 0, {0}));
+    auto level = RouteLevelFile::Parse(document, "data/Map/Level9.json");
+    ASSERT_TRUE(level);
+    ASSERT_EQ(level->points.size(), 4u);
+    EXPECT_EQ(level->points[2].kind, TypePoint::Bomb);
+    EXPECT_EQ(level->points[3].kind, TypePoint::ItemX3);
 }
 
 TEST(RouteLevelFile, TheFirstLevelNeedsItsTwoTutorialSteps) {

@@ -1,5 +1,7 @@
 // Player moves: arrows and their angles, which taps count, the walk and its hand-over to the encounter.
 #include "RouteFixture.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics.h"
 
 namespace zx::test {
 namespace {
@@ -131,6 +133,50 @@ TEST_F(RouteMoveTest, ArrivingOnAnREnemyStartsNothingAndLeavesTouchAreasOff) {
     }
     Run(5);
     EXPECT_EQ(Result(), LevelController::Result::Playing);
+}
+
+// A tap anywhere on a unit, its number box included, counts for its point; where two areas meet, the
+// nearer point takes it.
+TEST_F(RouteMoveTest, TheNumberBoxAndAMarginAroundTheUnitTakeTaps) {
+    struct Case {
+        const char* name;
+        Vector2 offset;  // from the target point's feet
+    };
+    // Points 1.2 apart in a column, as the shipped levels stack them: hero, enemy, and an enemy above.
+    json column = {{"points",
+                    {PointJson("User", 50, 0, -1.2f, {1}), PointJson("MEnemy", 1, 0, 0, {0, 2}),
+                     PointJson("MEnemy", 1, 0, 1.2f, {1})}}};
+    for (Case c : {Case{"the number box", {0, 1.05f}}, Case{"beside the body", {0.55f, 0.4f}},
+                   Case{"beside the feet", {-0.55f, 0.05f}}}) {
+        SCOPED_TRACE(c.name);
+        Play(column);
+        Vector3 at = Point(1)->transform().Position() + Vector3(c.offset.x, c.offset.y, 0);
+        Collider2D* target = engine->GetPhysics().TouchTarget(at.XY());
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->gameObject, Point(1)->gameObject);
+        Destroy(level);
+        Frames(1);
+    }
+    Play(column);
+    Vector3 aboveTheBox = Point(1)->transform().Position() + Vector3(0, 1.25f, 0);
+    EXPECT_EQ(engine->GetPhysics().TouchTarget(aboveTheBox.XY())->gameObject, Point(2)->gameObject)
+        << "nearer the upper point's feet";
+}
+
+TEST_F(RouteMoveTest, ATapOnAPointOutOfReachShakesItWithABump) {
+    Play(Cross());
+    Character* far = Point(4)->charPoint.Get();
+    ASSERT_TRUE(far);
+    float x = far->transform().localPosition.x;
+    int bumps = sound->PlayCounts().count(14) ? sound->PlayCounts().at(14) : 0;
+    TapPoint(4);
+    EXPECT_EQ(sound->PlayCounts().at(14), bumps + 1);
+    EXPECT_NE(far->transform().localPosition.x, x) << "shaking";
+    Run(0.5);
+    EXPECT_FLOAT_EQ(far->transform().localPosition.x, x);
+    EXPECT_FALSE(Hero()->isUserMove);
+    TapPoint(1);
+    EXPECT_EQ(sound->PlayCounts().at(14), bumps + 1) << "a reachable point moves the hero, no bump";
 }
 
 }  // namespace

@@ -28,6 +28,21 @@ json Mixed() {
             {"hints", {{0, 1}, {1, 1}, {2, 1}}}};
 }
 
+TEST_F(RouteSetupTest, ZoneKindsOnARouteGetNoUnitAndKeepTheirPassedMarker) {
+    Play({{"points",
+           {PointJson("User", 5, 0, -3, {1, 2, 3}), PointJson("Bomb", 4, -1, 0, {0}),
+            PointJson("ItemX3", 4, 1, 0, {0}), PointJson("Boss", 2, 0, 2, {0})}}});
+    Run(0.1);
+    for (size_t i : {1u, 2u}) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Point(i)->charPoint);
+        EXPECT_TRUE(Shown(Point(i)->passedObj)) << "as the template has it";
+        EXPECT_FALSE(Shown(Point(i)->flagRed));
+        EXPECT_FALSE(Shown(Point(i)->flagBlue));
+    }
+    EXPECT_TRUE(Point(3)->charPoint);
+}
+
 TEST_F(RouteSetupTest, UnitsFlagsAndMarkersFollowThePointKinds) {
     Play(Mixed());
     Run(0.1);
@@ -121,6 +136,60 @@ TEST_F(RouteSetupTest, TutorialOnLevelOneOnly) {
     Play(Tutorial(), 2);
     EXPECT_FALSE(Shown(LevelController::Ins->lstTut[0]));
     EXPECT_FALSE(Shown(LevelController::Ins->lstTut[1]));
+}
+
+// World rectangles of what a player must see: a unit from its feet to the top of its number box.
+struct Box {
+    float left, bottom, right, top;
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
+Box Around(Vector3 centre, float halfWidth, float halfHeight) {
+    return {centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth, centre.y + halfHeight};
+}
+
+Box UnitBox(const PointCs& point) {
+    Vector3 feet = point.transform().Position();
+    float scale = point.charPoint ? point.charPoint->transform().localScale.x : 1;
+    return {feet.x - 0.35f * scale, feet.y - 0.05f, feet.x + 0.35f * scale, feet.y + 1.25f * scale};
+}
+
+// The text is drawn about 0.55 of its character size wide per character.
+Box TextBox(const GameObject& label) {
+    const auto* text = label.GetComponent<TextMesh>();
+    float half = 0.55f * text->characterSize * static_cast<float>(text->text.size()) / 2;
+    return Around(label.transform.Position(), half, text->characterSize * 0.7f);
+}
+
+TEST_F(RouteSetupTest, TheFirstLevelsTutorialAndArrowLeaveTheUnitsInSight) {
+    auto document = Resources::LoadJson("Map/Level1");
+    ASSERT_TRUE(document);
+    Play(*document, 1);
+    auto& steps = LevelController::Ins->lstTut;
+    ASSERT_EQ(steps.size(), 2u);
+    // Step 0 teaches the enemy (point 1) with the hero on point 0; step 1 the boss with the hero on 1.
+    const std::pair<size_t, size_t> taught[] = {{1, 0}, {2, 1}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto [target, hero] = taught[i];
+        Box unit = UnitBox(*Point(target));
+        Box standing = UnitBox(*Point(hero));
+        Box hand = Around(steps[i]->Find("Hand")->transform.Position(), 0.35f, 0.35f);
+        Box text = TextBox(*steps[i]->Find("Text"));
+        EXPECT_FALSE(hand.Overlaps(unit));
+        EXPECT_FALSE(text.Overlaps(unit));
+        EXPECT_FALSE(text.Overlaps(hand));
+        EXPECT_FALSE(text.Overlaps(standing));
+        EXPECT_FALSE(hand.Overlaps(standing));
+        EXPECT_LT(std::abs(text.left + text.right) / 2, 0.01f) << "centred on the screen";
+        EXPECT_GT(text.left, -2.8f) << "inside the view";
+    }
+    ASSERT_EQ(Point(0)->lstArrow.size(), 1u);
+    Box arrow = Around(Point(0)->lstArrow[0]->Child(0)->transform.Position(), 0.28f, 0.28f);
+    EXPECT_FALSE(arrow.Overlaps(UnitBox(*Point(0))));
+    EXPECT_FALSE(arrow.Overlaps(UnitBox(*Point(1))));
 }
 
 TEST_F(RouteSetupTest, StartWithNowhereToGoIsTheStuckLoss) {

@@ -116,5 +116,39 @@ TEST_F(AdsScenario, AdTestSceneShowsAndAnswers) {
     EXPECT_EQ(marks["completeFull"], false) << "the interstitial is still on screen";
 }
 
+struct EndCase {
+    std::string name;
+    std::string script;
+    std::string showing;
+    std::string text;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AdEndText : public ::testing::TestWithParam<EndCase> {};
+
+// Ads left on screen past their length, waiting for the player to close them.
+TEST_P(AdEndText, SaysHowTheAdEnded) {
+    const EndCase& c = GetParam();
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("config/zorvex"));
+    WriteFile(dir.File("config/zorvex/settings.json"), R"({"ads":{"player":"wait"}})");
+    RunResult run = RunZorvex(dir, c.script + "quit\n", {"--clock", "2024-05-01T10:00:00+00:00"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.state["ads"]["showing"], c.showing) << run.output;
+    EXPECT_EQ(run.state["ads"]["text"], c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AdEndText,
+    ::testing::Values(EndCase{"AnInterstitialIsOnlyOver", "wait 7\n", "interstitial", "Ad finished"},
+                      EndCase{"ARewardedVideoHasEarnedItsReward",
+                              std::string(kLaunch) + kWinLevel1 + "click BtnX2Win\nwait 6\n", "rewarded",
+                              "Reward earned"},
+                      EndCase{"AnInterstitialCountsDown", "wait 2\n", "interstitial", "4"}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace zx::test

@@ -94,14 +94,16 @@ TEST_F(PointerMapperTest, PressesOnTheBarsOtherButtonsAndTouchCopiesAreIgnored) 
     EXPECT_TRUE(Feed({MouseButton(SDL_MOUSEBUTTONUP, 50, 20)}).empty());
 }
 
-TEST_F(PointerMapperTest, MovesCollapseAndAReleaseOffTheViewportIsClamped) {
+TEST_F(PointerMapperTest, EveryMoveIsKeptInOrderAndAReleaseOffTheViewportIsClamped) {
     auto out = Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 50, 50), MouseMotion(60, 60), MouseMotion(70, 70),
                      MouseButton(SDL_MOUSEBUTTONUP, 200, 300)});
-    ASSERT_EQ(out.size(), 3u);
+    ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[1].kind, Kind::Move);
-    EXPECT_EQ(out[1].screen, Vector2(60, 70));
-    EXPECT_EQ(out[2].kind, Kind::Up);
-    EXPECT_EQ(out[2].screen, Vector2(89, 159));
+    EXPECT_EQ(out[1].screen, Vector2(50, 60));
+    EXPECT_EQ(out[2].kind, Kind::Move);
+    EXPECT_EQ(out[2].screen, Vector2(60, 70));
+    EXPECT_EQ(out[3].kind, Kind::Up);
+    EXPECT_EQ(out[3].screen, Vector2(89, 159));
 }
 
 TEST_F(PointerMapperTest, TheFirstFingerIsThePointer) {

@@ -112,6 +112,20 @@ TEST_F(LevelCheckTool, FailsOnALevelThatCannotBeWonOrIsMalformed) {
     }
 }
 
+// Zone kinds on a route hold no unit and start no encounter: the hero would wait there for good.
+TEST_F(LevelCheckTool, ALevelWithZoneKindsOnItsRoadsIsProved) {
+    nlohmann::json level2 = nlohmann::json::parse(kLevel2);
+    level2["points"][0]["connect"] = {1, 2, 4, 5};
+    level2["points"].push_back({{"kind", "Bomb"}, {"pos", {-1, -2}}, {"connect", {0}}});
+    level2["points"].push_back({{"kind", "ItemX3"}, {"pos", {1, -2}}, {"connect", {0}}});
+    level2["hints"] = {{-1.8, -0.4}, {0, 2.0}, {1.8, -0.4}};
+    WriteFile(dir.File("Map/Level2.json"), level2.dump());
+    ToolRun run = RunLevelCheck(dir.Path() + " --report");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("  2 route ok   4 routes: 1 win, 1 fight, 0 trap, 2 stuck"), std::string::npos)
+        << run.output;
+}
+
 TEST_F(LevelCheckTool, AGapInTheCampaignFails) {
     std::filesystem::remove(dir.File("Map/Level1.json"));
     ToolRun run = RunLevelCheck(dir.Path());

@@ -40,6 +40,12 @@ TEST_F(ScreensTest, ALossFromFullLivesStartsTheTimerAndKeepsTheMusic) {
     EXPECT_EQ(gm->textTimerLose->text, "0:10:00");
     EXPECT_EQ(gm->textTimerGp->text, "0:10:00");
     EXPECT_EQ(sound->backgound->volume, 1);
+    Seconds(0.6);
+    // The lives sit in the same pill as on the win screen, in the lose screen's content.
+    GameObject* pill = gm->textEnergyLose->gameObject->Parent();
+    EXPECT_EQ(pill->name, "LivesLose");
+    EXPECT_TRUE(pill->ActiveInHierarchy());
+    EXPECT_EQ(gm->textEnergyLose->text, "4");
 }
 
 TEST_F(ScreensTest, ReplayAfterALossLoadsTheSameLevel) {

@@ -76,5 +76,38 @@ TEST_F(ScreensTest, MusicSwitchSilencesAndRestoresTheTrack) {
     EXPECT_EQ(sound->backgound->volume, 1);
 }
 
+// Each switch pops when it changes and settles back to its size.
+TEST_F(ScreensTest, TheSwitchesPopWhenTheyChange) {
+    Build();
+    ui->ShowSetting();
+    Seconds(0.6);
+    for (const char* name : {"BtnSoundClick", "BtnMusicClick"}) {
+        SCOPED_TRACE(name);
+        Image* image = std::string(name) == "BtnSoundClick" ? ui->imgBtnSound.Get() : ui->imgBtnMusic.Get();
+        ASSERT_TRUE(Click(name));
+        Seconds(0.05);
+        EXPECT_GT(image->gameObject->transform.localScale.x, 1.05f);
+        Seconds(0.3);
+        EXPECT_FLOAT_EQ(image->gameObject->transform.localScale.x, 1);
+    }
+}
+
+// Into a level and back to the menu, the new view comes up out of black in a third of a second.
+TEST_F(ScreensTest, PlayAndMainFadeInFromBlack) {
+    Build();
+    Image* fade = ui->imgFade.Get();
+    ASSERT_TRUE(fade);
+    EXPECT_FALSE(fade->gameObject->activeSelf());
+    for (const char* button : {"BtnStart", "BtnMainClick"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Click(button));
+        EXPECT_TRUE(fade->gameObject->activeSelf());
+        EXPECT_GT(fade->color.a, 0.8f);
+        EXPECT_FALSE(fade->raycastTarget);
+        Seconds(0.5);
+        EXPECT_FALSE(fade->gameObject->activeSelf());
+    }
+}
+
 }  // namespace
 }  // namespace zx::test

@@ -132,5 +132,32 @@ TEST_F(SelectorTest, ReopeningKeepsThePageLastShown) {
     EXPECT_EQ(selector->currentPage, 1);
 }
 
+// 60 levels make five pages: the arrow with no page beyond it is grey and does nothing.
+TEST_F(SelectorTest, PageArrowsLookAndActDisabledAtTheEnds) {
+    Build({}, 60);
+    Open();
+    struct Seen {
+        bool pre, next;
+    };
+    auto seen = [&] { return Seen{selector->btnPrePage->interactable, selector->btnNextPage->interactable}; };
+    auto face = [](const Ref<Button>& b) { return b->gameObject->GetComponent<Image>()->sprite; };
+    EXPECT_FALSE(seen().pre);
+    EXPECT_TRUE(seen().next);
+    EXPECT_EQ(face(selector->btnPrePage), "button_grey");
+    EXPECT_EQ(face(selector->btnNextPage), "button_blue");
+    ASSERT_TRUE(Click("PrePage"));
+    EXPECT_EQ(selector->currentPage, 0);
+    selector->NextPage();
+    EXPECT_TRUE(seen().pre);
+    EXPECT_TRUE(seen().next);
+    for (int i = 0; i < 4; ++i) {
+        selector->NextPage();
+    }
+    EXPECT_EQ(selector->currentPage, 4);
+    EXPECT_TRUE(seen().pre);
+    EXPECT_FALSE(seen().next);
+    EXPECT_EQ(face(selector->btnNextPage), "button_grey");
+}
+
 }  // namespace
 }  // namespace zx::test

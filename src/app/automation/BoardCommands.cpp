@@ -10,9 +10,10 @@
 namespace zx {
 namespace {
 
-// The screen point at the centre of button I, or nothing when the board has no such button.
-bool ButtonPoint(const ScriptLine& line, Vector2& screen) {
-    int index = line.Integer(0);
+// The screen point at the centre of the button named by argument `arg`, or nothing when the board has no
+// such button.
+bool ButtonPoint(const ScriptLine& line, Vector2& screen, size_t arg = 0) {
+    int index = line.Integer(arg);
     GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
     BtnMode3* button = nullptr;
     if (group && index >= 0 && static_cast<size_t>(index) < group->lstBtnMode3.size()) {
@@ -38,6 +39,17 @@ void PointerAtButton(ScriptContext& context, const ScriptLine& line, PointerActi
     context.Pointer(kind, screen);
 }
 
+// A swipe faster than the frame rate: moves onto each named button in turn, all within one frame.
+void DragButtons(ScriptContext& context, const ScriptLine& line) {
+    for (size_t i = 0; i < line.args.size(); ++i) {
+        Vector2 screen;
+        if (ButtonPoint(line, screen, i)) {
+            Engine::Get().GetInput().Queue({PointerAction::Kind::Move, screen});
+        }
+    }
+    context.RunFrames(1);
+}
+
 // The finger lifted where it last was; the release reaches the element the press began on.
 void Release(ScriptContext& context, const ScriptLine&) {
     context.Pointer(PointerAction::Kind::Up, Engine::Get().GetInput().Position());
@@ -52,6 +64,9 @@ void AddBoardCommands(CommandSet& commands) {
     commands.Add("enter-button", {{ArgKind::Integer}}, [](ScriptContext& c, const ScriptLine& l) {
         PointerAtButton(c, l, PointerAction::Kind::Move);
     });
+    commands.Add("drag-buttons",
+                 {{ArgKind::Integer, ArgKind::Integer, ArgKind::Integer, ArgKind::Integer}, {}, 3},
+                 DragButtons);
     commands.Add("release", {}, Release);
 }
 

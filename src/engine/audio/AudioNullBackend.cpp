@@ -5,8 +5,17 @@
 
 namespace zx {
 
-double NullAudioBackend::Now() {
-    return Time::realtimeSinceStartup;
+double NullAudioBackend::Now() const {
+    return (pausedAt_ >= 0 ? pausedAt_ : Time::realtimeSinceStartup) - pausedFor_;
+}
+
+void NullAudioBackend::SetPaused(bool paused) {
+    if (paused && pausedAt_ < 0) {
+        pausedAt_ = Time::realtimeSinceStartup;
+    } else if (!paused && pausedAt_ >= 0) {
+        pausedFor_ += Time::realtimeSinceStartup - pausedAt_;
+        pausedAt_ = -1;
+    }
 }
 
 double NullAudioBackend::ClipLength(const std::string& clip) const {

@@ -16,10 +16,12 @@ class NullAudioBackend : public AudioBackend {
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
     double ClipLength(const std::string& clip) const override;
+    void SetPaused(bool paused) override;
 
     // What is playing, for tests and the state dump.
     float VolumeOf(int voice) const;
     std::string ClipOf(int voice) const;
+    bool Paused() const { return pausedAt_ >= 0; }
 
   private:
     struct Voice {
@@ -29,9 +31,12 @@ class NullAudioBackend : public AudioBackend {
         float volume = 1;
         bool loop = false;
     };
-    static double Now();
+    // Real seconds with the paused stretches left out, so a held voice does not run out.
+    double Now() const;
 
     std::map<int, Voice> voices_;
+    double pausedAt_ = -1;  // when the current pause began, -1 when not paused
+    double pausedFor_ = 0;  // the length of the pauses that have ended
     int next_ = 1;
 };
 

@@ -14,6 +14,10 @@ float CanvasScale() {
     return float(Screen::height) / kCanvasHeight;
 }
 
+// A drag samples the way between two pointer positions at this spacing, in canvas units, so a swipe
+// faster than the frame rate still crosses every element it passes over.
+constexpr float kDragSampleSpacing = 20;
+
 GameObject* HandlerOf(GameObject* object) {
     for (GameObject* at = object; at; at = at->Parent()) {
         for (const auto& c : at->Components()) {
@@ -132,6 +136,13 @@ void EventSystem::Process(const Input& input, Physics& physics, const Camera& ca
 }
 
 void EventSystem::Down(const PointerEvent& event, Physics& physics, const Camera& camera) {
+    // A second finger (or a press that arrives before the first one's release) would start a new
+    // gesture in the middle of the first; it is ignored, and the release still goes to the first.
+    if (held_) {
+        return;
+    }
+    held_ = true;
+    lastCanvas_ = event.canvas;
     GameObject* handler = HandlerAt(event.canvas);
     pressed_ = handler;
     hovered_ = handler;
@@ -153,7 +164,21 @@ void EventSystem::Down(const PointerEvent& event, Physics& physics, const Camera
 }
 
 void EventSystem::Move(const PointerEvent& event) {
-    GameObject* handler = HandlerAt(event.canvas);
+    Vector2 from = lastCanvas_;
+    lastCanvas_ = event.canvas;
+    if (held_) {
+        // Every element on the segment is entered in order, as a slower finger would have.
+        Vector2 way = event.canvas - from;
+        int steps = static_cast<int>(way.Magnitude() / kDragSampleSpacing);
+        for (int i = 1; i <= steps; ++i) {
+            Vector2 at = from + way * (static_cast<float>(i) / static_cast<float>(steps + 1));
+            Hover(HandlerAt(at), {CanvasToScreen(at), at});
+        }
+    }
+    Hover(HandlerAt(event.canvas), event);
+}
+
+void EventSystem::Hover(GameObject* handler, const PointerEvent& event) {
     if (handler == hovered_.Get()) {
         return;
     }
@@ -163,6 +188,8 @@ void EventSystem::Move(const PointerEvent& event) {
 }
 
 void EventSystem::Up(const PointerEvent& event) {
+    held_ = false;
+    lastCanvas_ = event.canvas;
     GameObject* pressed = pressed_.Get();
     pressed_ = nullptr;
     SendTo(pressed, &Behaviour::OnPointerUp, event);

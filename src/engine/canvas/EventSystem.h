@@ -30,8 +30,11 @@ class EventSystem {
     void Down(const PointerEvent& event, Physics& physics, const Camera& camera);
     void Move(const PointerEvent& event);
     void Up(const PointerEvent& event);
+    void Hover(GameObject* handler, const PointerEvent& event);
 
     std::vector<Ref<Canvas>> canvases_;
+    bool held_ = false;   // a press is down; one pointer at a time
+    Vector2 lastCanvas_;  // where the pointer was last seen
     Ref<GameObject> pressed_;
     Ref<GameObject> hovered_;
     Ref<GameObject> worldPressed_;  // the scene object a press outside the interface began on

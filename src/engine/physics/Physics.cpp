@@ -62,9 +62,23 @@ Collider2D* Physics::OverlapPoint(Vector2 point, int layerMask, PhysicsWorld wor
     return hits.empty() ? nullptr : hits.front();
 }
 
+// Of the front-most areas under the point, the one whose centre is nearest takes the touch, so areas that
+// overlap at their edges share the ground between them fairly.
 Collider2D* Physics::TouchTarget(Vector2 worldPoint) const {
-    Collider2D* hit = OverlapPoint(worldPoint);
-    return hit ? hit : OverlapPoint(worldPoint, ~0, PhysicsWorld::ThreeD);
+    auto hits = OverlapPointAll(worldPoint);
+    Collider2D* best = nullptr;
+    float bestDistance = 0;
+    for (Collider2D* hit : hits) {
+        if (best && hit->transform().Position().z != best->transform().Position().z) {
+            break;
+        }
+        float distance = (hit->Center() - worldPoint).Magnitude();
+        if (!best || distance < bestDistance) {
+            best = hit;
+            bestDistance = distance;
+        }
+    }
+    return best ? best : OverlapPoint(worldPoint, ~0, PhysicsWorld::ThreeD);
 }
 
 bool Physics::Tap(Vector2 worldPoint) {

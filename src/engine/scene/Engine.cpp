@@ -6,6 +6,7 @@
 #include "core/Prefs.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/Tween.h"
+#include "engine/audio/Audio.h"
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Input.h"
@@ -36,6 +37,8 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    // The sound back end outlives the engine; it must not stay held for the next one.
+    SetPaused(false);
     DestroyRoots(true);
     tweens_->KillAll();
     current = nullptr;
@@ -253,7 +256,7 @@ void Engine::Step(double dt) {
     ++Time::frameCount;
     Time::unscaledDeltaTime = dt;
     Time::realtimeSinceStartup += dt;
-    Time::deltaTime = dt * Time::timeScale;
+    Time::deltaTime = paused_ ? 0 : dt * Time::timeScale;
     Time::time += Time::deltaTime;
 
     input_->BeginFrame();
@@ -272,6 +275,14 @@ void Engine::Step(double dt) {
     std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
     endOfFrame_.Raise();
     Prefs::CommitIfDirty();
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    Audio::Backend().SetPaused(paused);
 }
 
 GameObject* NewObject(std::string name, GameObject* parent) {

@@ -58,6 +58,11 @@ class Engine {
         Engine& engine_;
     };
 
+    // While paused the game clock stands still (sequences, tweens, skeletons and bursts hold) and sound
+    // holds; frames, input and the interface still run. Takes effect from the next frame.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
     void SetRenderer(std::function<void()> render) { render_ = std::move(render); }
     Event<>& EndOfFrame() { return endOfFrame_; }
 
@@ -87,6 +92,7 @@ class Engine {
     std::vector<Ref<Behaviour>> pendingComponentDestroy_;
     std::vector<Ref<GameObject>> pendingWake_;
     int buildDepth_ = 0;
+    bool paused_ = false;
     std::function<void()> render_;
     Event<> endOfFrame_;
 

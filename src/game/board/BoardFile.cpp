@@ -10,6 +10,7 @@
 #include "core/json/JsonReader.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
+#include "game/board/BoardTrail.h"
 #include "game/board/BtnMode3.h"
 #include "game/board/GroupBtnPlayMode3.h"
 
@@ -137,7 +138,12 @@ BtnMode3* AddButton(GameObject& root, size_t index, const BoardButtonData& data)
     button->numArmy = data.numArmy;
     button->type = data.type;
     button->spriteStart = "board_button_start";
-    button->spriteNone = "board_button_user";
+    // A button that takes army away reads as a danger at a glance.
+    button->spriteNone = data.numArmy < 0 ? "button_red" : "board_button_user";
+    if (data.type == TypeBtn::Decor) {
+        // Decoration stands on the board itself, not on the face that playable buttons share.
+        background->color.a = 0;
+    }
     button->spriteTouch = "button_yellow";
     button->decorObj = AddPicture(object, "Decor", {}, kDecorSize, "");
     button->userObj = AddPicture(object, "User", kFigureAt, kFigureSize, "army_fly")->gameObject;
@@ -190,6 +196,7 @@ PrefabRef BoardFile::MakePrefab(const std::string& name, BoardData data) {
         for (size_t i = 0; i < data.buttons.size(); ++i) {
             group->lstBtnMode3.emplace_back(AddButton(root, i, data.buttons[i]));
         }
+        root.AddComponent<BoardTrail>()->group = group;
         Image* hand = AddPicture(&root, "TutMode3", {}, kHandSize, "tutorial_hand");
         hand->color.a = 0;
         group->tutMode3 = hand;

@@ -53,6 +53,24 @@ void Pulse(Ref<GameObject> group, int step) {
 
 }  // namespace
 
+// The bar fills with the share of the board's army collected; the mark shows how far it must go to beat
+// the boss, with the boss's number under it.
+void GroupBtnPlayMode3::MarkBoss(UIMode3Cs& view) const {
+    Image* mark = view.markBoss.Get();
+    Image* bar = view.progressUser.Get();
+    if (!mark || !bar) {
+        return;
+    }
+    float share = totalCanTake > 0 ? static_cast<float>(armyBoss) / static_cast<float>(totalCanTake) : 1;
+    float x = (std::clamp(share, 0.0f, 1.0f) - 0.5f) * bar->size.x;
+    mark->gameObject->transform.localPosition = {x, bar->gameObject->transform.localPosition.y, 0};
+    if (GameObject* number = mark->gameObject->Find("MarkBossNumber")) {
+        if (auto* text = number->GetComponent<Text>()) {
+            text->text = std::to_string(armyBoss);
+        }
+    }
+}
+
 void GroupBtnPlayMode3::Awake() {
     Ins = this;
 }
@@ -76,6 +94,7 @@ void GroupBtnPlayMode3::Start() {
     if (UIMode3Cs* view = UIMode3Cs::Ins) {
         SetLabel(view->txtArmyBoss, armyBoss);
         SetLabel(view->txtArmyUser, 0);
+        MarkBoss(*view);
     }
     if (IsTutorialLevel()) {
         PlayTut();

@@ -11,6 +11,7 @@
 namespace zx {
 
 class BtnMode3;
+class UIMode3Cs;
 class Image;
 
 class GroupBtnPlayMode3 : public Behaviour {
@@ -46,6 +47,7 @@ class GroupBtnPlayMode3 : public Behaviour {
 
   private:
     void StopTutorial();
+    void MarkBoss(UIMode3Cs& view) const;
 
     RoutineId armyRoutine_ = 0;
 };

@@ -1,11 +1,15 @@
 #include "game/board/UIMode3Cs.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/anim/ParticleBurst.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Camera.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
@@ -32,6 +36,9 @@ constexpr double kStepSeconds = 1;
 // Seconds from the start of the fight at which each later step begins.
 constexpr double kCloseInAt = 1;
 constexpr double kOutcomeAt = 5;
+// From the moment the fighters meet, the loser's number runs out and the winner's drops by as much.
+constexpr double kClashSeconds = 2.5;
+constexpr int kClashSteps = 25;
 
 const char* const kCombo[] = {"attack 1", "attack 2", "attack 3", "attack 1", "attack 2", "attack 3"};
 constexpr int kComboLength = sizeof(kCombo) / sizeof(kCombo[0]);
@@ -66,6 +73,7 @@ void UIMode3Cs::OnEnable() {
 }
 
 void UIMode3Cs::LoadInfoMap(int id) {
+    fighting_ = false;
     if (effFight) {
         effFight->gameObject->SetActive(false);
     }
@@ -98,6 +106,31 @@ void UIMode3Cs::LoadInfoMap(int id) {
         mode3View->SetActive(true);
     }
     SetViewGamePlay();
+    AnchorBossLabel();
+}
+
+// Taken with the camera at rest, where the label was laid out over the boss's head.
+void UIMode3Cs::AnchorBossLabel() {
+    bossLabelAnchored_ = false;
+    Text* label = txtArmyBoss.Get();
+    if (!label || !boss) {
+        return;
+    }
+    Vector2 canvas = label->gameObject->transform.localPosition.XY();
+    Vector3 world = Engine::Get().MainCamera().ScreenToWorldPoint(EventSystem::CanvasToScreen(canvas));
+    bossLabelOffset_ = world - boss->transform().Position();
+    bossLabelOffset_.z = 0;
+    bossLabelAnchored_ = true;
+}
+
+void UIMode3Cs::Update() {
+    Text* label = txtArmyBoss.Get();
+    if (!bossLabelAnchored_ || !label || !boss) {
+        return;
+    }
+    Vector3 world = boss->transform().Position() + bossLabelOffset_;
+    Vector2 canvas = EventSystem::ScreenToCanvas(Engine::Get().MainCamera().WorldToScreenPoint(world));
+    label->gameObject->transform.localPosition = {canvas.x, canvas.y, 0};
 }
 
 void UIMode3Cs::SetViewGamePlay() {
@@ -135,10 +168,12 @@ std::shared_ptr<TrackEntry> UIMode3Cs::PlayAnimation(const Ref<SkeletonAnimation
 }
 
 void UIMode3Cs::ShowFightWin() {
+    fighting_ = true;
     StartCoroutine(FightWin());
 }
 
 void UIMode3Cs::ShowFightLose() {
+    fighting_ = true;
     StartCoroutine(FightLose());
 }
 
@@ -157,6 +192,7 @@ Co UIMode3Cs::FightOpening(double start) {
     }
     co_await WaitUntilTime(start, kCloseInAt);
     CloseIn();
+    StartCoroutine(ClashNumbers());
     co_await WaitUntilTime(start, kOutcomeAt);
 }
 
@@ -192,6 +228,30 @@ void UIMode3Cs::CloseIn() {
 }
 
 // The boss's looping blow: "attack" where its skeleton has one, else the first of its numbered attacks.
+Co UIMode3Cs::ClashNumbers() {
+    co_await Wait(kStepSeconds);
+    GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
+    if (!group) {
+        co_return;
+    }
+    int hero = group->armyUser;
+    int enemy = group->armyBoss;
+    int lost = std::max(0, std::min(hero, enemy));
+    bool heroWins = enemy < hero;
+    int steps = std::min(lost, kClashSteps);
+    for (int i = 1; i <= steps; ++i) {
+        co_await Wait(kClashSeconds / steps);
+        int gone = static_cast<int>(static_cast<int64_t>(lost) * i / steps);
+        // The collected army stays on the winning hero's label; only a beaten hero's runs out.
+        if (!heroWins && txtArmyUser) {
+            txtArmyUser->text = std::to_string(hero - gone);
+        }
+        if (txtArmyBoss) {
+            txtArmyBoss->text = std::to_string(enemy - gone);
+        }
+    }
+}
+
 const char* UIMode3Cs::BossAttackClip() const {
     const SkeletonData* data = boss ? boss->Data() : nullptr;
     return data && !data->FindAnimation("attack") ? "attack 1" : "attack";
@@ -222,6 +282,7 @@ Co UIMode3Cs::FightLose() {
 }
 
 void UIMode3Cs::AbandonFight() {
+    fighting_ = false;
     StopAllCoroutines();
 }
 

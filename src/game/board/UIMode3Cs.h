@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -29,9 +30,10 @@ class UIMode3Cs : public Behaviour {
     // From the commit to the result screen.
     static constexpr double kFightSeconds = 9;
 
-    Ref<Image> progressUser;  // share of the board's army collected
-    Ref<Text> txtArmyUser;    // the hero's army; flying army effects land on it
-    Ref<Text> txtArmyBoss;
+    Ref<Image> progressUser;    // share of the board's army collected
+    Ref<Text> txtArmyUser;      // the hero's army; flying army effects land on it
+    Ref<Text> txtArmyBoss;      // stands over the boss, also while the fight's camera closes in
+    Ref<Image> markBoss;        // on the progress bar, where the boss's army lies
     Ref<GameObject> lvPlaying;  // the board shown now
     Ref<SkeletonAnimation> boss;
     Ref<SkeletonAnimation> user;
@@ -43,6 +45,7 @@ class UIMode3Cs : public Behaviour {
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
     void LoadInfoMap(int id);
@@ -53,6 +56,8 @@ class UIMode3Cs : public Behaviour {
                                               const std::string& clipName, bool IsLoop,
                                               std::function<void()> OnComplete = {});
 
+    // From the commit of a path until the next board loads or the player leaves.
+    bool IsFighting() const { return fighting_; }
     void ShowFightWin();
     void ShowFightLose();
     // The player left for the main menu: a fight still running ends without a result screen.
@@ -62,11 +67,17 @@ class UIMode3Cs : public Behaviour {
     void ComboUserAtk();
 
   private:
+    Vector3 bossLabelOffset_;  // world offset from the boss to its label, taken at the resting view
+    bool bossLabelAnchored_ = false;
+    bool fighting_ = false;
+
     // Steps 1 to 3, shared by both outcomes; `start` is the game time the sequence began.
     Co FightOpening(double start);
     void CloseIn();
     void PlayCombo(int step);
     const char* BossAttackClip() const;
+    Co ClashNumbers();
+    void AnchorBossLabel();
     void PlaySound(int id) const;
 };
 

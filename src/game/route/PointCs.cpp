@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/SpriteRenderer.h"
+#include "engine/canvas/TextMesh.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
@@ -23,6 +25,15 @@ namespace zx {
 namespace {
 
 constexpr float kStandSpread = 0.2f;
+// Where a road's arrow stands, in world units from the hero's point: above his number box on a road up
+// the map, and never closer to the next point than the half-length of the arrow and a little more.
+constexpr float kArrowAlongRoad = 1.6f;
+// A tap on a point out of reach: a dull bump and a short shake of its unit.
+constexpr int kRefusedTapSound = 14;
+constexpr float kShakeStep = 0.08f;
+constexpr double kShakeSeconds = 0.05;
+constexpr int kShakeLoops = 4;
+constexpr float kArrowShortOfNext = 0.5f;
 constexpr int kFlagSortingOrder = 6;
 // 2.5 world units per second.
 constexpr float kWalkSecondsPerUnit = 0.4f;
@@ -78,6 +89,38 @@ void StepIntoFight(Character& unit, SlotAnimation play, bool startLeft, int slot
 void FinishStepIn(Character& hero, Character& enemy) {
     DOKill(hero.gameObject, true);
     DOKill(enemy.gameObject, true);
+}
+
+// The two number boxes of a fight stand side by side, each pushed out from the point, so they never cover
+// each other. In a boss fight they go under the fighters' feet: the zoomed-in view puts the screen's top
+// bar and pills over their heads.
+constexpr float kFightNumberGap = 0.05f;     // world x between each box and the point
+constexpr float kBossFightNumberY = -0.35f;  // world y from the point, under the feet
+constexpr int kClashSteps = 20;
+constexpr double kClashSeconds = 2;
+
+// Puts the unit's box beside the point, on the side `side` (+1 right, -1 left), its inner edge a small gap
+// from the point.
+void PlaceNumber(Character& unit, Vector3 point, float side, bool underFeet) {
+    GameObject* box = unit.numberBox.Get();
+    float scale = unit.transform().localScale.x;
+    if (!box || scale == 0) {
+        return;
+    }
+    auto* frame = box->GetComponent<SpriteRenderer>();
+    float halfWidth = frame ? frame->size.x * scale / 2 : 0;
+    Vector3 at = box->transform.localPosition;
+    at.x = (point.x + side * (halfWidth + kFightNumberGap) - unit.transform().Position().x) / scale;
+    if (underFeet) {
+        at.y = kBossFightNumberY / scale;
+    }
+    box->transform.localPosition = at;
+}
+
+void ShowNumber(Character& unit, int value) {
+    if (TextMesh* label = unit.txtArmyNum.Get()) {
+        label->text = std::to_string(value);
+    }
 }
 
 void FiguresPlay(Character& hero, const char* animation, bool loop) {
@@ -145,6 +188,8 @@ void PointCs::SetPointStart() {
     if (type == TypePoint::User) {
         hasUser = true;
     } else if (kind < static_cast<int>(TypePoint::MEnemy) || kind > static_cast<int>(TypePoint::Boss3)) {
+        // No unit and the passed marker as authored; the flags still say what the point is (neither).
+        SetFlag();
         return;
     }
     if (!GameManager::Ins) {
@@ -266,6 +311,11 @@ void PointCs::CheckArrowUser() {
             float length = d.XY().Magnitude();
             Vector2 unit = length > 0 ? Vector2(d.x / length, d.y / length) : Vector2();
             arrow->transform.SetPosition(transform().localPosition);
+            // The art stands ahead of the point, past the hero's number and short of the next unit's feet.
+            if (arrow->ChildCount() > 0) {
+                arrow->Child(0)->transform.localPosition = {
+                    0, std::min(length - kArrowShortOfNext, kArrowAlongRoad), 0};
+            }
             arrow->transform.SetRotationZ(std::atan2(unit.y, unit.x) * 57.29578f - 90);
             arrow->SetParent(gameObject, true);
             lstArrow.emplace_back(arrow);
@@ -294,7 +344,14 @@ void PointCs::OnTap() {
         }
     }
     LevelController* level = LevelController::Ins;
-    if (!from || !level || !level->user) {
+    if (!level || !level->user) {
+        return;
+    }
+    if (!from) {
+        // Out of reach from where the hero stands: say so rather than do nothing.
+        if (!level->user->isUserMove) {
+            RefuseTap();
+        }
         return;
     }
     from->SetUserPassed();
@@ -309,6 +366,26 @@ void PointCs::OnTap() {
             level->ShowTutorial(0, false);
         }
     }
+}
+
+void PointCs::RefuseTap() {
+    PlaySound(kRefusedTapSound);
+    Character* unit = charPoint.Get();
+    if (!unit) {
+        return;
+    }
+    Transform& at = unit->transform();
+    DOKill(unit->gameObject, true);
+    float x = at.localPosition.x;
+    Ref<Character> shaken(unit);
+    DOLocalMoveX(at, x + kShakeStep, kShakeSeconds)
+        .SetEase(Ease::Linear)
+        .SetLoops(kShakeLoops, LoopType::Yoyo)
+        .OnComplete([shaken, x] {
+            if (Character* done = shaken.Get()) {
+                done->transform().localPosition.x = x;
+            }
+        });
 }
 
 void PointCs::SetUserPassed() {
@@ -391,6 +468,31 @@ void PointCs::Burst(PrefabRef GameManager::*effect) {
     }
 }
 
+void PointCs::SpreadNumbers(Character& hero, Character& enemy, bool underFeet) {
+    Vector3 here = transform().Position();
+    bool heroRight = hero.transform().Position().x >= enemy.transform().Position().x;
+    PlaceNumber(hero, here, heroRight ? 1 : -1, underFeet);
+    PlaceNumber(enemy, here, heroRight ? -1 : 1, underFeet);
+}
+
+// While the armies clash both numbers run down together by the smaller army; the decision then shows
+// what the rules make of the fight.
+Co PointCs::ClashNumbers(Ref<Character> hero, Ref<Character> enemy) {
+    int heroArmy = hero->armyNumber;
+    int enemyArmy = armyNumber;
+    int lost = std::max(0, std::min(heroArmy, enemyArmy));
+    int steps = std::min(lost, kClashSteps);
+    for (int i = 1; i <= steps; ++i) {
+        co_await Wait(kClashSeconds / steps);
+        if (!hero || !enemy) {
+            co_return;
+        }
+        int gone = static_cast<int>(static_cast<int64_t>(lost) * i / steps);
+        ShowNumber(*hero, heroArmy - gone);
+        ShowNumber(*enemy, enemyArmy - gone);
+    }
+}
+
 void PointCs::FightStartSounds() {
     PlaySound(Random::Range(0, 3));
     PlaySound(13);
@@ -425,6 +527,9 @@ Co PointCs::UserVsMenemy() {
     }
 
     FinishStepIn(*hero, *enemy);
+    Vector3 restingNumber = hero->numberBox ? hero->numberBox->transform.localPosition : Vector3();
+    SpreadNumbers(*hero, *enemy, false);
+    StartCoroutine(ClashNumbers(hero, enemy));
     FightStartSounds();
     ComboUserAtk();
     ComboEnemyAtk();
@@ -446,6 +551,9 @@ Co PointCs::UserVsMenemy() {
             co_return;
         }
         enemy->gameObject->SetActive(false);
+        if (hero->numberBox) {
+            hero->numberBox->transform.localPosition = restingNumber;
+        }
         PlaySound(8);
         if (LevelController::CurrentLevelNumber() == 1 && type == TypePoint::MEnemy && LevelController::Ins) {
             LevelController::Ins->ShowTutorial(1, true);
@@ -484,6 +592,8 @@ Co PointCs::UserVsBoss() {
     }
 
     FinishStepIn(*hero, *boss);
+    SpreadNumbers(*hero, *boss, true);
+    StartCoroutine(ClashNumbers(hero, boss));
     FightStartSounds();
     Burst(&GameManager::eff2);
     ComboUserAtk();

@@ -70,6 +70,9 @@ class PointCs : public Behaviour {
     // The effect held in that field of the game manager, at this point.
     void Burst(PrefabRef GameManager::*effect);
     void FightStartSounds();
+    void RefuseTap();
+    void SpreadNumbers(Character& hero, Character& enemy, bool underFeet);
+    Co ClashNumbers(Ref<Character> hero, Ref<Character> enemy);
 };
 
 }  // namespace zx

@@ -31,7 +31,12 @@ constexpr size_t kMaxRoadsPerPoint = 16;
 constexpr size_t kMaxRoads = 4000;
 constexpr size_t kMaxHints = 256;
 constexpr size_t kMaxTutorialSteps = 64;
-constexpr Vector2 kTouchArea{1.0f, 1.0f};
+// A point takes taps over its unit from the feet to the top of its number box, with a margin; the bosses
+// stand taller. Where two areas overlap the tap goes to the nearer one.
+constexpr Vector2 kTouchArea{1.2f, 1.7f};
+constexpr Vector2 kTouchAreaOffset{0, 0.5f};
+constexpr Vector2 kBossTouchArea{1.4f, 2.1f};
+constexpr Vector2 kBossTouchAreaOffset{0, 0.7f};
 
 using Reader = ::zx::json::JsonReader;
 
@@ -66,7 +71,8 @@ void ParsePoint(const Reader& entry, size_t index, size_t count, RoutePointData&
         return;
     }
     std::optional<TypePoint> type = TypePointFromName(kind->get<std::string>());
-    if (!type || *type == TypePoint::Bomb || *type == TypePoint::ItemX3) {
+    // Bomb and ItemX3 belong to zones; on a route they are points with no unit, as the set-up has them.
+    if (!type) {
         entry.Fail("unknown kind '" + kind->get<std::string>() + "'");
         return;
     }
@@ -176,7 +182,10 @@ LineRenderer* AddLine(GameObject* parent, const char* name, float width, Color c
 void BuildPoint(GameObject& object, const RoutePointData& data) {
     object.transform.localPosition = {data.pos.x, data.pos.y, 0};
     auto* area = object.AddComponent<Collider2D>();
-    area->size = kTouchArea;
+    bool boss =
+        data.kind == TypePoint::Boss || data.kind == TypePoint::Boss2 || data.kind == TypePoint::Boss3;
+    area->size = boss ? kBossTouchArea : kTouchArea;
+    area->offset = boss ? kBossTouchAreaOffset : kTouchAreaOffset;
     auto* point = object.AddComponent<PointCs>();
     point->type = data.kind;
     point->armyNumber = data.army;
@@ -196,6 +205,27 @@ void BuildPoint(GameObject& object, const RoutePointData& data) {
     AddSprite(red, "flag_red", {0.45f, 0.6f}, 6);
     red->transform.localPosition = {0.35f, 0.45f, 0};
     point->flagRed = red;
+}
+
+// A tutorial step teaches the point it stands on and must leave that point's unit in sight: the hand points
+// at it from below right, and the text runs above the unit's number, or under its feet for a point high on
+// the map, where the screen's top bar would cover text above it.
+constexpr Vector3 kTutorialHandOffset{0.85f, -0.35f, 0};
+constexpr float kTutorialTextAbove = 1.6f;
+constexpr float kTutorialTextBelow = -1.0f;
+constexpr float kTutorialHighPoint = 1.0f;
+
+void BuildTutorialStep(GameObject& step, const RouteTutorialStep& data) {
+    step.transform.localPosition = {data.pos.x, data.pos.y, 0};
+    GameObject* hand = NewObject("Hand", &step);
+    hand->transform.localPosition = kTutorialHandOffset;
+    AddSprite(hand, "tutorial_hand", {0.7f, 0.7f}, 15);
+    if (!data.text.empty()) {
+        GameObject* text = NewObject("Text", &step);
+        float y = data.pos.y > kTutorialHighPoint ? kTutorialTextBelow : kTutorialTextAbove;
+        text->transform.localPosition = {-data.pos.x, y, 0};
+        AddLabel(text, data.text, 0.3f, 16);
+    }
 }
 
 void BuildLevel(GameObject& root, const RouteLevelData& data) {
@@ -234,13 +264,7 @@ void BuildLevel(GameObject& root, const RouteLevelData& data) {
     GameObject* tutorial = NewObject("Tutorial", &root);
     for (size_t i = 0; i < data.tutorial.size(); ++i) {
         GameObject* step = NewObject("Tut" + std::to_string(i), tutorial);
-        step->transform.localPosition = {data.tutorial[i].pos.x, data.tutorial[i].pos.y, 0};
-        AddSprite(NewObject("Hand", step), "tutorial_hand", {0.7f, 0.7f}, 15);
-        if (!data.tutorial[i].text.empty()) {
-            GameObject* text = NewObject("Text", step);
-            text->transform.localPosition = {0, 0.75f, 0};
-            AddLabel(text, data.tutorial[i].text, 0.3f, 16);
-        }
+        BuildTutorialStep(*step, data.tutorial[i]);
         step->SetActive(false);
         level->lstTut.emplace_back(step);
     }
@@ -296,10 +320,8 @@ PrefabRef RouteLevelFile::Load(const std::string& path, const nlohmann::json& do
 
 const PrefabRef& RouteLevelFile::ArrowTemplate() {
     static const PrefabRef arrow = zx::MakePrefab("Arrow", [](GameObject& root) {
-        GameObject* sprite = NewObject("Sprite", &root);
-        // The art points along +y; it sits ahead of the point so the hero does not hide it.
-        sprite->transform.localPosition = {0, 0.8f, 0};
-        AddSprite(sprite, "route_arrow", {0.45f, 0.55f}, 5);
+        // The art points along +y; the point places the arrow along its road, clear of the hero.
+        AddSprite(NewObject("Sprite", &root), "route_arrow", {0.45f, 0.55f}, 5);
     });
     return arrow;
 }

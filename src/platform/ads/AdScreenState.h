@@ -7,6 +7,7 @@ namespace zx {
 
 struct AdScreenState {
     std::string fullScreen;  // "interstitial", "rewarded", or empty when no full-screen ad is up
+    std::string text;        // what the full-screen ad says now (its countdown, then how it ended)
     bool banner = false;
 };
 

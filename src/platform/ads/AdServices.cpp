@@ -29,4 +29,8 @@ void Install(std::unique_ptr<PrimaryAdNetwork> primary, std::unique_ptr<Secondar
     Get().secondary = secondary ? std::move(secondary) : std::make_unique<NullSecondaryAdNetwork>();
 }
 
+bool FullScreenShown() {
+    return !Primary().OnScreen().fullScreen.empty() || !Secondary().OnScreen().fullScreen.empty();
+}
+
 }  // namespace zx::AdServices

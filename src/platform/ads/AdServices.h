@@ -12,5 +12,7 @@ namespace zx::AdServices {
 PrimaryAdNetwork& Primary();
 SecondaryAdNetwork& Secondary();
 void Install(std::unique_ptr<PrimaryAdNetwork> primary, std::unique_ptr<SecondaryAdNetwork> secondary);
+// Whether either network has a full-screen ad up (or starting) now.
+bool FullScreenShown();
 
 }  // namespace zx::AdServices

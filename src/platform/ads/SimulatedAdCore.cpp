@@ -39,10 +39,13 @@ void SimulatedAdCore::OpenFull(const std::string& title) {
     screen.ShowFull(title, act(AdAction::Close), act(AdAction::Click));
 }
 
-void SimulatedAdCore::ShowCountdown(double elapsed) {
+void SimulatedAdCore::ShowCountdown(double elapsed, bool rewarded) {
     double remaining = settings.adLength - elapsed;
-    screen.SetCountdown(remaining > 0 ? std::to_string(static_cast<int>(std::ceil(remaining)))
-                                      : "Reward earned");
+    if (remaining > 0) {
+        screen.SetCountdown(std::to_string(static_cast<int>(std::ceil(remaining))));
+    } else {
+        screen.SetCountdown(rewarded ? "Reward earned" : "Ad finished");
+    }
 }
 
 }  // namespace zx

@@ -33,8 +33,9 @@ struct SimulatedAdCore {
     void RaisePending();
     // Puts up the full-screen ad; its close button and a tap on it queue actions for the next tick.
     void OpenFull(const std::string& title);
-    // The countdown over an ad `elapsed` seconds into its play.
-    void ShowCountdown(double elapsed);
+    // The countdown over an ad `elapsed` seconds into its play; at the end a rewarded video says the
+    // reward is earned, an interstitial only that it is over.
+    void ShowCountdown(double elapsed, bool rewarded);
 };
 
 }  // namespace zx

@@ -37,6 +37,7 @@ class SimulatedAdScreen {
     void SetCountdown(const std::string& text);
     void HideFull();
     bool FullShown() const { return static_cast<bool>(full_); }
+    std::string CountdownText() const { return countdown_ ? countdown_->text : std::string(); }
 
     void ShowBanner(const std::string& label, std::function<void()> onClick);
     void HideBanner();

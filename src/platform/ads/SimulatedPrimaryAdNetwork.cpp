@@ -134,7 +134,7 @@ struct SimulatedPrimaryAdNetwork::Core : SimulatedAdCore {
             Close(false);
             return;
         }
-        ShowCountdown(elapsed);
+        ShowCountdown(elapsed, show->kind == "rewarded");
     }
 
     void Tick() {
@@ -399,6 +399,7 @@ AdScreenState SimulatedPrimaryAdNetwork::OnScreen() const {
     AdScreenState state;
     if (core_->show) {
         state.fullScreen = core_->show->kind;
+        state.text = core_->screen.CountdownText();
     }
     state.banner = core_->screen.BannerShown();
     return state;

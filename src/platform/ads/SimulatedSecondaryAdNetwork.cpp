@@ -164,7 +164,7 @@ struct SimulatedSecondaryAdNetwork::Core : SimulatedAdCore {
         } else if (settings.player == "close" && elapsed >= settings.closeAfter) {
             Finish(watched ? ShowResult::Finished : ShowResult::Skipped);
         } else {
-            ShowCountdown(elapsed);
+            ShowCountdown(elapsed, show->placement == "rewardedVideo");
         }
     }
 
@@ -262,6 +262,7 @@ AdScreenState SimulatedSecondaryAdNetwork::OnScreen() const {
     AdScreenState state;
     if (core_->show) {
         state.fullScreen = core_->show->placement == "video" ? "interstitial" : "rewarded";
+        state.text = core_->screen.CountdownText();
     }
     state.banner = core_->bannerShown;
     return state;

@@ -36,11 +36,12 @@ nlohmann::json ToJson(const Record& record) {
 }
 
 void LogEvent(const std::string& name, const nlohmann::json& params) {
-    Emit({Time::time, "analytics", name, params.is_object() ? params : nlohmann::json::object()});
+    Emit({Time::realtimeSinceStartup, "analytics", name,
+          params.is_object() ? params : nlohmann::json::object()});
 }
 
 void CustomEvent(const std::string& name) {
-    Emit({Time::time, "engine", name, nlohmann::json::object()});
+    Emit({Time::realtimeSinceStartup, "engine", name, nlohmann::json::object()});
 }
 
 bool AppendToFile(const std::string& path) {

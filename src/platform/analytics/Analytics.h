@@ -10,7 +10,7 @@
 namespace zx::Analytics {
 
 struct Record {
-    double t = 0;      // game seconds
+    double t = 0;      // real seconds since start (the game clock stands still under a full-screen ad)
     std::string dest;  // "analytics" or "engine"
     std::string name;
     nlohmann::json params = nlohmann::json::object();

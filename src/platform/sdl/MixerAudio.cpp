@@ -86,6 +86,11 @@ void MixerAudio::Feed(void* self, Uint8* stream, int bytes) {
     bool floats = SDL_AUDIO_ISFLOAT(audio.format_);
     int sampleBytes = int(SDL_AUDIO_BITSIZE(audio.format_) / 8);
     int frames = bytes / (sampleBytes * audio.channels_);
+    if (audio.paused_) {
+        // Held: every voice keeps its place on the bus, and the device plays silence.
+        std::memset(stream, 0, size_t(bytes));
+        return;
+    }
     audio.block_.resize(size_t(frames) * size_t(audio.channels_));
     {
         std::lock_guard<std::mutex> lock(audio.busLock_);
@@ -284,6 +289,10 @@ void MixerAudio::SetVolume(int id, float volume) {
         std::lock_guard<std::mutex> lock(busLock_);
         bus_->SetVolume(it->second.busVoice, std::clamp(volume, 0.0f, 1.0f));
     }
+}
+
+void MixerAudio::SetPaused(bool paused) {
+    paused_ = paused;
 }
 
 bool MixerAudio::IsPlaying(int id) const {

@@ -48,6 +48,7 @@ class MixerAudio : public AudioBackend {
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
     double ClipLength(const std::string& clip) const override;
+    void SetPaused(bool paused) override;
 
   private:
     // Filled by the worker; `ready` is stored last, so the main thread reads the rest only after it.
@@ -80,6 +81,7 @@ class MixerAudio : public AudioBackend {
     static void Feed(void* self, Uint8* stream, int bytes);
 
     bool open_ = false;
+    std::atomic<bool> paused_{false};  // read by the audio thread
     bool audioStarted_ = false;
     int frequency_ = 44100;
     Uint16 format_ = AUDIO_S16SYS;

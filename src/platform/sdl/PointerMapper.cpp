@@ -23,11 +23,6 @@ Vector2 PointerMapper::Clamp(Vector2 p) const {
 
 void PointerMapper::Push(std::vector<PointerAction>& out, PointerAction action) {
     last_ = action.screen;
-    if (action.kind == PointerAction::Kind::Move && !out.empty() &&
-        out.back().kind == PointerAction::Kind::Move) {
-        out.back() = action;
-        return;
-    }
     out.push_back(action);
 }
 

@@ -14,7 +14,8 @@ class PointerMapper {
   public:
     // The viewport in drawable pixels and how many drawable pixels a window point spans (HiDPI).
     void SetLayout(SDL_Rect viewport, float pixelsPerPoint);
-    // Appends the actions the event makes; consecutive moves collapse into the latest.
+    // Appends the actions the event makes. Every move is kept, in order: a quick swipe can pass over
+    // several elements between two frames.
     void Map(const SDL_Event& event, std::vector<PointerAction>& out);
     // A release for a held pointer, for when the window loses it (focus lost mid-drag).
     void Release(std::vector<PointerAction>& out);

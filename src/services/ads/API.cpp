@@ -6,6 +6,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/ads/AdServices.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
 #include "platform/net/RemoteSettings.h"
@@ -83,10 +84,30 @@ void API::Start() {
     sceneSubscribed_ = true;
 }
 
+void API::Update() {
+    if (Ins == this) {
+        HoldGameUnderAds();
+    }
+}
+
+// On a phone a full-screen ad covers the app and the game stops; here the game's clock and sound hold
+// while one is up, and one frame longer, so the answer it sends finds the level as the player left it.
+void API::HoldGameUnderAds() {
+    bool held = AdServices::FullScreenShown();
+    if (held) {
+        adPauseGrace_ = 1;
+    } else if (adPauseGrace_ > 0) {
+        --adPauseGrace_;
+        held = true;
+    }
+    Engine::Get().SetPaused(held);
+}
+
 void API::OnDestroy() {
     if (Ins != this) {
         return;
     }
+    Engine::Get().SetPaused(false);
     UnsubscribeAll();
     Ins = nullptr;
 }

@@ -86,6 +86,7 @@ class API : public Behaviour {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Launch sequence.
@@ -192,6 +193,10 @@ class API : public Behaviour {
     bool IsNetworkAvailableVideo(AdNetworkType type) const;
     void ShowFull(AdNetworkType type, const std::string& location);
     void ShowVideo(AdNetworkType type, const std::string& location);
+    void HoldGameUnderAds();
+    // One full-screen ad at a time: a request that comes while one is up runs once the screen is free.
+    Co ShowInterstitialWhenFree(std::string location, std::function<void()> callback);
+    Co ShowRewardedVideoWhenFree(std::string location, std::function<void(bool)> callback);
 
     Event<bool>::Id focusSubscription_ = 0;
     Event<const std::string&, const std::string&>::Id sceneSubscription_ = 0;
@@ -199,6 +204,7 @@ class API : public Behaviour {
     std::shared_ptr<PrimaryRewardedVideo> subscribedVideo_;
     std::vector<int> videoSubscriptions_;
     bool sceneSubscribed_ = false;
+    int adPauseGrace_ = 0;  // frames the game stays held after the ad screen frees
 };
 
 }  // namespace zx

@@ -214,10 +214,15 @@ void API::ShowFull(AdNetworkType type, const std::string& location) {
     } else {
         ShowFullVireo();
     }
+    HoldGameUnderAds();
     OnAdShowLogEvent(location, "Interstitial", type == AdNetworkType::ADMOB ? "Admob" : "Vireo");
 }
 
 void API::ShowAdsInterstitial(const std::string& location, std::function<void()> callback) {
+    if (AdServices::FullScreenShown()) {
+        StartCoroutine(ShowInterstitialWhenFree(location, std::move(callback)));
+        return;
+    }
     OnInterstitialClosed = std::move(callback);
     if (!CanShowFull()) {
         StartCoroutine(CompleteMethodInterstitial());
@@ -264,6 +269,11 @@ void API::ShowAdsInterstitial(const std::string& location, std::function<void()>
         passOn();
     }
     StartCoroutine(CompleteMethodInterstitial());
+}
+
+Co API::ShowInterstitialWhenFree(std::string location, std::function<void()> callback) {
+    co_await WaitUntil([] { return !AdServices::FullScreenShown(); });
+    ShowAdsInterstitial(location, std::move(callback));
 }
 
 Co API::CompleteMethodInterstitial() {
@@ -331,6 +341,11 @@ void API::OnApplicationFocus(bool focus) {
         return;
     }
     if (Clock::Now() - lastTimeRefocusShow < apiInfoCurrent->timeBetweenRefocusShow || !focus) {
+        return;
+    }
+    // Focus that comes and goes while a full-screen ad is up is the ad's own doing; a show now would
+    // take the place of the answer the screens are waiting for.
+    if (AdServices::FullScreenShown()) {
         return;
     }
     if (IsAdsLeaveApp) {

@@ -87,6 +87,7 @@ void API::ShowVideo(AdNetworkType type, const std::string& location) {
     } else {
         ShowRewardedVideoVireo();
     }
+    HoldGameUnderAds();
     OnAdShowLogEvent(location, "Video", type == AdNetworkType::ADMOB ? "Admob" : "Vireo");
 }
 
@@ -94,7 +95,16 @@ void API::ShowRewardedVideoVireo() {
     AdServices::Secondary().Show("rewardedVideo");
 }
 
+Co API::ShowRewardedVideoWhenFree(std::string location, std::function<void(bool)> callback) {
+    co_await WaitUntil([] { return !AdServices::FullScreenShown(); });
+    ShowRewardedVideo(location, std::move(callback));
+}
+
 void API::ShowRewardedVideo(const std::string& location, std::function<void(bool)> callback) {
+    if (AdServices::FullScreenShown()) {
+        StartCoroutine(ShowRewardedVideoWhenFree(location, std::move(callback)));
+        return;
+    }
     triggerCompleteMethod = true;
     OnCompleteMethod = callback;
     if (!apiInfoCurrent) {

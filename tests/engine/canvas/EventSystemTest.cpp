@@ -59,6 +59,41 @@ TEST_F(EventSystemTest, ReleaseGoesToTheElementThePressBeganOn) {
     EXPECT_EQ(journal, (std::vector<std::string>{"A down", "A exit", "B enter", "A up"}));
 }
 
+TEST_F(EventSystemTest, ASecondPressWhileOneIsHeldIsIgnored) {
+    Element("A", {0, 0}, true);
+    Element("B", {300, 0}, true);
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Down, {300, 0});
+    Pointer(PointerAction::Kind::Up, {300, 0});
+    Pointer(PointerAction::Kind::Down, {300, 0});
+    Pointer(PointerAction::Kind::Up, {300, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"A down", "A up", "B down", "B up"}));
+}
+
+// A swipe faster than the frame rate: one move far across, then several moves queued for one frame.
+TEST_F(EventSystemTest, ADragEntersEveryElementOnItsWayInOrder) {
+    Element("A", {0, 0}, true);
+    Element("B", {300, 0}, true);
+    Element("C", {600, 0}, true);
+    Element("D", {600, 300}, true);
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Move, {600, 0});
+    engine.GetInput().Queue({PointerAction::Kind::Move, EventSystem::CanvasToScreen({600, 300})});
+    engine.GetInput().Queue({PointerAction::Kind::Move, EventSystem::CanvasToScreen({0, 0})});
+    Pointer(PointerAction::Kind::Up, {0, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"A down", "A exit", "B enter", "B exit", "C enter", "C exit",
+                                                 "D enter", "D exit", "A enter", "A up"}));
+}
+
+TEST_F(EventSystemTest, AHoverWithNothingPressedEntersOnlyWhereItEnds) {
+    Element("A", {0, 0}, true);
+    Element("B", {300, 0}, true);
+    Element("C", {600, 0}, true);
+    Pointer(PointerAction::Kind::Move, {0, 0});
+    Pointer(PointerAction::Kind::Move, {600, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"A enter", "A exit", "C enter"}));
+}
+
 TEST_F(EventSystemTest, ButtonClicksOnlyWhenReleasedOverItself) {
     GameObject* object = Element("BtnStart", {0, 0}, false);
     auto* button = object->AddComponent<Button>();

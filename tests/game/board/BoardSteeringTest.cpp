@@ -91,7 +91,9 @@ TEST_F(BoardSteeringTest, StepsBackOnlyOntoTheOneBeforeTheLast) {
     Enter(3);
     ASSERT_THAT(Path(), ElementsAre(0, 1, 2, 3));
 
-    Enter(1);  // two steps back
+    // Two steps back, reached from off the board: a finger sliding along the row would cross 2 first.
+    MoveAway();
+    Enter(1);
     EXPECT_THAT(Path(), ElementsAre(0, 1, 2, 3));
     MoveAway();
     Enter(3);  // back onto the last button itself
