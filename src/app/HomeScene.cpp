@@ -2,10 +2,12 @@
 
 #include "app/AdsScene.h"
 #include "app/BoardScene.h"
+#include "app/PromoScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
+#include "ui/UIController.h"
 
 namespace zx {
 
@@ -15,7 +17,9 @@ void BuildHomeScene(const RunOptions&) {
     canvas->AddComponent<Canvas>();
     BuildRouteParts(nullptr);
     BuildBoardParts(canvas);
-    BuildScreens();
+    GameObject* screens = BuildScreens();
+    auto* ui = screens ? screens->GetComponent<UIController>() : nullptr;
+    BuildPromoParts(ui ? ui->panelMain.Get() : nullptr);
 }
 
 }  // namespace zx

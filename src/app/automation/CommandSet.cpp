@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/automation/AdsCommands.h"
 #include "app/automation/BoardCommands.h"
+#include "app/automation/PromoCommands.h"
 #include "app/automation/RouteCommands.h"
 #include "app/automation/WindowCommands.h"
 #include "engine/scene/Application.h"
@@ -51,6 +52,7 @@ CommandSet BuildCommandSet() {
     AddRouteCommands(commands);
     AddBoardCommands(commands);
     AddWindowCommands(commands);
+    AddPromoCommands(commands);
     return commands;
 }
 

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <mutex>
 
 #include "engine/scene/MainLoop.h"
@@ -131,6 +134,54 @@ void WebClient::Get(const std::string& url, double timeoutSeconds,
     // The finished flag is written by the main loop only, after the worker has posted its result.
     std::thread thread([url, timeoutSeconds, limit, finished, done = std::move(done)]() mutable {
         WebResponse response = Fetch(url, timeoutSeconds, limit);
+        MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
+            *finished = true;
+            if (done) {
+                done(response);
+            }
+        });
+    });
+    workers_.push_back({std::move(thread), finished});
+}
+
+}  // namespace zx
+
+namespace zx {
+
+WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                                   const std::string& path) {
+    WebResponse response = Fetch(url, timeoutSeconds, maxBytes);
+    if (!response.ok) {
+        return response;
+    }
+    std::string part = path + ".part";
+    FILE* out = std::fopen(part.c_str(), "wb");
+    bool written = out && std::fwrite(response.body.data(), 1, response.body.size(), out) == response.body.size();
+    written = out && std::fflush(out) == 0 && fsync(fileno(out)) == 0 && written;
+    if (out) {
+        written = std::fclose(out) == 0 && written;
+    }
+    if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        response.ok = false;
+        response.error = "cannot write " + path;
+    }
+    response.body.clear();
+    return response;
+}
+
+void WebClient::Download(const std::string& url, double timeoutSeconds, size_t limit, const std::string& path,
+                         std::function<void(const WebResponse&)> done) {
+    Run([url, timeoutSeconds, limit, path] { return FetchToFile(url, timeoutSeconds, limit, path); },
+        std::move(done));
+}
+
+void WebClient::Run(std::function<WebResponse()> transfer, std::function<void(const WebResponse&)> done) {
+    MainLoop::EnsurePump();
+    JoinFinished();
+    auto finished = std::make_shared<bool>(false);
+    std::thread thread([transfer = std::move(transfer), finished, done = std::move(done)]() mutable {
+        WebResponse response = transfer();
         MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
             *finished = true;
             if (done) {

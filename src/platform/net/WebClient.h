@@ -29,12 +29,19 @@ class WebClient {
     // local test servers. Redirects are not followed. `done` runs on the main loop.
     void Get(const std::string& url, double timeoutSeconds, std::function<void(const WebResponse&)> done);
 
+    // Main thread. The body goes to `path` + ".part" on the worker, is flushed to disk and only then renamed
+    // to `path`; a failed or oversized transfer leaves no file. `maxBytes` caps this transfer alone.
+    void Download(const std::string& url, double timeoutSeconds, size_t maxBytes, const std::string& path,
+                  std::function<void(const WebResponse&)> done);
+
     size_t maxBytes = 1 << 20;
 
     // Whether the address may be fetched at all; the reason when not.
     static bool Allowed(const std::string& url, std::string* reason = nullptr);
     // The transfer itself, on the calling thread.
     static WebResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes);
+    static WebResponse FetchToFile(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                                   const std::string& path);
 
   private:
     struct Worker {
@@ -42,6 +49,7 @@ class WebClient {
         std::shared_ptr<bool> done;
     };
     void JoinFinished();
+    void Run(std::function<WebResponse()> transfer, std::function<void(const WebResponse&)> done);
 
     std::vector<Worker> workers_;
 };

@@ -92,7 +92,7 @@ std::array<Vector2, 4> RectCorners(const Affine& toPixels, Vector2 center, Vecto
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)) {}
+    : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)), runtime_(renderer) {}
 
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
     width_ = width;
@@ -112,6 +112,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
         DrawScene(engine);
     }
     text_.EndFrame();
+    runtime_.Sweep();
 }
 
 void SceneRenderer::DrawScene(Engine& engine) {
@@ -298,6 +299,8 @@ void SceneRenderer::DrawCanvasTree(const GameObject& object, const Affine& toPix
         int order = 0;
         if (const auto* image = dynamic_cast<const Image*>(c)) {
             DrawImage(*image, toPixels);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(c)) {
+            DrawRawImage(*raw, toPixels);
         } else if (const auto* text = dynamic_cast<const zx::Text*>(c)) {
             DrawText(*text, toPixels);
         } else if (auto kind = PieceKind(*c, order)) {
@@ -306,6 +309,12 @@ void SceneRenderer::DrawCanvasTree(const GameObject& object, const Affine& toPix
     }
     for (const auto& child : object.Children()) {
         DrawCanvasTree(*child, toPixels * LocalOf(*child), canvasToPixels);
+    }
+}
+
+void SceneRenderer::DrawRawImage(const RawImage& image, const Affine& toPixels) {
+    if (SDL_Texture* texture = runtime_.Get(image.texture)) {
+        painter_.Quad(texture, RectCorners(toPixels, {0, 0}, image.size), image.color);
     }
 }
 
