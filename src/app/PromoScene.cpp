@@ -138,11 +138,12 @@ MoregameFull* BuildFullView(GameObject* canvas, const std::string& name) {
     });
     view->IconView = raw;
     view->GameName = AddText(root, "GameName", {0, 850}, "", 76, kWhite);
-    GameObject* close = AddButton(root, "CloseMoregameFull", {450, 850}, {130, 130}, "button_red", kRed, [ref] {
-        if (ref) {
-            ref->OnClickClose();
-        }
-    });
+    GameObject* close =
+        AddButton(root, "CloseMoregameFull", {450, 850}, {130, 130}, "button_red", kRed, [ref] {
+            if (ref) {
+                ref->OnClickClose();
+            }
+        });
     AddIcon(close, "Icon", {0, 0}, {80, 80}, "icon_close");
     view->platformStore = AddIcon(root, "PlatformStore", {0, -860}, {420, 120}, "button_green", kGreen);
     AddText(root, "PlatformStoreLabel", {0, -856}, "GET IT ON THE STORE", 44, kWhite);
@@ -183,9 +184,6 @@ void BuildLastingParts() {
 
     GameObject* managerObject = NewObject("MoregameManager");
     auto* manager = managerObject->AddComponent<MoregameManager>();
-    if (MoregameManager::Ins != manager) {
-        return;
-    }
     manager->settings = ReadPromoSettings(promo);
     manager->APP_LINK = StoreLinks::AppPageAddress(storeHost, "");
     manager->AndroidSheetId = GetText(promo, "sheetKey", "");

@@ -1,5 +1,10 @@
 #include "app/automation/PromoCommands.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -30,7 +35,41 @@ MoregameFull* FullView() {
     return (API::IsPortrail() ? manager->verFull : manager->horFull).Get();
 }
 
+// Runs frames until the promotion reaches `what` or `seconds` of real time pass. Downloads finish in real
+// time on worker threads while a headless run's frames race ahead, so a script waits for them here.
+void WaitFor(ScriptContext& context, const ScriptLine& line, const std::string& what, double seconds) {
+    auto reached = [&what] {
+        MoregameManager* manager = MoregameManager::Ins;
+        if (!manager) {
+            return false;
+        }
+        if (what == "loaded") {
+            return MoregameManager::IsMoregameLoaded;
+        }
+        if (what == "full") {
+            return MoregameManager::IsFullMoregameLoaded && manager->HasFullPicture();
+        }
+        return MoregameManager::IsFullMoregameLoaded && !manager->IsBusy();
+    };
+    auto start = std::chrono::steady_clock::now();
+    auto limit = std::chrono::duration<double>(seconds);
+    while (!reached() && !context.QuitRequested()) {
+        if (std::chrono::steady_clock::now() - start > limit) {
+            Note(line, "promo wait " + what + ": not reached in " + line.args[1] + " s");
+            return;
+        }
+        context.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void Promo(ScriptContext& context, const ScriptLine& line) {
+    if (line.args[0] == "wait") {
+        double seconds = line.args.size() > 2 ? std::strtod(line.args[2].c_str(), nullptr) : 10;
+        WaitFor(context, line, line.args.size() > 1 ? line.args[1] : "media",
+                std::clamp(seconds, 0.1, 120.0));
+        return;
+    }
     const std::string& verb = line.args[0];
     const std::string target = line.args.size() > 1 ? line.args[1] : "";
     MoregameManager* manager = MoregameManager::Ins;
@@ -100,7 +139,7 @@ void ReviewCommand(ScriptContext& context, const ScriptLine& line) {
 }  // namespace
 
 void AddPromoCommands(CommandSet& commands) {
-    commands.Add("promo", {{ArgKind::Word, ArgKind::Word}, {}, 1}, Promo);
+    commands.Add("promo", {{ArgKind::Word, ArgKind::Word, ArgKind::Word}, {}, 2}, Promo);
     commands.Add("store", {{ArgKind::Word}, {"rate", "more", "share"}}, Store);
     commands.Add("review", {{ArgKind::Word}, {"request", "rate", "dismiss"}}, ReviewCommand);
 }

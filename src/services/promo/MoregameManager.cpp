@@ -43,8 +43,8 @@ void MoregameManager::Awake() {
     }
     Ins = this;
     Engine::Get().DontDestroyOnLoad(gameObject);
-    cache_ = PromoCache(Application::PersistentDataPath() + "/" + PromoCache::kFolderName, settings.videoMaxBytes,
-                        settings.cacheMaxBytes);
+    cache_ = PromoCache(Application::PersistentDataPath() + "/" + PromoCache::kFolderName,
+                        settings.videoMaxBytes, settings.cacheMaxBytes);
     if (!cache_.EnsureFolder()) {
         Log::Info("promotion: cannot create the video folder " + cache_.Folder());
     }
@@ -103,7 +103,10 @@ void MoregameManager::StartLoadMoreGame() {
 
 Co MoregameManager::LoadGoogleSheet() {
     co_await NextFrame();
-    co_await LoadMoregameFromGoogleSheet();
+    // Sub-sequences are awaited as named objects with named arguments: GCC 12 mishandles temporaries
+    // that live across a co_await.
+    Co load = LoadMoregameFromGoogleSheet();
+    co_await load;
     IsLoadingGoogleSheet = true;
 }
 
@@ -115,7 +118,9 @@ Co MoregameManager::LoadMoregameFromGoogleSheet() {
     web_.maxBytes = settings.sheetMaxBytes;
     web_.Get(PromoSheet::SheetAddress(settings.sheetHost, key, GridId), settings.sheetTimeout,
              [result](const WebResponse& response) { *result = response; });
-    co_await WaitUntil([result] { return result->has_value(); });
+    // A raw pointer: the frame keeps the object, and GCC 12 may destroy a co_await's temporaries twice.
+    auto* resultHeld = result.get();
+    co_await WaitUntil([resultHeld] { return resultHeld->has_value(); });
     if (!(*result)->ok) {
         Log::Info("promotion sheet: " + (*result)->error);
         co_return;
@@ -186,7 +191,9 @@ Co MoregameManager::FetchPicture(std::string link, std::string package, bool isF
     auto response = std::make_shared<std::optional<WebResponse>>();
     web_.maxBytes = settings.pictureMaxBytes;
     web_.Get(link, settings.mediaTimeout, [response](const WebResponse& r) { *response = r; });
-    co_await WaitUntil([response] { return response->has_value(); });
+    // A raw pointer: the frame keeps the object, and GCC 12 may destroy a co_await's temporaries twice.
+    auto* responseHeld = response.get();
+    co_await WaitUntil([responseHeld] { return responseHeld->has_value(); });
     --picturesInFlight_;
     out->done = true;
     if (!(*response)->ok) {
@@ -201,13 +208,14 @@ Co MoregameManager::FetchPicture(std::string link, std::string package, bool isF
         co_return;
     }
     out->picture = picture;
-    auto& map = isFull ? FullMoregameLoaded : MoregameLoaded;
-    map.emplace(package, picture);
+    (isFull ? FullMoregameLoaded : MoregameLoaded).emplace(package, picture);
 }
 
 Co MoregameManager::TryStartTexture(std::string iconLink, std::string GameLink) {
     auto result = std::make_shared<PictureResult>();
-    co_await FetchPicture(iconLink, GetPackage(GameLink), true, result);
+    std::string package = GetPackage(GameLink);
+    Co fetch = FetchPicture(iconLink, package, true, result);
+    co_await fetch;
 }
 
 Co MoregameManager::TryLoadGame(Ref<MoregameItemUi> item) {
@@ -217,7 +225,9 @@ Co MoregameManager::TryLoadGame(Ref<MoregameItemUi> item) {
     // Filed under the game asked for, whatever the view shows by the time the picture arrives.
     MoregameInfor game = *item->Infor;
     auto result = std::make_shared<PictureResult>();
-    co_await FetchPicture(game.IconLink, GetPackage(game.GameLink), false, result);
+    std::string package = GetPackage(game.GameLink);
+    Co fetch = FetchPicture(game.IconLink, package, false, result);
+    co_await fetch;
     bool stillWanted = item && item->IsLoading && item->Infor && item->Infor->GameLink == game.GameLink;
     if (!stillWanted) {
         co_return;
@@ -235,7 +245,9 @@ Co MoregameManager::TryLoadGame(Ref<MoregameFull> item, std::string iconLink) {
     }
     MoregameInfor game = *item->Infor;
     auto result = std::make_shared<PictureResult>();
-    co_await FetchPicture(iconLink, GetPackage(game.GameLink), true, result);
+    std::string package = GetPackage(game.GameLink);
+    Co fetch = FetchPicture(iconLink, package, true, result);
+    co_await fetch;
     if (!item || !item->Infor || item->Infor->GameLink != game.GameLink) {
         co_return;
     }
@@ -258,12 +270,12 @@ bool MoregameManager::FillPool() {
 }
 
 Co MoregameManager::DownloadVideo(std::string link, std::string path, std::string package, bool isFull) {
-    auto& map = isFull ? FullMoregameVideoLoaded : MoregameVideoLoaded;
-    if (map.count(package)) {
+    std::map<std::string, std::string>* map = isFull ? &FullMoregameVideoLoaded : &MoregameVideoLoaded;
+    if (map->count(package)) {
         co_return;
     }
     if (cache_.IsUsable(path)) {
-        map[package] = path;
+        (*map)[package] = path;
         co_return;
     }
     if (!cache_.HasRoomFor(settings.videoMaxBytes)) {
@@ -274,14 +286,16 @@ Co MoregameManager::DownloadVideo(std::string link, std::string path, std::strin
     auto response = std::make_shared<std::optional<WebResponse>>();
     web_.Download(link, settings.mediaTimeout, settings.videoMaxBytes, path,
                   [response](const WebResponse& r) { *response = r; });
-    co_await WaitUntil([response] { return response->has_value(); });
+    // A raw pointer: the frame keeps the object, and GCC 12 may destroy a co_await's temporaries twice.
+    auto* responseHeld = response.get();
+    co_await WaitUntil([responseHeld] { return responseHeld->has_value(); });
     if (!(*response)->ok) {
         Log::Info("promotion video " + link + ": " + (*response)->error);
         co_return;
     }
     Log::Info("GetOK");
     if (cache_.IsUsable(path)) {
-        map[package] = path;
+        (*map)[package] = path;
     }
 }
 
@@ -300,10 +314,14 @@ Co MoregameManager::WaitDownloadAllVideo() {
     for (const MoregameInfor& game : games) {
         std::string package = GetPackage(game.GameLink);
         if (!game.VideoSmallLink.empty()) {
-            co_await DownloadVideo(game.VideoSmallLink, cache_.PathFor(package, "Small"), package, false);
+            std::string path = cache_.PathFor(package, "Small");
+            Co download = DownloadVideo(game.VideoSmallLink, path, package, false);
+            co_await download;
         }
         if (!game.VideoFullLink.empty()) {
-            co_await DownloadVideo(game.VideoFullLink, cache_.PathFor(package, "Full"), package, true);
+            std::string path = cache_.PathFor(package, "Full");
+            Co download = DownloadVideo(game.VideoFullLink, path, package, true);
+            co_await download;
         }
     }
     loading_ = false;
@@ -344,14 +362,16 @@ void MoregameManager::OnSmallDisable(std::shared_ptr<MoregameVideoItem> item) {
         item->videoPlayer->Stop();
     }
     // A slot comes back once, however many times it is returned.
-    if (std::find(useableMoregameItems.begin(), useableMoregameItems.end(), item) == useableMoregameItems.end()) {
+    if (std::find(useableMoregameItems.begin(), useableMoregameItems.end(), item) ==
+        useableMoregameItems.end()) {
         useableMoregameItems.push_back(item);
     }
 }
 
 bool MoregameManager::HasFullPicture() const {
-    return std::any_of(FullMoregameInfors.Moregames.begin(), FullMoregameInfors.Moregames.end(),
-                       [this](const MoregameInfor& game) { return FullMoregameLoaded.count(GetPackage(game.GameLink)); });
+    return std::any_of(
+        FullMoregameInfors.Moregames.begin(), FullMoregameInfors.Moregames.end(),
+        [this](const MoregameInfor& game) { return FullMoregameLoaded.count(GetPackage(game.GameLink)); });
 }
 
 bool MoregameManager::ShowMoreGameFull(const std::string& Location, std::function<void()> OnClose,
@@ -421,11 +441,14 @@ void MoregameManager::GetGame(MoregameFull& item) {
         auto slot = fullMoreGameVideos;
         slot->videoPlayer->url = video->second;
         slot->videoPlayer->Prepare();
-        item.StartCoroutine(WaitRun(slot, [view, slot] {
-            if (view) {
-                view->ApplyMoregameInfor(slot->texture, static_cast<float>(slot->videoPlayer->length()));
-            }
-        }, nullptr));
+        item.StartCoroutine(WaitRun(
+            slot,
+            [view, slot] {
+                if (view) {
+                    view->ApplyMoregameInfor(slot->texture, static_cast<float>(slot->videoPlayer->length()));
+                }
+            },
+            nullptr));
         return;
     }
     if (item.Infor->IconFullLink.empty()) {
@@ -461,7 +484,8 @@ void MoregameManager::GetGame(MoregameItemUi& item) {
     std::string p = GetPackage(item.Infor->GameLink);
     Ref<MoregameItemUi> view(&item);
     auto video = MoregameVideoLoaded.find(p);
-    if (!item.Infor->VideoSmallLink.empty() && video != MoregameVideoLoaded.end() && !useableMoregameItems.empty()) {
+    if (!item.Infor->VideoSmallLink.empty() && video != MoregameVideoLoaded.end() &&
+        !useableMoregameItems.empty()) {
         auto slot = useableMoregameItems.front();
         useableMoregameItems.erase(useableMoregameItems.begin());
         // Held from now on, so a view that goes away while the video prepares gives the slot back.

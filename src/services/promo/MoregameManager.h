@@ -83,6 +83,8 @@ class MoregameManager : public Behaviour {
     bool IsFullAvailable() const;
     // A load is running: a second StartLoadMoreGame then does nothing.
     bool IsLoading() const { return loading_; }
+    // A load or a picture download is still running.
+    bool IsBusy() const { return loading_ || picturesInFlight_ > 0; }
 
     // Media.
     Co WaitLoadAllTextureFullMore();

@@ -16,7 +16,9 @@ Co TestRateApp::StartTheReview() {
     reviewing_ = true;
     _reviewManager = &Review::Get();
     auto request = _reviewManager->RequestReviewFlow();
-    co_await WaitUntil([request] { return request->isDone; });
+    // A raw pointer: the frame keeps the object, and GCC 12 may destroy a co_await's temporaries twice.
+    auto* requestHeld = request.get();
+    co_await WaitUntil([requestHeld] { return requestHeld->isDone; });
     if (request->hasError) {
         ++failed;
         reviewing_ = false;
@@ -24,7 +26,9 @@ Co TestRateApp::StartTheReview() {
     }
     ++launched;
     auto launch = _reviewManager->LaunchReviewFlow();
-    co_await WaitUntil([launch] { return launch->isDone; });
+    // A raw pointer: the frame keeps the object, and GCC 12 may destroy a co_await's temporaries twice.
+    auto* launchHeld = launch.get();
+    co_await WaitUntil([launchHeld] { return launchHeld->isDone; });
     reviewing_ = false;
 }
 
