@@ -3,6 +3,7 @@
 #include "app/ScreensWidgets.h"
 #include "app/automation/StateDump.h"
 #include "core/Log.h"
+#include "core/json/JsonReader.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
@@ -34,28 +35,28 @@ constexpr int kPromoSortingOrder = 40;
 constexpr int kSmallVideoSlots = 2;
 constexpr double kShareNoteSeconds = 2.5;
 
-// A size setting: a whole number of bytes in (0, limit], else the default.
-template <class T>
-T ReadBytes(const nlohmann::json& section, const std::string& name, T fallback, double limit) {
-    double value = GetNumber(section, name, static_cast<double>(fallback));
-    if (!(value > 0 && value <= limit)) {
-        Log::Info("settings: promo." + name + " is out of range; default kept");
-        return fallback;
-    }
-    return static_cast<T>(value);
-}
-
+// The "promo" section: every member known and within its range, or the defaults with a log line naming the
+// first fault.
 PromoSettings ReadPromoSettings(const nlohmann::json& promo) {
+    PromoSettings defaults;
+    json::JsonReader reader(promo);
+    reader.ObjectWith({"enabled", "sheetHost", "sheetKey", "gridId", "sheetTimeout", "mediaTimeout",
+                       "sheetMaxBytes", "pictureMaxBytes", "pictureMaxSide", "maxPictureFetches",
+                       "videoMaxBytes", "cacheMaxBytes", "videoPlayer", "fakePrepareAfter", "fakeLength"});
     PromoSettings s;
-    s.sheetHost = GetText(promo, "sheetHost", s.sheetHost);
-    s.sheetTimeout = std::clamp(GetNumber(promo, "sheetTimeout", s.sheetTimeout), 1.0, 60.0);
-    s.mediaTimeout = std::clamp(GetNumber(promo, "mediaTimeout", s.mediaTimeout), 1.0, 300.0);
-    s.sheetMaxBytes = ReadBytes(promo, "sheetMaxBytes", s.sheetMaxBytes, 16 << 20);
-    s.pictureMaxBytes = ReadBytes(promo, "pictureMaxBytes", s.pictureMaxBytes, 32 << 20);
-    s.pictureMaxSide = ReadBytes(promo, "pictureMaxSide", s.pictureMaxSide, 8192);
-    s.maxPictureFetches = ReadBytes(promo, "maxPictureFetches", s.maxPictureFetches, 16);
-    s.videoMaxBytes = ReadBytes(promo, "videoMaxBytes", s.videoMaxBytes, double(1ull << 30));
-    s.cacheMaxBytes = ReadBytes(promo, "cacheMaxBytes", s.cacheMaxBytes, double(1ull << 32));
+    s.sheetHost = reader.StringOr("sheetHost", defaults.sheetHost);
+    s.sheetTimeout = reader.NumberOr("sheetTimeout", defaults.sheetTimeout, 1, 60);
+    s.mediaTimeout = reader.NumberOr("mediaTimeout", defaults.mediaTimeout, 1, 300);
+    s.sheetMaxBytes = reader.IntOr("sheetMaxBytes", int(defaults.sheetMaxBytes), 1, 16 << 20);
+    s.pictureMaxBytes = reader.IntOr("pictureMaxBytes", int(defaults.pictureMaxBytes), 1, 32 << 20);
+    s.pictureMaxSide = reader.IntOr("pictureMaxSide", defaults.pictureMaxSide, 1, 8192);
+    s.maxPictureFetches = reader.IntOr("maxPictureFetches", defaults.maxPictureFetches, 1, 16);
+    s.videoMaxBytes = uint64_t(reader.NumberOr("videoMaxBytes", double(defaults.videoMaxBytes), 1, 1ull << 30));
+    s.cacheMaxBytes = uint64_t(reader.NumberOr("cacheMaxBytes", double(defaults.cacheMaxBytes), 1, 1ull << 32));
+    if (!reader.Ok()) {
+        Log::Info("settings: promo." + reader.Fault() + "; promotion defaults used");
+        return defaults;
+    }
     return s;
 }
 
