@@ -51,8 +51,10 @@ PromoSettings ReadPromoSettings(const nlohmann::json& promo) {
     s.pictureMaxBytes = reader.IntOr("pictureMaxBytes", int(defaults.pictureMaxBytes), 1, 32 << 20);
     s.pictureMaxSide = reader.IntOr("pictureMaxSide", defaults.pictureMaxSide, 1, 8192);
     s.maxPictureFetches = reader.IntOr("maxPictureFetches", defaults.maxPictureFetches, 1, 16);
-    s.videoMaxBytes = uint64_t(reader.NumberOr("videoMaxBytes", double(defaults.videoMaxBytes), 1, 1ull << 30));
-    s.cacheMaxBytes = uint64_t(reader.NumberOr("cacheMaxBytes", double(defaults.cacheMaxBytes), 1, 1ull << 32));
+    s.videoMaxBytes =
+        uint64_t(reader.NumberOr("videoMaxBytes", double(defaults.videoMaxBytes), 1, 1ull << 30));
+    s.cacheMaxBytes =
+        uint64_t(reader.NumberOr("cacheMaxBytes", double(defaults.cacheMaxBytes), 1, 1ull << 32));
     if (!reader.Ok()) {
         Log::Info("settings: promo." + reader.Fault() + "; promotion defaults used");
         return defaults;

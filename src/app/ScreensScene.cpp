@@ -342,12 +342,12 @@ void BuildSetting(UIController& ui, GameObject* canvas) {
         float x;
         Handler handler;
     };
-    for (const StoreButton& store : {StoreButton{"BtnRateClick", "RATE", -280, &UIController::BtnRateClick},
-                                     StoreButton{"BtnMoreGameClick", "MORE", 0, &UIController::BtnMoreGameClick},
-                                     StoreButton{"BtnShareClick", "SHARE", 280, &UIController::BtnShareClick}}) {
-        GameObject* button =
-            AddButton(content, store.button, {store.x, -260}, {250, 130}, "button_yellow", kYellow,
-                      Call(ref, store.handler));
+    for (const StoreButton& store :
+         {StoreButton{"BtnRateClick", "RATE", -280, &UIController::BtnRateClick},
+          StoreButton{"BtnMoreGameClick", "MORE", 0, &UIController::BtnMoreGameClick},
+          StoreButton{"BtnShareClick", "SHARE", 280, &UIController::BtnShareClick}}) {
+        GameObject* button = AddButton(content, store.button, {store.x, -260}, {250, 130}, "button_yellow",
+                                       kYellow, Call(ref, store.handler));
         AddText(button, "Label", {0, 4}, store.label, 56, kWhite);
     }
     panel->SetActive(false);

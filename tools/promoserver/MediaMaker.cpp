@@ -42,7 +42,8 @@ std::string Fail(std::string* why, const std::string& text) {
 }
 
 // Encodes the frames of the pattern into an open output.
-bool EncodeFrames(AVFormatContext* format, AVStream* stream, AVCodecContext* codec, int frames, Colour colour) {
+bool EncodeFrames(AVFormatContext* format, AVStream* stream, AVCodecContext* codec, int frames,
+                  Colour colour) {
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     frame->format = codec->pix_fmt;

@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     app.add_option("--port", port, "port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
     app.add_option("--port-file", portFile, "write the port here once listening");
     app.add_option("--log", logFile, "append one line per request here");
-    app.add_option("--lifetime", lifetime, "seconds before the server stops by itself")->check(CLI::Range(1.0, 86400.0));
+    app.add_option("--lifetime", lifetime, "seconds before the server stops by itself")
+        ->check(CLI::Range(1.0, 86400.0));
     CLI11_PARSE(app, argc, argv);
 
     std::map<std::string, Media> media = MakeMedia();
@@ -92,23 +93,25 @@ int main(int argc, char** argv) {
         if (key == "redirect") {
             response.set_redirect(base + "/spreadsheet/ccc?key=catalogue&gid=0");
         } else if (key == "huge") {
-            response.set_chunked_content_provider("text/csv", [&running](size_t offset, httplib::DataSink& sink) {
-                static const std::string chunk(64 * 1024, 'x');
-                if (!running || offset >= kHugeBytes) {
-                    sink.done();
-                    return true;
-                }
-                return sink.write(chunk.data(), chunk.size());
-            });
+            response.set_chunked_content_provider("text/csv",
+                                                  [&running](size_t offset, httplib::DataSink& sink) {
+                                                      static const std::string chunk(64 * 1024, 'x');
+                                                      if (!running || offset >= kHugeBytes) {
+                                                          sink.done();
+                                                          return true;
+                                                      }
+                                                      return sink.write(chunk.data(), chunk.size());
+                                                  });
         } else if (key == "drip") {
-            response.set_chunked_content_provider("text/csv", [&running](size_t offset, httplib::DataSink& sink) {
-                if (!running || offset >= kDripSeconds * 2) {
-                    sink.done();
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                return sink.write("N", 1);
-            });
+            response.set_chunked_content_provider(
+                "text/csv", [&running](size_t offset, httplib::DataSink& sink) {
+                    if (!running || offset >= kDripSeconds * 2) {
+                        sink.done();
+                        return true;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    return sink.write("N", 1);
+                });
         } else {
             bool known = false;
             for (const std::string& name : SheetKeys()) {
@@ -121,16 +124,18 @@ int main(int argc, char** argv) {
             response.set_content(SheetCsv(key, base), "text/csv");
         }
     });
-    server.Get(R"(/media/([A-Za-z0-9_.\-]+))", [&](const httplib::Request& request, httplib::Response& response) {
-        auto found = media.find(request.matches[1].str());
-        if (found == media.end()) {
-            response.status = 404;
-            return;
-        }
-        response.set_content(found->second.bytes, found->second.type);
-    });
+    server.Get(R"(/media/([A-Za-z0-9_.\-]+))",
+               [&](const httplib::Request& request, httplib::Response& response) {
+                   auto found = media.find(request.matches[1].str());
+                   if (found == media.end()) {
+                       response.status = 404;
+                       return;
+                   }
+                   response.set_content(found->second.bytes, found->second.type);
+               });
 
-    int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
+                          : (server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) {
         std::cerr << "promoserver: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;

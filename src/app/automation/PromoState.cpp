@@ -1,6 +1,8 @@
 // The "promo" state section: the catalogues, what the views show and have shown, clicks, video slots,
 // the cache folder, the media downloads, the addresses opened and texts shared, and the review prompt.
 #include "app/PromoScene.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "platform/device/Device.h"
 #include "platform/device/SimulatedReviewService.h"
 #include "services/ads/API.h"
@@ -8,8 +10,6 @@
 #include "services/promo/MoregameItemUi.h"
 #include "services/promo/MoregameManager.h"
 #include "services/store/TestRateApp.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/GameObject.h"
 #include "testing/DeviceRecorder.h"
 
 namespace zx {
@@ -103,7 +103,8 @@ nlohmann::json PromoState() {
     state["fullClick"] = manager->fullClick;
     state["slots"] = {{"small", manager->smallMoreGameVideos.size()},
                       {"free", manager->useableMoregameItems.size()}};
-    state["pictures"] = {{"small", Keys(manager->MoregameLoaded)}, {"full", Keys(manager->FullMoregameLoaded)}};
+    state["pictures"] = {{"small", Keys(manager->MoregameLoaded)},
+                         {"full", Keys(manager->FullMoregameLoaded)}};
     state["videos"] = {{"small", Keys(manager->MoregameVideoLoaded)},
                        {"full", Keys(manager->FullMoregameVideoLoaded)}};
     state["cacheFolder"] = manager->Cache().Folder();

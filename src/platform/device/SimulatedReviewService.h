@@ -14,7 +14,8 @@ struct SimulatedReviewSettings {
     double latency = 0.5;  // seconds of real time before a request completes
 
     // Members "succeed" and "latency" of `section` over `defaults`.
-    static SimulatedReviewSettings Read(const nlohmann::json& section, const SimulatedReviewSettings& defaults);
+    static SimulatedReviewSettings Read(const nlohmann::json& section,
+                                        const SimulatedReviewSettings& defaults);
 };
 
 class SimulatedReviewService : public ReviewService {

@@ -156,7 +156,8 @@ WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds
     }
     std::string part = path + ".part";
     FILE* out = std::fopen(part.c_str(), "wb");
-    bool written = out && std::fwrite(response.body.data(), 1, response.body.size(), out) == response.body.size();
+    bool written =
+        out && std::fwrite(response.body.data(), 1, response.body.size(), out) == response.body.size();
     written = out && std::fflush(out) == 0 && fsync(fileno(out)) == 0 && written;
     if (out) {
         written = std::fclose(out) == 0 && written;

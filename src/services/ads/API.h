@@ -171,9 +171,9 @@ class API : public Behaviour {
     void RewardBasedVideo_OnAdOpening();
 
     // Store pages, sharing and the cross-promotion's turn on refocus.
-    std::string packageId;                 // this game's own, a build setting
+    std::string packageId;  // this game's own, a build setting
     std::string storeHost = "play.google.com";
-    Event<const std::string&> onShared;    // raised with the text after a share was handed over
+    Event<const std::string&> onShared;  // raised with the text after a share was handed over
     void RateApp();
     void MoreGame();
     void ShareApp();

@@ -37,10 +37,11 @@ TEST_P(SdlPictureRefuses, WithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SdlPictureRefuses,
-    ::testing::Values(RefusedCase{"NotAPicture", "<html>404</html>", {}},
-                      RefusedCase{"WiderThanTheLimit", promo::MakePicture(300, 10, {1, 2, 3}), {1 << 20, 256}},
-                      RefusedCase{"MoreBytesThanTheLimit", promo::MakePicture(64, 64, {1, 2, 3}), {100, 2048}},
-                      RefusedCase{"CutOffPng", promo::MakePicture(64, 64, {1, 2, 3}).substr(0, 40), {}}),
+    ::testing::Values(
+        RefusedCase{"NotAPicture", "<html>404</html>", {}},
+        RefusedCase{"WiderThanTheLimit", promo::MakePicture(300, 10, {1, 2, 3}), {1 << 20, 256}},
+        RefusedCase{"MoreBytesThanTheLimit", promo::MakePicture(64, 64, {1, 2, 3}), {100, 2048}},
+        RefusedCase{"CutOffPng", promo::MakePicture(64, 64, {1, 2, 3}).substr(0, 40), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FfmpegPlayer : public ::testing::Test {

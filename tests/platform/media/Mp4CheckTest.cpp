@@ -39,15 +39,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Mp4Layout,
     ::testing::Values(
         LayoutCase{"FileTypeThenMovie", Box("ftyp", 8) + Box("moov", 16) + Box("mdat", 4), true},
-        LayoutCase{"LastBoxRunsToTheEnd", Box("ftyp", 8) + Box("moov", 16) + std::string("\0\0\0\0mdat", 8) + "xx",
-                   true},
+        LayoutCase{"LastBoxRunsToTheEnd",
+                   Box("ftyp", 8) + Box("moov", 16) + std::string("\0\0\0\0mdat", 8) + "xx", true},
         LayoutCase{"HtmlErrorPage", "<html><body>Quota exceeded, try again later</body></html>", false},
         LayoutCase{"NoFileTypeFirst", Box("moov", 16) + Box("ftyp", 8), false},
         LayoutCase{"NoMovieBox", Box("ftyp", 8) + Box("mdat", 40), false},
-        LayoutCase{"CutInsideABox", (Box("ftyp", 8) + Box("moov", 16) + Box("mdat", 40)).substr(0, 60), false},
-        LayoutCase{"CutInsideAHeader", Box("ftyp", 8) + Box("moov", 16) + std::string("\0\0", 2), false},
-        LayoutCase{"BoxSmallerThanItsHeader", Box("ftyp", 8) + Box("moov", 16) + std::string("\0\0\0\x04free", 8),
+        LayoutCase{"CutInsideABox", (Box("ftyp", 8) + Box("moov", 16) + Box("mdat", 40)).substr(0, 60),
                    false},
+        LayoutCase{"CutInsideAHeader", Box("ftyp", 8) + Box("moov", 16) + std::string("\0\0", 2), false},
+        LayoutCase{"BoxSmallerThanItsHeader",
+                   Box("ftyp", 8) + Box("moov", 16) + std::string("\0\0\0\x04free", 8), false},
         LayoutCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 

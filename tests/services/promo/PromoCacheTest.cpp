@@ -14,8 +14,14 @@ namespace fs = std::filesystem;
 
 // The smallest file the MP4 check accepts: a file-type box then a movie box.
 std::string TinyMp4() {
-    std::string ftyp("\0\0\0\x10" "ftypisom\0\0\0\0", 16);
-    std::string moov("\0\0\0\x10" "moov\0\0\0\0\0\0\0\0", 16);
+    std::string ftyp(
+        "\0\0\0\x10"
+        "ftypisom\0\0\0\0",
+        16);
+    std::string moov(
+        "\0\0\0\x10"
+        "moov\0\0\0\0\0\0\0\0",
+        16);
     return ftyp + moov;
 }
 
@@ -26,7 +32,9 @@ class PromoCacheFolder : public ::testing::Test {
     PromoCache cache{folder, 1000, 100};
 
     void SetUp() override { ASSERT_TRUE(cache.EnsureFolder()); }
-    void Write(const std::string& name, const std::string& bytes) { test::WriteFile(folder + "/" + name, bytes); }
+    void Write(const std::string& name, const std::string& bytes) {
+        test::WriteFile(folder + "/" + name, bytes);
+    }
 };
 
 TEST_F(PromoCacheFolder, PathsComeOnlyFromValidPackageIds) {

@@ -72,7 +72,8 @@ TEST(PromoCatalogue, KeepsEnabledRowsInSheetOrderAndStopsAtTheFirstEmptyName) {
 
 TEST(PromoCatalogue, HeaderRowIsNeverAGame) {
     std::string sheet = GameRow("Header", "com.h") + GameRow("Alpha", "com.a");
-    EXPECT_EQ(Names(PromoSheet::ReadCatalogue(ParseCsv(sheet), kAppLink)), (std::vector<std::string>{"Alpha"}));
+    EXPECT_EQ(Names(PromoSheet::ReadCatalogue(ParseCsv(sheet), kAppLink)),
+              (std::vector<std::string>{"Alpha"}));
 }
 
 TEST(PromoCatalogue, IconGetsPngOnlyWhenItHasNone) {
