@@ -140,7 +140,7 @@ MoregameFull* BuildFullView(GameObject* canvas, const std::string& name) {
         }
     });
     view->IconView = raw;
-    view->GameName = AddText(root, "GameName", {0, 850}, "", 76, kWhite);
+    view->GameName = AddText(root, "GameName", {-60, 850}, "", 64, kWhite);
     GameObject* close =
         AddButton(root, "CloseMoregameFull", {450, 850}, {130, 130}, "button_red", kRed, [ref] {
             if (ref) {
@@ -148,8 +148,8 @@ MoregameFull* BuildFullView(GameObject* canvas, const std::string& name) {
             }
         });
     AddIcon(close, "Icon", {0, 0}, {80, 80}, "icon_close");
-    view->platformStore = AddIcon(root, "PlatformStore", {0, -860}, {420, 120}, "button_green", kGreen);
-    AddText(root, "PlatformStoreLabel", {0, -856}, "GET IT ON THE STORE", 44, kWhite);
+    view->platformStore = AddImage(root, "PlatformStore", {0, -862}, {640, 130}, "button_green", kGreen);
+    AddText(root, "PlatformStoreLabel", {0, -858}, "GET IT ON THE STORE", 52, kWhite);
     view->platformStoreSprites = {"button_green"};
     root->SetActive(false);
     return view;
@@ -233,14 +233,14 @@ void BuildSmallView(GameObject* panelMain) {
     });
     view->IconView = raw;
     GameObject* plate = Node(root, "NamePlate", {60, 0});
-    AddImage(plate, "Plate", {0, 0}, {400, 110}, "panel_header", kNavyGlass);
+    AddImage(plate, "Plate", {0, 0}, {420, 110}, "panel_header", kNavy);
     plate->AddComponent<Button>()->onClick.Subscribe([ref] {
         if (ref) {
             ref->OnClick();
         }
     });
     view->GameName = AddText(plate, "GameName", {0, 4}, "", 44, kWhite);
-    GameObject* close = AddButton(root, "CloseMoregameItem", {290, 70}, {76, 76}, "button_red", kRed, [ref] {
+    GameObject* close = AddButton(root, "CloseMoregameItem", {320, 80}, {76, 76}, "button_red", kRed, [ref] {
         if (ref) {
             ref->OnClickClose();
         }
