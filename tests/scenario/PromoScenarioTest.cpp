@@ -104,6 +104,57 @@ TEST_F(PromoScenario, VideosDownloadOnceAndTheNextLaunchReusesThem) {
     EXPECT_EQ(second.state["promo"]["videos"]["full"].size(), 3u);
 }
 
+TEST_F(PromoScenario, RefocusOpensTheFullViewInsteadOfAnInterstitial) {
+    Settings("catalogue");
+    // The after-load interstitial set the leave flag, which the first refocus uses up.
+    RunResult run = RunZorvex(dir, std::string("promo wait media 15\n") + kLaunch +
+                                       "focus lost\nadvance-clock 100\nfocus gained\nwait 1\n"
+                                       "focus lost\nadvance-clock 100\nfocus gained\nwait 1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.state["promo"]["fullView"]["on"].get<bool>()) << run.state["promo"].dump();
+    EXPECT_TRUE(run.state["ads"]["showing"].is_null());
+    EXPECT_EQ(CountEvent(run, "Show MoreGame Interstitial Ads AtAppRefocus"), 1);
+}
+
+TEST_F(PromoScenario, ComingBackFromAPromotedGamesStorePageShowsNothing) {
+    Settings("catalogue");
+    // The first refocus uses up the after-load interstitial's flag; without the tap the second would show
+    // the full view, as above.
+    RunResult run = RunZorvex(dir, std::string("promo wait media 15\n") + kLaunch +
+                                       "focus lost\nadvance-clock 100\nfocus gained\nwait 1\n"
+                                       "promo click small\nfocus lost\nadvance-clock 100\nfocus gained\n"
+                                       "wait 1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.state["promo"]["device"]["opened"].size(), 1u);
+    EXPECT_FALSE(run.state["promo"]["fullView"]["on"].get<bool>());
+    EXPECT_EQ(CountEvent(run, "Show MoreGame Interstitial Ads AtAppRefocus"), 0);
+    EXPECT_TRUE(run.state["ads"]["showing"].is_null());
+    EXPECT_FALSE(run.state["promo"]["IsAdsLeaveApp"].get<bool>()) << "the refocus used the flag up";
+}
+
+TEST_F(PromoScenario, SettingsPanelRatesSharesAndOpensTheMakersPage) {
+    RunResult run = Run("catalogue",
+                        "click ShowSetting\nwait 1\nclick BtnRateClick\nclick BtnMoreGameClick\n"
+                        "click BtnShareClick\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& device = run.state["promo"]["device"];
+    EXPECT_EQ(Strings(device["opened"]),
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.zorvex.game",
+                                        "https://play.google.com/store/apps/dev?id="}));
+    EXPECT_EQ(Strings(device["shared"]),
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.zorvex.game"}));
+    EXPECT_EQ(run.state["prefs"]["IsRate"], 1);
+}
+
+TEST_F(PromoScenario, ReviewPromptWaitsForThePlayersAnswer) {
+    RunResult run = Run("catalogue", "review request\nwait 1\nreview rate\nreview request\nwait 1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& review = run.state["promo"]["review"];
+    EXPECT_EQ(review["requests"], 2);
+    EXPECT_EQ(review["rated"], 1);
+    EXPECT_TRUE(review["prompt"].get<bool>()) << "the second prompt is still up";
+}
+
 struct HostileCase {
     const char* name;
     const char* key;
