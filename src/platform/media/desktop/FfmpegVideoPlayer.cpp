@@ -3,10 +3,12 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/Log.h"
 
@@ -21,8 +23,12 @@ struct FfmpegVideoPlayer::Decoder {
     int stream = -1;
     double timeBase = 0;
     int outWidth = 0, outHeight = 0;
+    // The scaler writes whole aligned blocks, so its rows go to a padded buffer before the texture.
+    uint8_t* scaled[4] = {};
+    int scaledStride[4] = {};
 
     ~Decoder() {
+        av_freep(&scaled[0]);
         sws_freeContext(scaler);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -74,6 +80,9 @@ void FfmpegVideoPlayer::Prepare() {
     d->outWidth = std::max(1, int(width * fit));
     d->outHeight = std::max(1, int(height * fit));
     d->timeBase = av_q2d(stream->time_base);
+    if (av_image_alloc(d->scaled, d->scaledStride, d->outWidth, d->outHeight, AV_PIX_FMT_RGB24, 64) < 0) {
+        return fail("out of memory");
+    }
     d->packet = av_packet_alloc();
     d->frame = av_frame_alloc();
     if (!d->packet || !d->frame) {
@@ -126,9 +135,11 @@ bool FfmpegVideoPlayer::NextFrame() {
     out.width = d.outWidth;
     out.height = d.outHeight;
     out.rgb.resize(size_t(d.outWidth) * d.outHeight * 3);
-    uint8_t* planes[1] = {out.rgb.data()};
-    int strides[1] = {d.outWidth * 3};
-    sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, planes, strides);
+    sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, d.scaled, d.scaledStride);
+    size_t row = size_t(d.outWidth) * 3;
+    for (int y = 0; y < d.outHeight; ++y) {
+        std::memcpy(out.rgb.data() + row * y, d.scaled[0] + size_t(d.scaledStride[0]) * y, row);
+    }
     ++out.version;
     int64_t pts = d.frame->best_effort_timestamp;
     shownTime_ = pts == AV_NOPTS_VALUE ? shownTime_ + 1.0 / 30 : pts * d.timeBase;
