@@ -60,7 +60,8 @@ TEST_F(PromoScenario, CatalogueLeavesOutInstalledDisabledAndAfterTheEndGames) {
 }
 
 TEST_F(PromoScenario, FiveSmallGamesShowOnceEachBeforeTheFirstRepeats) {
-    RunResult run = Run("catalogue", "wait 40\n");
+    // Each change may wait for an icon download, which takes real time while the frames race ahead.
+    RunResult run = Run("catalogue", "promo wait small:6 60\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> shown = Strings(run.state["promo"]["shownSmall"]);
     ASSERT_GE(shown.size(), 6u) << run.state["promo"].dump();
@@ -104,6 +105,22 @@ TEST_F(PromoScenario, VideosDownloadOnceAndTheNextLaunchReusesThem) {
     EXPECT_EQ(second.state["promo"]["videos"]["full"].size(), 3u);
 }
 
+TEST_F(PromoScenario, ASecondLoadReplacesTheCatalogueAndLendsNoSlotTwice) {
+    RunResult run = Run("catalogue", "wait 3\npromo load\npromo wait media 15\nwait 8\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& promo = run.state["promo"];
+    EXPECT_EQ(promo["catalogue"].size(), 5u);
+    EXPECT_LE(promo["slots"]["free"].get<int>(), promo["slots"]["small"].get<int>());
+    std::string log = server.Log();
+    size_t sheets = 0;
+    for (size_t at = log.find("/spreadsheet/"); at != std::string::npos;
+         at = log.find("/spreadsheet/", at + 1)) {
+        ++sheets;
+    }
+    EXPECT_EQ(sheets, 2u);
+    EXPECT_EQ(promo["videoRequests"].get<int>(), 5) << "the second load reuses the videos the first cached";
+}
+
 TEST_F(PromoScenario, RefocusOpensTheFullViewInsteadOfAnInterstitial) {
     Settings("catalogue");
     // The after-load interstitial set the leave flag, which the first refocus uses up.
@@ -114,6 +131,19 @@ TEST_F(PromoScenario, RefocusOpensTheFullViewInsteadOfAnInterstitial) {
     EXPECT_TRUE(run.state["promo"]["fullView"]["on"].get<bool>()) << run.state["promo"].dump();
     EXPECT_TRUE(run.state["ads"]["showing"].is_null());
     EXPECT_EQ(CountEvent(run, "Show MoreGame Interstitial Ads AtAppRefocus"), 1);
+}
+
+TEST_F(PromoScenario, RefocusWithNoPromotionPictureFallsBackToAnInterstitial) {
+    Settings("missingpic");
+    // Past the interstitials' least gap after the after-load one, so the fallback may show.
+    RunResult run = RunZorvex(dir, std::string("promo wait media 15\n") + kLaunch +
+                                       "wait 25\nfocus lost\nadvance-clock 100\nfocus gained\nwait 1\n"
+                                       "focus lost\nadvance-clock 100\nfocus gained\nwait 1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(run.state["promo"]["fullView"]["on"].get<bool>());
+    EXPECT_FALSE(run.state["ads"]["showing"].is_null()) << run.state["ads"].dump();
+    EXPECT_EQ(CountEvent(run, "Show MoreGame Interstitial Ads AtAppRefocus"), 0);
+    EXPECT_EQ(CountEvent(run, "Show Admob Interstitial Ads AtAppRefocus"), 1);
 }
 
 TEST_F(PromoScenario, ComingBackFromAPromotedGamesStorePageShowsNothing) {

@@ -49,6 +49,9 @@ void WaitFor(ScriptContext& context, const ScriptLine& line, const std::string& 
         if (what == "full") {
             return MoregameManager::IsFullMoregameLoaded && manager->HasFullPicture();
         }
+        if (what.rfind("small:", 0) == 0) {
+            return manager->shownSmall.size() >= std::strtoul(what.c_str() + 6, nullptr, 10);
+        }
         return MoregameManager::IsFullMoregameLoaded && !manager->IsBusy();
     };
     auto start = std::chrono::steady_clock::now();

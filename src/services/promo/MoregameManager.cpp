@@ -259,10 +259,13 @@ Co MoregameManager::TryLoadGame(Ref<MoregameFull> item, std::string iconLink) {
 }
 
 bool MoregameManager::FillPool() {
+    // Once per run: a later load must not pool again the slots that views hold at that moment.
+    if (poolFilled_) {
+        return false;
+    }
+    poolFilled_ = true;
     for (const auto& slot : smallMoreGameVideos) {
-        bool pooled = std::find(useableMoregameItems.begin(), useableMoregameItems.end(), slot) !=
-                      useableMoregameItems.end();
-        if (slot && !pooled) {
+        if (slot) {
             useableMoregameItems.push_back(slot);
         }
     }

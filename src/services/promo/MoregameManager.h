@@ -126,7 +126,7 @@ class MoregameManager : public Behaviour {
     PromoCache cache_;
     int picturesInFlight_ = 0;
     bool loading_ = false;
-    bool sheetDone_ = false;
+    bool poolFilled_ = false;
 };
 
 }  // namespace zx
