@@ -191,7 +191,6 @@ Co MoregameManager::FetchPicture(std::string link, std::string package, bool isF
     auto response = std::make_shared<std::optional<WebResponse>>();
     web_.maxBytes = settings.pictureMaxBytes;
     web_.Get(link, settings.mediaTimeout, [response](const WebResponse& r) { *response = r; });
-    // A raw pointer: the frame keeps the object, and GCC 12 may destroy a co_await's temporaries twice.
     auto* responseHeld = response.get();
     co_await WaitUntil([responseHeld] { return responseHeld->has_value(); });
     --picturesInFlight_;
@@ -289,7 +288,6 @@ Co MoregameManager::DownloadVideo(std::string link, std::string path, std::strin
     auto response = std::make_shared<std::optional<WebResponse>>();
     web_.Download(link, settings.mediaTimeout, settings.videoMaxBytes, path,
                   [response](const WebResponse& r) { *response = r; });
-    // A raw pointer: the frame keeps the object, and GCC 12 may destroy a co_await's temporaries twice.
     auto* responseHeld = response.get();
     co_await WaitUntil([responseHeld] { return responseHeld->has_value(); });
     if (!(*response)->ok) {

@@ -26,7 +26,6 @@ Co TestRateApp::StartTheReview() {
     }
     ++launched;
     auto launch = _reviewManager->LaunchReviewFlow();
-    // A raw pointer: the frame keeps the object, and GCC 12 may destroy a co_await's temporaries twice.
     auto* launchHeld = launch.get();
     co_await WaitUntil([launchHeld] { return launchHeld->isDone; });
     reviewing_ = false;
