@@ -193,6 +193,9 @@ Co MoregameManager::FetchPicture(std::string link, std::string package, bool isF
     web_.Get(link, settings.mediaTimeout, [response](const WebResponse& r) { *response = r; });
     auto* responseHeld = response.get();
     co_await WaitUntil([responseHeld] { return responseHeld->has_value(); });
+    // One decode a frame, so pictures arriving together do not stack up in one long frame.
+    co_await WaitUntil([this] { return lastDecodeFrame_ != Time::frameCount; });
+    lastDecodeFrame_ = Time::frameCount;
     --picturesInFlight_;
     out->done = true;
     if (!(*response)->ok) {

@@ -127,6 +127,7 @@ class MoregameManager : public Behaviour {
     int picturesInFlight_ = 0;
     bool loading_ = false;
     bool poolFilled_ = false;
+    int64_t lastDecodeFrame_ = -1;
 };
 
 }  // namespace zx
