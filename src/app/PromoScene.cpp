@@ -10,8 +10,10 @@
 #include "platform/device/DeviceSettings.h"
 #include "platform/device/SimulatedReviewService.h"
 #include "platform/media/MediaServices.h"
+#if ZORVEX_DESKTOP_MEDIA
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
 #include "platform/media/desktop/SdlPictureDecoder.h"
+#endif
 #include "services/ads/API.h"
 #include "services/promo/MoregameFull.h"
 #include "services/promo/MoregameItemUi.h"
@@ -260,13 +262,18 @@ void SetUpPromo(SceneManager&, const RunOptions& options) {
     MediaServices::PlayerFactory players;
     if (player == "fake") {
         players = [prepareAfter, length] { return std::make_unique<VideoPlayerFake>(prepareAfter, length); };
-    } else {
-        if (player != "ffmpeg") {
-            Log::Info("settings: promo.videoPlayer '" + player + "' is not ffmpeg or fake; ffmpeg used");
-        }
+    }
+#if ZORVEX_DESKTOP_MEDIA
+    if (player != "fake" && player != "ffmpeg") {
+        Log::Info("settings: promo.videoPlayer '" + player + "' is not ffmpeg or fake; ffmpeg used");
+    }
+    if (player != "fake") {
         players = [] { return std::make_unique<FfmpegVideoPlayer>(); };
     }
     MediaServices::Install(std::make_unique<SdlPictureDecoder>(), std::move(players));
+#else
+    MediaServices::Install(nullptr, std::move(players));
+#endif
     SimulatedReviewSettings reviewDefaults;
     Review::Install(std::make_unique<SimulatedReviewService>(
         SimulatedReviewSettings::Read(Section(settings, "review"), reviewDefaults)));

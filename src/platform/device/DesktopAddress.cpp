@@ -1,5 +1,8 @@
 #include "platform/device/DesktopAddress.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,6 +35,11 @@ bool Open(const std::string& url) {
         Log::Info("open address: refused '" + url + "'");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the browser opens it in a new tab, with no hold on this one.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+#else
     pid_t child = 0;
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -50,6 +58,7 @@ bool Open(const std::string& url) {
         waitpid(child, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace zx::DesktopAddress
