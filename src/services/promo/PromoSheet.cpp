@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "core/Log.h"
+#include "core/NumberText.h"
 
 namespace zx::PromoSheet {
 namespace {
@@ -55,14 +55,11 @@ bool IsValidPackageId(const std::string& id) {
 }
 
 bool ReadSeconds(const std::string& text, float* seconds) {
-    std::string trimmed = Trimmed(text);
-    float value = 0;
-    auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size() ||
-        !std::isfinite(value)) {
+    std::optional<double> value = ParseDecimal(Trimmed(text));
+    if (!value || !std::isfinite(*value)) {
         return false;
     }
-    *seconds = std::clamp(value, kMinChangeSeconds, kMaxChangeSeconds);
+    *seconds = static_cast<float>(std::clamp(*value, double(kMinChangeSeconds), double(kMaxChangeSeconds)));
     return true;
 }
 

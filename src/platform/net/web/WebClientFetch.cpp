@@ -85,7 +85,8 @@ WebResponse WebClient::Fetch(const std::string&, double, size_t) {
     return response;
 }
 
-WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds, size_t limit, const std::string&) {
+WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds, size_t limit,
+                                   const std::string&) {
     return Fetch(url, timeoutSeconds, limit);
 }
 
@@ -99,7 +100,8 @@ void WebClient::Download(const std::string& url, double timeoutSeconds, size_t l
         if (result.ok) {
             std::string part = path + ".part";
             FILE* out = std::fopen(part.c_str(), "wb");
-            bool written = out && std::fwrite(result.body.data(), 1, result.body.size(), out) == result.body.size();
+            bool written =
+                out && std::fwrite(result.body.data(), 1, result.body.size(), out) == result.body.size();
             written = out && std::fclose(out) == 0 && written;
             if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
                 std::remove(part.c_str());
