@@ -214,8 +214,13 @@ TEST_P(PromoHostile, EndsCleanlyInsideTheCacheFolderWithinTheFrameBudget) {
     EXPECT_EQ(Strings(promo["catalogue"]), c.catalogue);
     EXPECT_EQ(promo["cacheFiles"].size(), c.cachedVideos) << promo["cacheFiles"].dump();
     for (const std::string& file : FilesUnder(dir.File("data"))) {
-        bool ours =
-            file.rfind("prefs.sqlite", 0) == 0 || file.rfind("MoreGameImageKV/com.zorvex.sample.", 0) == 0;
+        auto endsWith = [&file](const std::string& tail) {
+            return file.size() >= tail.size() &&
+                   file.compare(file.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        bool video = file.rfind("MoreGameImageKV/com.zorvex.sample.", 0) == 0 &&
+                     (endsWith("Small.mp4") || endsWith("Full.mp4"));
+        bool ours = file.rfind("prefs.sqlite", 0) == 0 || video;
         EXPECT_TRUE(ours) << "unexpected file " << file;
     }
     EXPECT_FALSE(fs::exists(dir.File("escape")));
