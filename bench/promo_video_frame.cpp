@@ -1,6 +1,7 @@
 // The desktop frame on the main menu at 1080 x 1920 with the full promotion view playing a 540 x 960 video
 // (decoded by FFmpeg, uploaded and drawn each frame), against the same menu with the view closed: main-
-// thread CPU time and its share of a 60 Hz frame. SDL's dummy video driver (the software renderer).
+// thread CPU time and its share of a 60 Hz frame. SDL's dummy video driver (the software renderer). Also the
+// player alone, decoding one frame per call.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -141,6 +142,33 @@ void BM_MenuFrameWithPromotionVideo(benchmark::State& state) {
     MeasureMenu(state, true);
 }
 
+// The player alone: one new 540 x 960 frame decoded and scaled into the texture per call.
+void BM_VideoFrameDecode(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "zorvex-bench-video").string();
+    std::filesystem::create_directories(folder);
+    std::string why;
+    std::string video = promo::MakeVideo(540, 960, 2, 30, {40, 120, 230}, &why);
+    WriteFile(folder + "/v.mp4", video);
+    FfmpegVideoPlayer player;
+    player.url = folder + "/v.mp4";
+    player.Prepare();
+    if (!player.isPrepared()) {
+        state.SkipWithError("the video did not prepare");
+        return;
+    }
+    player.Play();
+    double cpu = 0;
+    for (auto _ : state) {
+        double start = ThreadSeconds();
+        player.Update(1.0 / 30);
+        cpu += ThreadSeconds() - start;
+    }
+    state.counters["decode_cpu_ms"] = cpu / double(state.iterations()) * 1000;
+    state.counters["decode_share_pct"] = cpu / double(state.iterations()) / kFrame * 100;
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_VideoFrameDecode)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_MenuFrameWithPromotionVideo)->Unit(benchmark::kMillisecond)->MinTime(1);
 
