@@ -7,6 +7,7 @@
 #include "app/automation/AdsCommands.h"
 #include "app/automation/BoardCommands.h"
 #include "app/automation/PromoCommands.h"
+#include "app/automation/PrototypeCommands.h"
 #include "app/automation/RouteCommands.h"
 #include "app/automation/WindowCommands.h"
 #include "engine/scene/Application.h"
@@ -51,6 +52,7 @@ CommandSet BuildCommandSet() {
     AddAdsCommands(commands);
     AddRouteCommands(commands);
     AddBoardCommands(commands);
+    AddPrototypeCommands(commands);
     AddWindowCommands(commands);
     AddPromoCommands(commands);
     return commands;
