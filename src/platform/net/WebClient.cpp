@@ -224,9 +224,8 @@ WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds
 
 void WebClient::Download(const std::string& url, double timeoutSeconds, size_t limit, const std::string& path,
                          std::function<void(const WebResponse&)> done) {
-    Run([url, timeoutSeconds, limit, path](const std::atomic<bool>* abort) {
-        return FetchToFile(url, timeoutSeconds, limit, path, abort);
-    },
+    Run([url, timeoutSeconds, limit, path](
+            const std::atomic<bool>* abort) { return FetchToFile(url, timeoutSeconds, limit, path, abort); },
         std::move(done));
 }
 

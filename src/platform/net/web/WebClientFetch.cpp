@@ -86,7 +86,7 @@ WebResponse WebClient::Fetch(const std::string&, double, size_t) {
 }
 
 WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds, size_t limit,
-                                   const std::string&) {
+                                   const std::string&, const std::atomic<bool>*) {
     return Fetch(url, timeoutSeconds, limit);
 }
 
