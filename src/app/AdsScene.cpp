@@ -1,12 +1,12 @@
 #include "app/AdsScene.h"
 
+#include "app/DeviceSetup.h"
 #include "app/automation/StateDump.h"
 #include "core/Log.h"
 #include "engine/scene/Engine.h"
 #include "platform/ads/AdServices.h"
 #include "platform/ads/SimulatedPrimaryAdNetwork.h"
 #include "platform/ads/SimulatedSecondaryAdNetwork.h"
-#include "platform/device/DeviceDesktop.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/net/HttpRemoteConfig.h"
 #include "platform/net/HttpRemoteSettings.h"
@@ -125,8 +125,7 @@ void SetUpAds(SceneManager& scenes, const RunOptions& options) {
                             SimulatedAdSettings::Read(Section(ads, "secondary"), defaults)));
     RemoteConfig::Install(MakeRemoteConfig(settings));
     RemoteSettings::Install(MakeRemoteSettings(settings));
-    Device::Install(std::make_unique<DeviceDesktop>(
-        GetText(Section(settings, "device"), "connectivity", options.headless ? "lan" : "auto")));
+    Device::Install(MakeDevice(settings, options));
     scenes.Register(kTestAdsScene, BuildTestAdsScene);
     StateDump::Register("ads", AdsState);
 }

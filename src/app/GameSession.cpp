@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -121,11 +123,18 @@ void GameSession::RegisterCoreState() {
     StateDump::Register("frames", [] { return Time::frameCount; });
     StateDump::Register("prefs", [] { return PrefsJson(); });
     StateDump::Register("scene", [this] { return engine_->Scenes().ActiveScene(); });
+    StateDump::Register("frameCost", [this] {
+        return nlohmann::json{{"slowestMs", slowestFrameMs_}, {"over50ms", framesOver50ms_}};
+    });
 }
 
 void GameSession::Frame(double dt) {
+    auto start = std::chrono::steady_clock::now();
     Clock::Advance(dt);
     engine_->Step(dt);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    slowestFrameMs_ = std::max(slowestFrameMs_, ms);
+    framesOver50ms_ += ms > 50 ? 1 : 0;
 }
 
 bool GameSession::Finish() {

@@ -31,6 +31,9 @@ class GameSession {
 
     RunOptions options_;
     std::unique_ptr<Engine> engine_;
+    // The real time the slowest frame took, and how many took longer than a frame budget of 50 ms.
+    double slowestFrameMs_ = 0;
+    int framesOver50ms_ = 0;
     bool finished_ = false;
     bool outputsWritten_ = true;
 };

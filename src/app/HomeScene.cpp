@@ -2,11 +2,13 @@
 
 #include "app/AdsScene.h"
 #include "app/BoardScene.h"
+#include "app/PromoScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
 #include "app/ZoneScene.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
+#include "ui/UIController.h"
 
 namespace zx {
 
@@ -17,7 +19,9 @@ void BuildHomeScene(const RunOptions&) {
     BuildRouteParts(nullptr);
     BuildZoneParts();
     BuildBoardParts(canvas);
-    BuildScreens();
+    GameObject* screens = BuildScreens();
+    auto* ui = screens ? screens->GetComponent<UIController>() : nullptr;
+    BuildPromoParts(ui ? ui->panelMain.Get() : nullptr);
 }
 
 }  // namespace zx

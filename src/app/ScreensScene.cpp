@@ -313,7 +313,7 @@ void BuildSetting(UIController& ui, GameObject* canvas) {
     ui.bgSetting = backdrop;
     ui.contentSetting = content;
 
-    AddPopupCard(content, {900, 760}, 330, 680, "SETTINGS", "CloseSetting", 400,
+    AddPopupCard(content, {900, 1000}, 450, 680, "SETTINGS", "CloseSetting", 400,
                  Call(ref, &UIController::CloseSetting));
 
     ui.btnOn = "switch_on";
@@ -328,8 +328,8 @@ void BuildSetting(UIController& ui, GameObject* canvas) {
         float y;
         Handler handler;
     };
-    for (const Row& row : {Row{"BtnSoundClick", "SOUND", 90, &UIController::BtnSoundClick},
-                           Row{"BtnMusicClick", "MUSIC", -130, &UIController::BtnMusicClick}}) {
+    for (const Row& row : {Row{"BtnSoundClick", "SOUND", 210, &UIController::BtnSoundClick},
+                           Row{"BtnMusicClick", "MUSIC", -10, &UIController::BtnMusicClick}}) {
         bool sound = row.handler == &UIController::BtnSoundClick;
         Image* icon = AddIcon(content, std::string(row.label) + "Icon", {-300, row.y}, {130, 130},
                               sound ? ui.soundOn : ui.musicOn, kBlue);
@@ -339,6 +339,20 @@ void BuildSetting(UIController& ui, GameObject* canvas) {
         Image* knob = button->GetComponent<Image>();
         (sound ? ui.imgSound : ui.imgMusic) = icon;
         (sound ? ui.imgBtnSound : ui.imgBtnMusic) = knob;
+    }
+    struct StoreButton {
+        const char* button;
+        const char* label;
+        float x;
+        Handler handler;
+    };
+    for (const StoreButton& store :
+         {StoreButton{"BtnRateClick", "RATE", -280, &UIController::BtnRateClick},
+          StoreButton{"BtnMoreGameClick", "MORE", 0, &UIController::BtnMoreGameClick},
+          StoreButton{"BtnShareClick", "SHARE", 280, &UIController::BtnShareClick}}) {
+        GameObject* button = AddButton(content, store.button, {store.x, -260}, {250, 130}, "button_yellow",
+                                       kYellow, Call(ref, store.handler));
+        AddText(button, "Label", {0, 4}, store.label, 56, kWhite);
     }
     panel->SetActive(false);
 }

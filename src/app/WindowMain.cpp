@@ -20,6 +20,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/device/DeviceDesktop.h"
 #include "platform/sdl/DesktopView.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/MixerAudio.h"
@@ -137,6 +138,10 @@ int RunWindowed(const RunOptions& options) {
     view.Install(engine);
     SetScreenshotWriter(
         [&](const std::string& path, std::string& error) { return view.Capture(engine, path, error); });
+    // A shared link goes to the window's clipboard, where a desktop player looks for it.
+    if (auto* desktop = dynamic_cast<DeviceDesktop*>(&Device::Get())) {
+        desktop->clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+    }
 
     bool firstShotPending = !options.screenshot.empty();
     std::string exitScene = ExitAfterScene();

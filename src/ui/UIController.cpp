@@ -612,6 +612,27 @@ void UIController::BtnMusicClick() {
     }
 }
 
+void UIController::BtnRateClick() {
+    PlayClick();
+    if (API::Ins) {
+        API::Ins->RateApp();
+    }
+}
+
+void UIController::BtnMoreGameClick() {
+    PlayClick();
+    if (API::Ins) {
+        API::Ins->MoreGame();
+    }
+}
+
+void UIController::BtnShareClick() {
+    PlayClick();
+    if (API::Ins) {
+        API::Ins->ShareApp();
+    }
+}
+
 void UIController::SetCoin(int num) {
     int balance = SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), num);
     Prefs::SetInt(GameManager::CoinPref, balance);

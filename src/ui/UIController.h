@@ -104,6 +104,10 @@ class UIController : public Behaviour {
     void CloseSetting();
     void BtnSoundClick();
     void BtnMusicClick();
+    // The settings panel's store row: the rating page, the maker's other games, sharing the game's link.
+    void BtnRateClick();
+    void BtnMoreGameClick();
+    void BtnShareClick();
 
     // Coins.
     void SetCoin(int num);

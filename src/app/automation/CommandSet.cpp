@@ -7,6 +7,7 @@
 #include "app/automation/AdsCommands.h"
 #include "app/automation/BoardCommands.h"
 #include "app/automation/PointerCommands.h"
+#include "app/automation/PromoCommands.h"
 #include "app/automation/PrototypeCommands.h"
 #include "app/automation/RouteCommands.h"
 #include "app/automation/WindowCommands.h"
@@ -55,6 +56,7 @@ CommandSet BuildCommandSet() {
     AddPointerCommands(commands);
     AddPrototypeCommands(commands);
     AddWindowCommands(commands);
+    AddPromoCommands(commands);
     return commands;
 }
 

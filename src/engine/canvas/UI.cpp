@@ -74,4 +74,10 @@ void Button::Click() {
     }
 }
 
+void RawImage::SetNativeSize() {
+    if (texture && !texture->Empty()) {
+        size = {static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    }
+}
+
 }  // namespace zx

@@ -1,10 +1,12 @@
 // Screen-interface elements on a 1080 x 1920 reference canvas: images, text labels and buttons.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/Event.h"
 #include "core/Math.h"
+#include "engine/canvas/Texture2D.h"
 #include "engine/scene/Behaviour.h"
 
 namespace zx {
@@ -49,6 +51,15 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
     bool preserveAspect = false;
+};
+
+// Shows a texture made at run time (a downloaded picture, a video frame); nothing while it has none.
+class RawImage : public Graphic {
+  public:
+    std::shared_ptr<const Texture2D> texture;
+
+    // Takes the texture's own pixel size as the element's size.
+    void SetNativeSize();
 };
 
 class Text : public Graphic {

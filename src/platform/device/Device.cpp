@@ -29,6 +29,18 @@ std::string Device::ReachabilityName(NetworkReachability reachability) {
     return "NotReachable";
 }
 
+bool Device::OpenURL(const std::string&) {
+    return false;
+}
+
+bool Device::Share(const std::string&) {
+    return false;
+}
+
+bool Device::IsAppInstalled(const std::string&) const {
+    return false;
+}
+
 Device& Device::Get() {
     return *Installed();
 }

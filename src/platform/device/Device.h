@@ -1,8 +1,10 @@
-// The device as the game sees it: whether and how it reaches the internet.
+// The device as the game sees it: whether and how it reaches the internet, opening an address in the
+// browser or store, sharing a text, and which other applications are installed.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zx {
 
@@ -13,6 +15,11 @@ class Device {
     virtual ~Device() = default;
 
     virtual NetworkReachability InternetReachability() const = 0;
+    // Hands an https address to the system; false when it was refused or could not be handed over.
+    virtual bool OpenURL(const std::string& url);
+    // Offers a text to other applications; false when this device cannot.
+    virtual bool Share(const std::string& text);
+    virtual bool IsAppInstalled(const std::string& packageId) const;
 
     static std::string ReachabilityName(NetworkReachability reachability);
     // The installed device; a plain device on the local network until something is installed.

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include "core/Log.h"
+#include "platform/device/DesktopAddress.h"
 
 namespace zx {
 namespace {
@@ -48,6 +49,22 @@ NetworkReachability DeviceDesktop::InternetReachability() const {
     }
     return HasNetworkInterface() ? NetworkReachability::ReachableViaLocalAreaNetwork
                                  : NetworkReachability::NotReachable;
+}
+
+}  // namespace zx
+
+namespace zx {
+
+bool DeviceDesktop::OpenURL(const std::string& url) {
+    return DesktopAddress::Open(url);
+}
+
+bool DeviceDesktop::Share(const std::string& text) {
+    return clipboard && clipboard(text);
+}
+
+bool DeviceDesktop::IsAppInstalled(const std::string& packageId) const {
+    return installedApps.count(packageId) > 0;
 }
 
 }  // namespace zx

@@ -1,7 +1,10 @@
 #include "platform/net/WebClient.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/scene/MainLoop.h"
 #include "platform/net/CurlLibrary.h"
@@ -172,6 +175,61 @@ void WebClient::Get(const std::string& url, double timeoutSeconds,
     std::thread thread([url, timeoutSeconds, limit, finished, abort, done = std::move(done)]() mutable {
         WebResponse response = Fetch(url, timeoutSeconds, limit, abort.get());
         // An aborted client is being destroyed: nobody waits for the answer.
+        if (abort->load()) {
+            return;
+        }
+        MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
+            *finished = true;
+            if (done) {
+                done(response);
+            }
+        });
+    });
+    workers_.push_back({std::move(thread), finished, abort});
+}
+
+}  // namespace zx
+
+namespace zx {
+
+WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                                   const std::string& path, const std::atomic<bool>* abort) {
+    WebResponse response = Fetch(url, timeoutSeconds, maxBytes, abort);
+    if (!response.ok) {
+        return response;
+    }
+    std::string part = path + ".part";
+    FILE* out = std::fopen(part.c_str(), "wb");
+    bool written =
+        out && std::fwrite(response.body.data(), 1, response.body.size(), out) == response.body.size();
+    written = out && std::fflush(out) == 0 && fsync(fileno(out)) == 0 && written;
+    if (out) {
+        written = std::fclose(out) == 0 && written;
+    }
+    if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        response.ok = false;
+        response.error = "cannot write " + path;
+    }
+    response.body.clear();
+    return response;
+}
+
+void WebClient::Download(const std::string& url, double timeoutSeconds, size_t limit, const std::string& path,
+                         std::function<void(const WebResponse&)> done) {
+    Run([url, timeoutSeconds, limit, path](
+            const std::atomic<bool>* abort) { return FetchToFile(url, timeoutSeconds, limit, path, abort); },
+        std::move(done));
+}
+
+void WebClient::Run(std::function<WebResponse(const std::atomic<bool>*)> transfer,
+                    std::function<void(const WebResponse&)> done) {
+    MainLoop::EnsurePump();
+    JoinFinished();
+    auto finished = std::make_shared<bool>(false);
+    auto abort = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([transfer = std::move(transfer), finished, abort, done = std::move(done)]() mutable {
+        WebResponse response = transfer(abort.get());
         if (abort->load()) {
             return;
         }

@@ -32,6 +32,11 @@ class WebClient {
     // local test servers. Redirects are not followed. `done` runs on the main loop.
     void Get(const std::string& url, double timeoutSeconds, std::function<void(const WebResponse&)> done);
 
+    // Main thread. The body goes to `path` + ".part" on the worker, is flushed to disk and only then renamed
+    // to `path`; a failed or oversized transfer leaves no file. `maxBytes` caps this transfer alone.
+    void Download(const std::string& url, double timeoutSeconds, size_t maxBytes, const std::string& path,
+                  std::function<void(const WebResponse&)> done);
+
     size_t maxBytes = 1 << 20;
 
     // Whether the address may be fetched at all; the reason when not.
@@ -48,6 +53,8 @@ class WebClient {
     static double ClampTimeout(double seconds) {
         return seconds > 0 ? std::clamp(seconds, kMinTimeout, kMaxTimeout) : kDefaultTimeout;
     }
+    static WebResponse FetchToFile(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                                   const std::string& path, const std::atomic<bool>* abort = nullptr);
 
   private:
     struct Worker {
@@ -56,6 +63,8 @@ class WebClient {
         std::shared_ptr<std::atomic<bool>> abort;
     };
     void JoinFinished();
+    void Run(std::function<WebResponse(const std::atomic<bool>*)> transfer,
+             std::function<void(const WebResponse&)> done);
 
     std::vector<Worker> workers_;
 };

@@ -92,7 +92,7 @@ std::array<Vector2, 4> RectCorners(const Affine& toPixels, Vector2 center, Vecto
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)) {
+    : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)), runtime_(renderer) {
     art_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
     text_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
     // The software renderer copies an unscaled picture many times faster than it scales one.
@@ -131,6 +131,7 @@ void SceneRenderer::Compose(Engine& engine, int width, int height) {
     }
     text_.EndFrame();
     art_.EndFrame();
+    runtime_.Sweep();
 }
 
 void SceneRenderer::DrawScene(Engine& engine) {
@@ -316,6 +317,8 @@ void SceneRenderer::DrawCanvasTree(const GameObject& object, const Affine& toPix
         int order = 0;
         if (const auto* image = dynamic_cast<const Image*>(c)) {
             DrawImage(*image, toPixels);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(c)) {
+            DrawRawImage(*raw, toPixels);
         } else if (const auto* text = dynamic_cast<const zx::Text*>(c)) {
             DrawText(*text, toPixels);
         } else if (auto kind = PieceKind(*c, order)) {
@@ -324,6 +327,12 @@ void SceneRenderer::DrawCanvasTree(const GameObject& object, const Affine& toPix
     }
     for (const auto& child : object.Children()) {
         DrawCanvasTree(*child, toPixels * LocalOf(*child), canvasToPixels);
+    }
+}
+
+void SceneRenderer::DrawRawImage(const RawImage& image, const Affine& toPixels) {
+    if (SDL_Texture* texture = runtime_.Get(image.texture)) {
+        painter_.Quad(texture, RectCorners(toPixels, {0, 0}, image.size), image.color);
     }
 }
 

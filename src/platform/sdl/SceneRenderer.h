@@ -15,6 +15,7 @@
 #include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/DisplayList.h"
 #include "platform/sdl/Painter.h"
+#include "platform/sdl/RuntimeTextures.h"
 #include "platform/sdl/TextPainter.h"
 
 namespace zx {
@@ -22,6 +23,7 @@ class Engine;
 class GameObject;
 class Behaviour;
 class Image;
+class RawImage;
 class Text;
 class SpriteRenderer;
 class LineRenderer;
@@ -83,6 +85,7 @@ class SceneRenderer {
     void DrawSkeleton(const SkeletonAnimation& skeleton, const Affine& toPixels);
     void DrawCanvasTree(const GameObject& object, const Affine& toPixels, const Affine& canvasToPixels);
     void DrawImage(const Image& image, const Affine& toPixels);
+    void DrawRawImage(const RawImage& image, const Affine& toPixels);
     void DrawText(const zx::Text& text, const Affine& toPixels);
 
     // A picture over a quad of pixels, sized for that quad; a missing name draws a tinted box.
@@ -100,6 +103,7 @@ class SceneRenderer {
     Painter painter_;
     ArtLibrary art_;
     TextPainter text_;
+    RuntimeTextures runtime_;
     int width_ = 0, height_ = 0;
     Affine worldToPixels_;
     std::vector<WorldItem> world_;

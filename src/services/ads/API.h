@@ -171,6 +171,16 @@ class API : public Behaviour {
     void RewardBasedVideo_OnAdLeavingApplication();
     void RewardBasedVideo_OnAdOpening();
 
+    // Store pages, sharing and the cross-promotion's turn on refocus.
+    std::string packageId;  // this game's own, a build setting
+    std::string storeHost = "play.google.com";
+    Event<const std::string&> onShared;  // raised with the text after a share was handed over
+    void RateApp();
+    void MoreGame();
+    void ShareApp();
+    Co WaitTurnOnMoreGame(std::string location);
+    void ShowMoregame() {}
+
     // Analytics: the name goes to the analytics service and then to the engine's own analytics.
     void LogEvent(const std::string& name);
     // Analytics service only, with one string parameter.

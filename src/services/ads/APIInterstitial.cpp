@@ -352,7 +352,12 @@ void API::OnApplicationFocus(bool focus) {
         IsAdsLeaveApp = false;
         return;
     }
-    ShowAdsInterstitial("AppRefocus", nullptr);
+    // With the cross-promotion on, the refocus slot goes to the full promotion view when it has a game.
+    if (isUseMoreGame) {
+        StartCoroutine(WaitTurnOnMoreGame("AppRefocus"));
+    } else {
+        ShowAdsInterstitial("AppRefocus", nullptr);
+    }
     UpdateLastRefocusTime();
 }
 

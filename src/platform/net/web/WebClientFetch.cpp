@@ -3,6 +3,7 @@
 // verifies certificates; redirects are refused as on the desktop.
 #include <emscripten/fetch.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/scene/MainLoop.h"
@@ -82,6 +83,38 @@ WebResponse WebClient::Fetch(const std::string&, double, size_t, const std::atom
     WebResponse response;
     response.error = "a browser page cannot wait for a transfer";
     return response;
+}
+
+WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds, size_t limit,
+                                   const std::string&, const std::atomic<bool>*) {
+    return Fetch(url, timeoutSeconds, limit);
+}
+
+// The page's file system is in memory, so the body is written on the main loop once it has arrived.
+void WebClient::Download(const std::string& url, double timeoutSeconds, size_t limit, const std::string& path,
+                         std::function<void(const WebResponse&)> done) {
+    size_t kept = maxBytes;
+    maxBytes = limit;
+    Get(url, timeoutSeconds, [path, done = std::move(done)](const WebResponse& response) {
+        WebResponse result = response;
+        if (result.ok) {
+            std::string part = path + ".part";
+            FILE* out = std::fopen(part.c_str(), "wb");
+            bool written =
+                out && std::fwrite(result.body.data(), 1, result.body.size(), out) == result.body.size();
+            written = out && std::fclose(out) == 0 && written;
+            if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
+                std::remove(part.c_str());
+                result.ok = false;
+                result.error = "cannot write " + path;
+            }
+        }
+        result.body.clear();
+        if (done) {
+            done(result);
+        }
+    });
+    maxBytes = kept;
 }
 
 WebClient::~WebClient() = default;

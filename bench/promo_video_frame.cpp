@@ -1,0 +1,178 @@
+// The desktop frame on the main menu at 1080 x 1920 with the full promotion view playing a 540 x 960 video
+// (decoded by FFmpeg, uploaded and drawn each frame), against the same menu with the view closed: main-
+// thread CPU time and its share of a 60 Hz frame. SDL's dummy video driver (the software renderer). Also the
+// player alone, decoding one frame per call.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "MediaMaker.h"
+#include "app/GameSession.h"
+#include "app/automation/CommandSet.h"
+#include "app/automation/ScriptRunner.h"
+#include "core/Log.h"
+#include "engine/canvas/Screen.h"
+#include "platform/media/MediaServices.h"
+#include "platform/media/desktop/FfmpegVideoPlayer.h"
+#include "platform/sdl/DesktopView.h"
+#include "services/promo/MoregameManager.h"
+
+namespace zx {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+bool ReachMenu(GameSession& session, const std::string& folder) {
+    std::string path = folder + "/menu.txt";
+    WriteFile(path, "wait 1.5\nad close\nwait 0.5\n");
+    CommandSet commands = BuildCommandSet();
+    auto lines = LoadScript(path, commands);
+    if (!lines) {
+        return false;
+    }
+    RunScript(session, *lines, commands);
+    return MoregameManager::Ins != nullptr;
+}
+
+// One promoted game laid into the manager with its picture and a cached video, as a finished load leaves it.
+bool LayInGame(MoregameManager& manager, const std::string& folder) {
+    std::string why;
+    std::string video = promo::MakeVideo(540, 960, 2, 30, {230, 120, 40}, &why);
+    if (video.empty()) {
+        return false;
+    }
+    std::string path = folder + "/benchFull.mp4";
+    WriteFile(path, video);
+    MoregameInfor game;
+    game.GameName = "Bench Game";
+    game.GameLink = manager.APP_LINK + "com.zorvex.bench";
+    game.IconFullLink = "https://cdn.test/full.png";
+    game.VideoFullLink = "https://cdn.test/full.mp4";
+    game.TimeChangeFull = 300;
+    manager.MoregameInfors.Moregames = {game};
+    manager.FullMoregameInfors.Moregames = {game};
+    auto picture = std::make_shared<Texture2D>();
+    picture->width = 540;
+    picture->height = 960;
+    picture->rgb.assign(size_t(540) * 960 * 3, 90);
+    manager.FullMoregameLoaded["com.zorvex.bench"] = picture;
+    manager.FullMoregameVideoLoaded["com.zorvex.bench"] = path;
+    MoregameManager::IsMoregameLoaded = true;
+    MoregameManager::IsFullMoregameLoaded = true;
+    return true;
+}
+
+void MeasureMenu(benchmark::State& state, bool withVideo) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Log::SetEnabled(false);
+    sdl::DesktopView view;
+    std::string error;
+    if (!view.Open(1080, 1920, "bench", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::string folder = (std::filesystem::temp_directory_path() / "zorvex-bench-promo").string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Screen::width = 1080;
+    Screen::height = 1920;
+    RunOptions options;
+    options.dataDir = folder + "/data";
+    auto session = std::make_unique<GameSession>(options);
+    if (!session->Start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    MediaServices::Install(nullptr, [] { return std::make_unique<FfmpegVideoPlayer>(); });
+    Engine& engine = session->GetEngine();
+    engine.SetRenderer([&] { view.Render(engine); });
+    if (!ReachMenu(*session, folder)) {
+        state.SkipWithError("the main menu did not come up");
+        return;
+    }
+    MoregameManager& manager = *MoregameManager::Ins;
+    manager.fullMoreGameVideos = std::make_shared<MoregameVideoItem>();
+    manager.fullMoreGameVideos->videoPlayer = MediaServices::NewPlayer();
+    manager.fullMoreGameVideos->texture = manager.fullMoreGameVideos->videoPlayer->targetTexture;
+    if (withVideo && (!LayInGame(manager, folder) || !manager.ShowMoreGameFull("Bench", nullptr, false))) {
+        state.SkipWithError("the full promotion view did not open");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) {
+        session->Frame(kFrame);
+    }
+    if (withVideo && !manager.fullMoreGameVideos->videoPlayer->isPlaying()) {
+        state.SkipWithError("the promotion video is not playing");
+        return;
+    }
+    double cpu = 0;
+    for (auto _ : state) {
+        double start = ThreadSeconds();
+        session->Frame(kFrame);
+        cpu += ThreadSeconds() - start;
+    }
+    double n = double(state.iterations());
+    state.counters["frame_cpu_ms"] = cpu / n * 1000;
+    state.counters["frame_cpu_share_pct"] = cpu / n / kFrame * 100;
+    session->Finish();
+    session.reset();
+    MediaServices::Install(nullptr, nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    MeasureMenu(state, false);
+}
+
+void BM_MenuFrameWithPromotionVideo(benchmark::State& state) {
+    MeasureMenu(state, true);
+}
+
+// The player alone: one new 540 x 960 frame decoded and scaled into the texture per call.
+void BM_VideoFrameDecode(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "zorvex-bench-video").string();
+    std::filesystem::create_directories(folder);
+    std::string why;
+    std::string video = promo::MakeVideo(540, 960, 2, 30, {40, 120, 230}, &why);
+    WriteFile(folder + "/v.mp4", video);
+    FfmpegVideoPlayer player;
+    player.url = folder + "/v.mp4";
+    player.Prepare();
+    if (!player.isPrepared()) {
+        state.SkipWithError("the video did not prepare");
+        return;
+    }
+    player.Play();
+    double cpu = 0;
+    for (auto _ : state) {
+        double start = ThreadSeconds();
+        player.Update(1.0 / 30);
+        cpu += ThreadSeconds() - start;
+    }
+    state.counters["decode_cpu_ms"] = cpu / double(state.iterations()) * 1000;
+    state.counters["decode_share_pct"] = cpu / double(state.iterations()) / kFrame * 100;
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_VideoFrameDecode)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_MenuFrameWithPromotionVideo)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+}  // namespace
+}  // namespace zx
+
+BENCHMARK_MAIN();

@@ -1,0 +1,150 @@
+#include "app/automation/PromoCommands.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "platform/device/SimulatedReviewService.h"
+#include "services/ads/API.h"
+#include "services/promo/MoregameFull.h"
+#include "services/promo/MoregameItemUi.h"
+#include "services/promo/MoregameManager.h"
+#include "services/store/TestRateApp.h"
+
+namespace zx {
+namespace {
+
+void Note(const ScriptLine& line, const std::string& text) {
+    Log::Info("script line " + std::to_string(line.number) + ": " + text);
+}
+
+MoregameItemUi* SmallView() {
+    GameObject* object = Engine::Get().FindAnywhere("MoregameItemUi");
+    return object ? object->GetComponent<MoregameItemUi>() : nullptr;
+}
+
+MoregameFull* FullView() {
+    MoregameManager* manager = MoregameManager::Ins;
+    if (!manager) {
+        return nullptr;
+    }
+    return (API::IsPortrail() ? manager->verFull : manager->horFull).Get();
+}
+
+// Runs frames until the promotion reaches `what` or `seconds` of real time pass. Downloads finish in real
+// time on worker threads while a headless run's frames race ahead, so a script waits for them here.
+void WaitFor(ScriptContext& context, const ScriptLine& line, const std::string& what, double seconds) {
+    auto reached = [&what] {
+        MoregameManager* manager = MoregameManager::Ins;
+        if (!manager) {
+            return false;
+        }
+        if (what == "loaded") {
+            return MoregameManager::IsMoregameLoaded;
+        }
+        if (what == "full") {
+            return MoregameManager::IsFullMoregameLoaded && manager->HasFullPicture();
+        }
+        if (what.rfind("small:", 0) == 0) {
+            return manager->shownSmall.size() >= std::strtoul(what.c_str() + 6, nullptr, 10);
+        }
+        return MoregameManager::IsFullMoregameLoaded && !manager->IsBusy();
+    };
+    auto start = std::chrono::steady_clock::now();
+    auto limit = std::chrono::duration<double>(seconds);
+    while (!reached() && !context.QuitRequested()) {
+        if (std::chrono::steady_clock::now() - start > limit) {
+            Note(line, "promo wait " + what + ": not reached in " + line.args[1] + " s");
+            return;
+        }
+        context.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void Promo(ScriptContext& context, const ScriptLine& line) {
+    if (line.args[0] == "wait") {
+        double seconds = line.args.size() > 2 ? std::strtod(line.args[2].c_str(), nullptr) : 10;
+        WaitFor(context, line, line.args.size() > 1 ? line.args[1] : "media",
+                std::clamp(seconds, 0.1, 120.0));
+        return;
+    }
+    const std::string& verb = line.args[0];
+    const std::string target = line.args.size() > 1 ? line.args[1] : "";
+    MoregameManager* manager = MoregameManager::Ins;
+    if (!manager) {
+        Note(line, "promo " + verb + ": no promotion manager");
+    } else if (verb == "load") {
+        manager->StartLoadMoreGame();
+    } else if (verb == "full") {
+        bool shown = manager->ShowMoreGameFull(target, nullptr, false);
+        Note(line, std::string("promo full: ") + (shown ? "shown" : "nothing shown"));
+    } else if (target != "small" && target != "full") {
+        Note(line, "promo " + verb + " needs small or full");
+    } else if (target == "small") {
+        MoregameItemUi* view = SmallView();
+        if (!view || !view->IsShowing()) {
+            Note(line, "promo " + verb + " small: the small view shows nothing");
+        } else if (verb == "click") {
+            view->OnClick();
+        } else {
+            view->OnClickClose();
+        }
+    } else {
+        MoregameFull* view = FullView();
+        if (!view || !view->gameObject->activeSelf()) {
+            Note(line, "promo " + verb + " full: the full view is not open");
+        } else if (verb == "click") {
+            view->OnClick();
+        } else {
+            view->OnClickClose();
+        }
+    }
+    context.RunFrames(1);
+}
+
+void Store(ScriptContext& context, const ScriptLine& line) {
+    if (!API::Ins) {
+        Note(line, "store: no facade");
+    } else if (line.args[0] == "rate") {
+        API::Ins->RateApp();
+    } else if (line.args[0] == "more") {
+        API::Ins->MoreGame();
+    } else {
+        API::Ins->ShareApp();
+    }
+    context.RunFrames(1);
+}
+
+void ReviewCommand(ScriptContext& context, const ScriptLine& line) {
+    const std::string& verb = line.args[0];
+    if (verb == "request") {
+        GameObject* overlay = Engine::Get().FindAnywhere("PromoOverlay");
+        TestRateApp* rate = overlay ? overlay->GetComponent<TestRateApp>() : nullptr;
+        if (rate) {
+            rate->ShowTheReview();
+        } else {
+            Note(line, "review request: no review object");
+        }
+    } else {
+        auto* service = dynamic_cast<SimulatedReviewService*>(&Review::Get());
+        if (!service || !service->Answer(verb == "rate")) {
+            Note(line, "review " + verb + ": no review prompt on screen");
+        }
+    }
+    context.RunFrames(1);
+}
+
+}  // namespace
+
+void AddPromoCommands(CommandSet& commands) {
+    commands.Add("promo", {{ArgKind::Word, ArgKind::Word, ArgKind::Word}, {}, 2}, Promo);
+    commands.Add("store", {{ArgKind::Word}, {"rate", "more", "share"}}, Store);
+    commands.Add("review", {{ArgKind::Word}, {"request", "rate", "dismiss"}}, ReviewCommand);
+}
+
+}  // namespace zx

@@ -1,0 +1,49 @@
+// The full-screen promotion view: covers the screen like an interstitial and cycles through the full
+// catalogue showing a game's full-screen picture or video; closed by its button, a tap opens the store page.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/canvas/UI.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "services/promo/MoregameInfor.h"
+
+namespace zx {
+
+class MoregameFull : public Behaviour {
+  public:
+    // Set by the scene's builder.
+    bool UseNativeSize = false;
+    Ref<RawImage> IconView;
+    Ref<GameObject> imgBlack;
+    Ref<Text> GameName;
+    Ref<Image> platformStore;
+    std::vector<std::string> platformStoreSprites;
+
+    std::optional<MoregameInfor> Infor;
+    bool IsLoading = false;
+    bool isAutoRandom = false;
+    bool _isInited = false;
+    std::function<void()> OnClose;
+
+    void Start() override;
+    void OnDisable() override;
+
+    void TurnOn(std::function<void()> onClose);
+    void LoadMoregame();
+    void IAutoChangeGetMore();
+    Co DelayGetMore();
+    void ApplyMoregameInfor(std::shared_ptr<const Texture2D> texture, float WaitTime);
+    Co WaitChange(float WaitTime);
+    void OnClickClose();
+    void OnClick();
+
+  private:
+    RoutineId change_ = 0;
+};
+
+}  // namespace zx

@@ -1,0 +1,54 @@
+// A small promotion view inside a screen: cycles through the small catalogue one game at a time, showing
+// its icon or its video and its name; a tap opens the game's store page.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/canvas/UI.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "services/promo/MoregameInfor.h"
+#include "services/promo/MoregameVideoItem.h"
+
+namespace zx {
+
+class MoregameItemUi : public Behaviour {
+  public:
+    // Set by the scene's builder.
+    bool UseNativeSize = false;
+    Ref<RawImage> IconView;
+    Ref<GameObject> CloseButton;
+    Ref<Text> GameName;  // its parent is the name plate
+
+    std::optional<MoregameInfor> Infor;
+    std::shared_ptr<MoregameVideoItem> videoItem;
+    bool IsLoading = false;
+    bool isAutoRandom = false;
+    bool _isInited = false;
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+    void LoadMoregame();
+    void IAutoChangeGetMore();
+    Co DelayGetMore();
+    void ApplyMoregameInfor(std::shared_ptr<const Texture2D> texture);
+    void ApplyMoregameInfor(std::shared_ptr<MoregameVideoItem> item, float WaitTime);
+    Co WaitChange(float WaitTime);
+    void OnClickClose();
+    void OnClick();
+
+    // Whether the view shows a game now (its picture or video is up).
+    bool IsShowing() const;
+
+  private:
+    void ShowParts(bool shown);
+    void BeginChange(float waitTime);
+
+    RoutineId change_ = 0;
+};
+
+}  // namespace zx

@@ -1,0 +1,551 @@
+#include "services/promo/MoregameManager.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "platform/device/Device.h"
+#include "platform/media/MediaServices.h"
+#include "services/ads/API.h"
+#include "services/promo/MoregameFull.h"
+#include "services/promo/MoregameItemUi.h"
+#include "services/promo/PromoSheet.h"
+
+namespace zx {
+
+MoregameManager* MoregameManager::Ins = nullptr;
+bool MoregameManager::IsMoregameLoaded = false;
+bool MoregameManager::IsFullMoregameLoaded = false;
+
+namespace {
+
+// The views' histories are for reading back a run; a long run keeps the latest.
+constexpr size_t kMaxHistory = 200;
+
+void Remember(std::vector<std::string>& history, const std::string& name) {
+    if (history.size() >= kMaxHistory) {
+        history.erase(history.begin());
+    }
+    history.push_back(name);
+}
+
+}  // namespace
+
+void MoregameManager::Awake() {
+    if (Ins && Ins != this) {
+        Engine::Get().Destroy(gameObject);
+        return;
+    }
+    Ins = this;
+    Engine::Get().DontDestroyOnLoad(gameObject);
+    cache_ = PromoCache(Application::PersistentDataPath() + "/" + PromoCache::kFolderName,
+                        settings.videoMaxBytes, settings.cacheMaxBytes);
+    if (!cache_.EnsureFolder()) {
+        Log::Info("promotion: cannot create the video folder " + cache_.Folder());
+    }
+}
+
+void MoregameManager::Start() {
+    // The builder sets the limits after Awake; the folder itself was made there.
+    cache_ = PromoCache(cache_.Folder(), settings.videoMaxBytes, settings.cacheMaxBytes);
+    if (loadOnStart) {
+        StartLoadMoreGame();
+    }
+}
+
+void MoregameManager::OnDestroy() {
+    if (Ins == this) {
+        Ins = nullptr;
+        IsMoregameLoaded = false;
+        IsFullMoregameLoaded = false;
+    }
+}
+
+void MoregameManager::Update() {
+    double dt = Time::unscaledDeltaTime;
+    for (const auto& slot : smallMoreGameVideos) {
+        if (slot && slot->videoPlayer) {
+            slot->videoPlayer->Update(dt);
+        }
+    }
+    if (fullMoreGameVideos && fullMoreGameVideos->videoPlayer) {
+        fullMoreGameVideos->videoPlayer->Update(dt);
+    }
+}
+
+std::string MoregameManager::GetPackage(const std::string& link) const {
+    return PromoSheet::GetPackage(link, APP_LINK);
+}
+
+bool MoregameManager::IsFullAvailable() const {
+    return !FullMoregameInfors.Moregames.empty();
+}
+
+void MoregameManager::StartLoadMoreGame() {
+    if (loading_) {
+        Log::Info("promotion: a load is already running");
+        return;
+    }
+    loading_ = true;
+    IsLoadingGoogleSheet = false;
+    IsLoadingFullGoogleSheet = false;
+    StartCoroutine(LoadGoogleSheet());
+    StartCoroutine(WaitLoadMoreGame());
+    Log::Info("MoregameFullCount" + std::to_string(FullMoregameInfors.Moregames.size()));
+    StartCoroutine(WaitLoadAllTextureFullMore());
+    StartCoroutine(WaitDownloadAllVideo());
+}
+
+Co MoregameManager::LoadGoogleSheet() {
+    co_await NextFrame();
+    // Sub-sequences are awaited as named objects with named arguments: GCC 12 mishandles temporaries
+    // that live across a co_await.
+    Co load = LoadMoregameFromGoogleSheet();
+    co_await load;
+    IsLoadingGoogleSheet = true;
+}
+
+Co MoregameManager::LoadMoregameFromGoogleSheet() {
+    MoregameInfors.Moregames.clear();
+    // The desktop build presents itself as the Android one (as the facade does), so it reads that key.
+    const std::string& key = AndroidSheetId;
+    auto result = std::make_shared<std::optional<WebResponse>>();
+    web_.maxBytes = settings.sheetMaxBytes;
+    web_.Get(PromoSheet::SheetAddress(settings.sheetHost, key, GridId), settings.sheetTimeout,
+             [result](const WebResponse& response) { *result = response; });
+    // A raw pointer: the frame keeps the object, and GCC 12 may destroy a co_await's temporaries twice.
+    auto* resultHeld = result.get();
+    co_await WaitUntil([resultHeld] { return resultHeld->has_value(); });
+    if (!(*result)->ok) {
+        Log::Info("promotion sheet: " + (*result)->error);
+        co_return;
+    }
+    MoregameInfors.Moregames = PromoSheet::ReadCatalogue(ParseCsv((*result)->body), APP_LINK);
+}
+
+Co MoregameManager::WaitLoadMoreGame() {
+    co_await WaitUntil([this] { return IsLoadingGoogleSheet; });
+    LoadMoregame(MoregameInfors.Moregames, false);
+    IsMoregameLoaded = true;
+    StartCoroutine(LoadMoreFullGoogleSheet());
+    StartCoroutine(WaitFullLoadMoreGame());
+}
+
+Co MoregameManager::LoadMoreFullGoogleSheet() {
+    co_await WaitUntil([this] { return IsLoadingGoogleSheet; });
+    LoadFullMoregame(FullMoregameInfors);
+    IsLoadingFullGoogleSheet = true;
+}
+
+void MoregameManager::LoadFullMoregame(zx::MoregameInfors& moregameInfors) {
+    moregameInfors.Moregames.clear();
+    for (const MoregameInfor& game : MoregameInfors.Moregames) {
+        if (!game.IconFullLink.empty()) {
+            moregameInfors.Moregames.push_back(game);
+        }
+    }
+    Log::Info("LoadFullMoreGameCount" + std::to_string(moregameInfors.Moregames.size()));
+}
+
+Co MoregameManager::WaitFullLoadMoreGame() {
+    co_await WaitUntil([this] { return IsLoadingFullGoogleSheet; });
+    LoadMoregame(FullMoregameInfors.Moregames, true);
+    IsFullMoregameLoaded = true;
+}
+
+bool MoregameManager::LoadMoregame(std::vector<MoregameInfor>& list, bool isFull) {
+    std::erase_if(list, [this](const MoregameInfor& game) {
+        return Device::Get().IsAppInstalled(GetPackage(game.GameLink));
+    });
+    if (!isFull) {
+        // A second load replaces the cycle rather than adding the catalogue to it again.
+        _moregameCanUse = list;
+        _moregameUsed.clear();
+        for (size_t n = _moregameCanUse.size(); n >= 2; --n) {
+            int k = Random::Range(0, static_cast<int>(n));
+            std::swap(_moregameCanUse[k], _moregameCanUse[n - 1]);
+        }
+    }
+    return true;
+}
+
+Co MoregameManager::WaitLoadAllTextureFullMore() {
+    co_await WaitUntil([] { return IsFullMoregameLoaded; });
+    for (const MoregameInfor& game : FullMoregameInfors.Moregames) {
+        if (!game.IconFullLink.empty() && !FullMoregameLoaded.count(GetPackage(game.GameLink))) {
+            StartCoroutine(TryStartTexture(game.IconFullLink, game.GameLink));
+        }
+    }
+}
+
+Co MoregameManager::FetchPicture(std::string link, std::string package, bool isFull,
+                                 std::shared_ptr<PictureResult> out) {
+    co_await WaitUntil([this] { return picturesInFlight_ < std::max(1, settings.maxPictureFetches); });
+    ++picturesInFlight_;
+    ++pictureRequests;
+    auto response = std::make_shared<std::optional<WebResponse>>();
+    web_.maxBytes = settings.pictureMaxBytes;
+    web_.Get(link, settings.mediaTimeout, [response](const WebResponse& r) { *response = r; });
+    auto* responseHeld = response.get();
+    co_await WaitUntil([responseHeld] { return responseHeld->has_value(); });
+    // One decode a frame, so pictures arriving together do not stack up in one long frame.
+    co_await WaitUntil([this] { return lastDecodeFrame_ != Time::frameCount; });
+    lastDecodeFrame_ = Time::frameCount;
+    --picturesInFlight_;
+    out->done = true;
+    if (!(*response)->ok) {
+        Log::Info("promotion picture " + link + ": " + (*response)->error);
+        co_return;
+    }
+    std::string why;
+    PictureLimits limits{settings.pictureMaxBytes, settings.pictureMaxSide};
+    std::shared_ptr<Texture2D> picture = MediaServices::Decoder().Decode((*response)->body, limits, &why);
+    if (!picture) {
+        Log::Info("promotion picture " + link + ": " + why);
+        co_return;
+    }
+    out->picture = picture;
+    (isFull ? FullMoregameLoaded : MoregameLoaded).emplace(package, picture);
+}
+
+Co MoregameManager::TryStartTexture(std::string iconLink, std::string GameLink) {
+    auto result = std::make_shared<PictureResult>();
+    std::string package = GetPackage(GameLink);
+    Co fetch = FetchPicture(iconLink, package, true, result);
+    co_await fetch;
+}
+
+Co MoregameManager::TryLoadGame(Ref<MoregameItemUi> item) {
+    if (!item || !item->Infor) {
+        co_return;
+    }
+    // Filed under the game asked for, whatever the view shows by the time the picture arrives.
+    MoregameInfor game = *item->Infor;
+    auto result = std::make_shared<PictureResult>();
+    std::string package = GetPackage(game.GameLink);
+    Co fetch = FetchPicture(game.IconLink, package, false, result);
+    co_await fetch;
+    bool stillWanted = item && item->IsLoading && item->Infor && item->Infor->GameLink == game.GameLink;
+    if (!stillWanted) {
+        co_return;
+    }
+    if (!result->picture) {
+        item->IsLoading = false;
+        co_return;
+    }
+    item->ApplyMoregameInfor(result->picture);
+}
+
+Co MoregameManager::TryLoadGame(Ref<MoregameFull> item, std::string iconLink) {
+    if (!item || !item->Infor) {
+        co_return;
+    }
+    MoregameInfor game = *item->Infor;
+    auto result = std::make_shared<PictureResult>();
+    std::string package = GetPackage(game.GameLink);
+    Co fetch = FetchPicture(iconLink, package, true, result);
+    co_await fetch;
+    if (!item || !item->Infor || item->Infor->GameLink != game.GameLink) {
+        co_return;
+    }
+    if (!result->picture) {
+        item->IsLoading = false;
+        co_return;
+    }
+    item->ApplyMoregameInfor(result->picture, item->Infor->TimeChangeFull);
+}
+
+bool MoregameManager::FillPool() {
+    // Once per run: a later load must not pool again the slots that views hold at that moment.
+    if (poolFilled_) {
+        return false;
+    }
+    poolFilled_ = true;
+    for (const auto& slot : smallMoreGameVideos) {
+        if (slot) {
+            useableMoregameItems.push_back(slot);
+        }
+    }
+    return true;
+}
+
+Co MoregameManager::DownloadVideo(std::string link, std::string path, std::string package, bool isFull) {
+    std::map<std::string, std::string>* map = isFull ? &FullMoregameVideoLoaded : &MoregameVideoLoaded;
+    if (map->count(package)) {
+        co_return;
+    }
+    if (cache_.IsUsable(path)) {
+        (*map)[package] = path;
+        co_return;
+    }
+    if (!cache_.HasRoomFor(settings.videoMaxBytes)) {
+        Log::Info("promotion video " + link + ": the cache is full");
+        co_return;
+    }
+    ++videoRequests;
+    auto response = std::make_shared<std::optional<WebResponse>>();
+    web_.Download(link, settings.mediaTimeout, settings.videoMaxBytes, path,
+                  [response](const WebResponse& r) { *response = r; });
+    auto* responseHeld = response.get();
+    co_await WaitUntil([responseHeld] { return responseHeld->has_value(); });
+    if (!(*response)->ok) {
+        Log::Info("promotion video " + link + ": " + (*response)->error);
+        co_return;
+    }
+    Log::Info("GetOK");
+    if (cache_.IsUsable(path)) {
+        (*map)[package] = path;
+    }
+}
+
+Co MoregameManager::WaitDownloadAllVideo() {
+    co_await WaitUntil([] { return IsFullMoregameLoaded; });
+    FillPool();
+    std::set<std::string> packages;
+    for (const MoregameInfor& game : MoregameInfors.Moregames) {
+        packages.insert(GetPackage(game.GameLink));
+    }
+    // Only after a sheet that arrived: a failed download must not empty the cache of the last good one.
+    if (!MoregameInfors.Moregames.empty()) {
+        cache_.Evict(packages);
+    }
+    std::vector<MoregameInfor> games = MoregameInfors.Moregames;
+    for (const MoregameInfor& game : games) {
+        std::string package = GetPackage(game.GameLink);
+        if (!game.VideoSmallLink.empty()) {
+            std::string path = cache_.PathFor(package, "Small");
+            Co download = DownloadVideo(game.VideoSmallLink, path, package, false);
+            co_await download;
+        }
+        if (!game.VideoFullLink.empty()) {
+            std::string path = cache_.PathFor(package, "Full");
+            Co download = DownloadVideo(game.VideoFullLink, path, package, true);
+            co_await download;
+        }
+    }
+    loading_ = false;
+}
+
+Co MoregameManager::WaitRun(std::shared_ptr<MoregameVideoItem> slot, std::function<void()> OnComplete,
+                            std::function<void()> OnFail) {
+    VideoPlayer* player = slot->videoPlayer.get();
+    co_await WaitUntil([player] { return player->isPrepared() || player->failed(); });
+    if (!player->isPrepared()) {
+        if (Ins) {
+            Ins->ForgetVideo(player->url);
+        }
+        if (OnFail) {
+            OnFail();
+        }
+        co_return;
+    }
+    player->Play();
+    if (OnComplete) {
+        OnComplete();
+    }
+}
+
+void MoregameManager::ForgetVideo(const std::string& path) {
+    Log::Info("promotion video " + path + " would not play; deleted");
+    cache_.Remove(path);
+    for (auto* map : {&MoregameVideoLoaded, &FullMoregameVideoLoaded}) {
+        std::erase_if(*map, [&path](const auto& entry) { return entry.second == path; });
+    }
+}
+
+void MoregameManager::OnSmallDisable(std::shared_ptr<MoregameVideoItem> item) {
+    if (!item) {
+        return;
+    }
+    if (item->videoPlayer) {
+        item->videoPlayer->Stop();
+    }
+    // A slot comes back once, however many times it is returned.
+    if (std::find(useableMoregameItems.begin(), useableMoregameItems.end(), item) ==
+        useableMoregameItems.end()) {
+        useableMoregameItems.push_back(item);
+    }
+}
+
+bool MoregameManager::HasFullPicture() const {
+    return std::any_of(
+        FullMoregameInfors.Moregames.begin(), FullMoregameInfors.Moregames.end(),
+        [this](const MoregameInfor& game) { return FullMoregameLoaded.count(GetPackage(game.GameLink)); });
+}
+
+bool MoregameManager::ShowMoreGameFull(const std::string& Location, std::function<void()> OnClose,
+                                       bool IsInvokeIfNull) {
+    if (!IsMoregameLoaded) {
+        return false;
+    }
+    Log::Info("FullMoreGameCount" + std::to_string(FullMoregameInfors.Moregames.size()));
+    if (FullMoregameInfors.Moregames.empty() || !HasFullPicture()) {
+        Log::Info("RunNo");
+        if (OnClose && IsInvokeIfNull) {
+            OnClose();
+        }
+        return false;
+    }
+    Ref<MoregameFull> view = API::IsPortrail() ? verFull : horFull;
+    if (!view) {
+        return false;
+    }
+    if (API::Ins) {
+        API::Ins->OnAdShowLogEvent(Location, "Interstitial", "MoreGame");
+    }
+    view->TurnOn(std::move(OnClose));
+    return true;
+}
+
+bool MoregameManager::IsFullOn() const {
+    auto on = [](const Ref<MoregameFull>& view) { return view && view->gameObject->activeSelf(); };
+    return on(horFull) || on(verFull);
+}
+
+void MoregameManager::GetGame(MoregameFull& item) {
+    // Games whose picture is in memory come first, so a change never leaves the view blank.
+    std::vector<const MoregameInfor*> candidates;
+    for (bool needPicture : {true, false}) {
+        for (const MoregameInfor& game : FullMoregameInfors.Moregames) {
+            bool shown = item.Infor && item.Infor->GameLink == game.GameLink;
+            if (!shown && (!needPicture || FullMoregameLoaded.count(GetPackage(game.GameLink)))) {
+                candidates.push_back(&game);
+            }
+        }
+        if (!candidates.empty()) {
+            break;
+        }
+    }
+    if (!candidates.empty()) {
+        item.Infor = *candidates[Random::Range(0, static_cast<int>(candidates.size()))];
+    }
+    if (fullMoreGameVideos && fullMoreGameVideos->videoPlayer) {
+        fullMoreGameVideos->videoPlayer->Stop();
+    }
+    if (!item.Infor) {
+        return;
+    }
+    Remember(shownFull, item.Infor->GameName);
+    std::string p = GetPackage(item.Infor->GameLink);
+    Ref<MoregameFull> view(&item);
+    auto picture = FullMoregameLoaded.find(p);
+    auto video = FullMoregameVideoLoaded.find(p);
+    if (!item.Infor->VideoFullLink.empty() && video != FullMoregameVideoLoaded.end() && fullMoreGameVideos) {
+        if (picture != FullMoregameLoaded.end()) {
+            item.ApplyMoregameInfor(picture->second, item.Infor->TimeChangeFull);
+        } else {
+            item.IsLoading = true;
+            StartCoroutine(TryLoadGame(view, item.Infor->IconFullLink));
+        }
+        auto slot = fullMoreGameVideos;
+        slot->videoPlayer->url = video->second;
+        slot->videoPlayer->Prepare();
+        item.StartCoroutine(WaitRun(
+            slot,
+            [view, slot] {
+                if (view) {
+                    view->ApplyMoregameInfor(slot->texture, static_cast<float>(slot->videoPlayer->length()));
+                }
+            },
+            nullptr));
+        return;
+    }
+    if (item.Infor->IconFullLink.empty()) {
+        return;
+    }
+    item.IsLoading = true;
+    if (picture != FullMoregameLoaded.end()) {
+        item.ApplyMoregameInfor(picture->second, item.Infor->TimeChangeFull);
+    } else {
+        StartCoroutine(TryLoadGame(view, item.Infor->IconFullLink));
+    }
+}
+
+void MoregameManager::GetGame(MoregameItemUi& item) {
+    if (_moregameCanUse.empty() && !_moregameUsed.empty()) {
+        _moregameCanUse.push_back(_moregameUsed.front());
+        _moregameUsed.erase(_moregameUsed.begin());
+    }
+    if (!_moregameCanUse.empty()) {
+        int k = Random::Range(0, static_cast<int>(_moregameCanUse.size()));
+        item.Infor = _moregameCanUse[k];
+        _moregameUsed.push_back(_moregameCanUse[k]);
+        _moregameCanUse.erase(_moregameCanUse.begin() + k);
+    }
+    if (item.videoItem) {
+        OnSmallDisable(item.videoItem);
+        item.videoItem = nullptr;
+    }
+    if (!item.Infor) {
+        return;
+    }
+    Remember(shownSmall, item.Infor->GameName);
+    std::string p = GetPackage(item.Infor->GameLink);
+    Ref<MoregameItemUi> view(&item);
+    auto video = MoregameVideoLoaded.find(p);
+    if (!item.Infor->VideoSmallLink.empty() && video != MoregameVideoLoaded.end() &&
+        !useableMoregameItems.empty()) {
+        auto slot = useableMoregameItems.front();
+        useableMoregameItems.erase(useableMoregameItems.begin());
+        // Held from now on, so a view that goes away while the video prepares gives the slot back.
+        item.videoItem = slot;
+        item.IsLoading = true;
+        slot->videoPlayer->url = video->second;
+        slot->videoPlayer->Prepare();
+        item.StartCoroutine(WaitRun(
+            slot,
+            [view, slot] {
+                if (view) {
+                    view->ApplyMoregameInfor(slot, static_cast<float>(slot->videoPlayer->length()));
+                }
+            },
+            [view, slot] {
+                if (view && view->videoItem == slot) {
+                    view->videoItem = nullptr;
+                    view->IsLoading = false;
+                    if (Ins) {
+                        Ins->OnSmallDisable(slot);
+                    }
+                }
+            }));
+        return;
+    }
+    item.IsLoading = true;
+    auto picture = MoregameLoaded.find(p);
+    if (picture != MoregameLoaded.end()) {
+        item.ApplyMoregameInfor(picture->second);
+    } else {
+        StartCoroutine(TryLoadGame(view));
+    }
+}
+
+void MoregameManager::OnClick(MoregameFull& item) {
+    if (!item.Infor) {
+        return;
+    }
+    ++fullClick;
+    if (API::Ins) {
+        API::Ins->IsAdsLeaveApp = true;
+        API::Ins->OnAdClickLogEvent("Interstitial", "More Game", fullClick);
+    }
+    Device::Get().OpenURL(APP_LINK + GetPackage(item.Infor->GameLink));
+}
+
+void MoregameManager::OnClick(MoregameItemUi& item) {
+    if (!item.Infor) {
+        return;
+    }
+    ++smallClick;
+    if (API::Ins) {
+        API::Ins->IsAdsLeaveApp = true;
+        API::Ins->OnAdClickLogEvent("Banner", "More Game", smallClick);
+    }
+    Device::Get().OpenURL(APP_LINK + GetPackage(item.Infor->GameLink));
+}
+
+}  // namespace zx

@@ -1,0 +1,22 @@
+// Where the promotion sheet lives and the bounds its downloads keep to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zx {
+
+struct PromoSettings {
+    std::string sheetHost = "docs.google.com";
+    double sheetTimeout = 10;  // seconds
+    size_t sheetMaxBytes = 1 << 20;
+    double mediaTimeout = 30;
+    size_t pictureMaxBytes = 4 << 20;
+    int pictureMaxSide = 2048;
+    int maxPictureFetches = 3;  // pictures downloading at once
+    uint64_t videoMaxBytes = 20ull << 20;
+    uint64_t cacheMaxBytes = 100ull << 20;
+};
+
+}  // namespace zx

@@ -1,0 +1,87 @@
+// The desktop's media back ends on media the project makes: SDL2_image pictures within their limits and
+// FFmpeg videos that prepare, report their length and move their texture on while playing.
+#include <gtest/gtest.h>
+
+#include "MediaMaker.h"
+#include "common/RunZorvex.h"
+#include "platform/media/desktop/FfmpegVideoPlayer.h"
+#include "platform/media/desktop/SdlPictureDecoder.h"
+
+namespace zx {
+namespace {
+
+TEST(SdlPicture, DecodesAPngIntoRgbOfItsOwnSize) {
+    SdlPictureDecoder decoder;
+    std::string why;
+    auto texture = decoder.Decode(promo::MakePicture(40, 24, {10, 200, 30}), {}, &why);
+    ASSERT_TRUE(texture) << why;
+    EXPECT_EQ(texture->width, 40);
+    EXPECT_EQ(texture->height, 24);
+    EXPECT_EQ(texture->rgb.size(), 40u * 24 * 3);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string bytes;
+    PictureLimits limits;
+};
+
+class SdlPictureRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(SdlPictureRefuses, WithAReason) {
+    SdlPictureDecoder decoder;
+    std::string why;
+    EXPECT_FALSE(decoder.Decode(GetParam().bytes, GetParam().limits, &why));
+    EXPECT_FALSE(why.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlPictureRefuses,
+    ::testing::Values(
+        RefusedCase{"NotAPicture", "<html>404</html>", {}},
+        RefusedCase{"WiderThanTheLimit", promo::MakePicture(300, 10, {1, 2, 3}), {1 << 20, 256}},
+        RefusedCase{"MoreBytesThanTheLimit", promo::MakePicture(64, 64, {1, 2, 3}), {100, 2048}},
+        RefusedCase{"CutOffPng", promo::MakePicture(64, 64, {1, 2, 3}).substr(0, 40), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class FfmpegPlayer : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    std::string Write(const std::string& name, const std::string& bytes) {
+        test::WriteFile(dir.File(name), bytes);
+        return dir.File(name);
+    }
+};
+
+TEST_F(FfmpegPlayer, PreparesPlaysAndLoops) {
+    std::string why;
+    std::string video = promo::MakeVideo(96, 64, 1, 10, {30, 60, 200}, &why);
+    ASSERT_FALSE(video.empty()) << why;
+    FfmpegVideoPlayer player;
+    player.url = Write("v.mp4", video);
+    player.Prepare();
+    ASSERT_TRUE(player.isPrepared());
+    EXPECT_NEAR(player.length(), 1.0, 0.15);
+    EXPECT_EQ(player.targetTexture->width, 96);
+    EXPECT_EQ(player.targetTexture->height, 64);
+    player.Play();
+    uint64_t before = player.targetTexture->version;
+    for (int frame = 0; frame < 150; ++frame) {
+        player.Update(1.0 / 60);
+    }
+    EXPECT_TRUE(player.isPlaying()) << "a looping video keeps playing past its end";
+    EXPECT_GT(player.targetTexture->version, before + 10);
+}
+
+TEST_F(FfmpegPlayer, ACutOffFileFailsToPrepare) {
+    std::string why;
+    std::string video = promo::MakeVideo(96, 64, 1, 10, {30, 60, 200}, &why);
+    FfmpegVideoPlayer player;
+    player.url = Write("cut.mp4", video.substr(0, video.size() / 3));
+    player.Prepare();
+    EXPECT_FALSE(player.isPrepared());
+    EXPECT_TRUE(player.failed());
+}
+
+}  // namespace
+}  // namespace zx

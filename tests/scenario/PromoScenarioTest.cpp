@@ -1,0 +1,245 @@
+// The cross-promotion through the real binary against the sample server on the loopback address: the
+// catalogue, the small view's rotation, the full view, the video cache across launches, and hostile sheets
+// and media that must all end cleanly inside the cache folder and within the frame budget.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "tests/common/PromoServer.h"
+#include "tests/common/RunZorvex.h"
+#include "tests/common/ScenarioHelpers.h"
+
+namespace zx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kInstalled = "com.zorvex.sample.rocketgolf";
+
+class PromoScenario : public ::testing::Test {
+  protected:
+    TempDir dir;
+    PromoServer server{dir};
+
+    void SetUp() override { ASSERT_GT(server.Port(), 0) << "the sample server did not start"; }
+
+    void Settings(const std::string& key) {
+        fs::create_directories(dir.File("config/zorvex"));
+        WriteFile(dir.File("config/zorvex/settings.json"), R"({"promo": {"sheetHost": ")" + server.Base() +
+                                                               R"(", "sheetKey": ")" + key +
+                                                               R"(", "sheetTimeout": 2, "mediaTimeout": 3},
+                      "store": {"packageId": "com.zorvex.game", "installed": [")" +
+                                                               kInstalled + R"("]}})");
+    }
+
+    RunResult Run(const std::string& key, const std::string& script) {
+        Settings(key);
+        return RunZorvex(dir, "promo wait media 15\n" + script + "quit\n", {"--pref", "RemoveAds=1"});
+    }
+
+    static std::vector<std::string> Strings(const nlohmann::json& list) {
+        std::vector<std::string> out;
+        for (const auto& item : list) {
+            out.push_back(item.get<std::string>());
+        }
+        return out;
+    }
+};
+
+TEST_F(PromoScenario, CatalogueLeavesOutInstalledDisabledAndAfterTheEndGames) {
+    RunResult run = Run("catalogue", "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& promo = run.state["promo"];
+    EXPECT_EQ(Strings(promo["catalogue"]),
+              (std::vector<std::string>{"Sky Raiders", "Crystal Miner", "Tiny Tanks", "Maze Fox, Deluxe",
+                                        "Pixel Chef"}));
+    EXPECT_EQ(Strings(promo["fullCatalogue"]),
+              (std::vector<std::string>{"Sky Raiders", "Crystal Miner", "Maze Fox, Deluxe"}));
+    EXPECT_EQ(promo["pictures"]["full"].size(), 3u);
+}
+
+TEST_F(PromoScenario, FiveSmallGamesShowOnceEachBeforeTheFirstRepeats) {
+    // Each change may wait for an icon download, which takes real time while the frames race ahead.
+    RunResult run = Run("catalogue", "promo wait small:6 60\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> shown = Strings(run.state["promo"]["shownSmall"]);
+    ASSERT_GE(shown.size(), 6u) << run.state["promo"].dump();
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.begin() + 5).size(), 5u);
+    EXPECT_EQ(shown[5], shown[0]);
+    EXPECT_TRUE(run.state["promo"]["smallView"]["showing"].get<bool>());
+}
+
+TEST_F(PromoScenario, FullViewShowsOneGameAndATapLeavesForItsStorePage) {
+    RunResult run = Run("catalogue", "promo full Menu\nwait 1\npromo click full\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& promo = run.state["promo"];
+    ASSERT_TRUE(promo["fullView"]["on"].get<bool>()) << promo.dump();
+    EXPECT_TRUE(promo["fullView"]["picture"].get<bool>());
+    std::string game = promo["fullView"]["game"].get<std::string>();
+    EXPECT_TRUE(std::set<std::string>({"Sky Raiders", "Crystal Miner", "Maze Fox, Deluxe"}).count(game))
+        << game;
+    EXPECT_EQ(CountEvent(run, "Show MoreGame Interstitial Ads AtMenu"), 1);
+    EXPECT_EQ(CountEvent(run, "Click More Game Interstitial Ads, Click Time 1"), 1);
+    ASSERT_EQ(promo["device"]["opened"].size(), 1u);
+    EXPECT_EQ(promo["device"]["opened"][0].get<std::string>().rfind(
+                  "https://play.google.com/store/apps/details?id=com.zorvex.sample.", 0),
+              0u);
+    EXPECT_TRUE(promo["IsAdsLeaveApp"].get<bool>());
+}
+
+TEST_F(PromoScenario, VideosDownloadOnceAndTheNextLaunchReusesThem) {
+    RunResult first = Run("catalogue", "");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.state["promo"]["videoRequests"].get<int>(), 5);
+    std::string firstLog = server.Log();
+    EXPECT_NE(firstLog.find("GET /media/skyraiders-small.mp4 200"), std::string::npos) << firstLog;
+    server.ClearLog();
+
+    RunResult second = Run("catalogue", "wait 2\n");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    std::string secondLog = server.Log();
+    EXPECT_EQ(secondLog.find(".mp4"), std::string::npos) << secondLog;
+    EXPECT_EQ(second.state["promo"]["videoRequests"].get<int>(), 0);
+    EXPECT_EQ(second.state["promo"]["videos"]["small"].size(), 2u);
+    EXPECT_EQ(second.state["promo"]["videos"]["full"].size(), 3u);
+}
+
+TEST_F(PromoScenario, ASecondLoadReplacesTheCatalogueAndLendsNoSlotTwice) {
+    RunResult run = Run("catalogue", "wait 3\npromo load\npromo wait media 15\nwait 8\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& promo = run.state["promo"];
+    EXPECT_EQ(promo["catalogue"].size(), 5u);
+    EXPECT_LE(promo["slots"]["free"].get<int>(), promo["slots"]["small"].get<int>());
+    std::string log = server.Log();
+    size_t sheets = 0;
+    for (size_t at = log.find("/spreadsheet/"); at != std::string::npos;
+         at = log.find("/spreadsheet/", at + 1)) {
+        ++sheets;
+    }
+    EXPECT_EQ(sheets, 2u);
+    EXPECT_EQ(promo["videoRequests"].get<int>(), 5) << "the second load reuses the videos the first cached";
+}
+
+TEST_F(PromoScenario, RefocusOpensTheFullViewInsteadOfAnInterstitial) {
+    Settings("catalogue");
+    // The after-load interstitial set the leave flag, which the first refocus uses up.
+    RunResult run = RunZorvex(dir, std::string("promo wait media 15\n") + kLaunch +
+                                       "focus lost\nadvance-clock 100\nfocus gained\nwait 1\n"
+                                       "focus lost\nadvance-clock 100\nfocus gained\nwait 1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.state["promo"]["fullView"]["on"].get<bool>()) << run.state["promo"].dump();
+    EXPECT_TRUE(run.state["ads"]["showing"].is_null());
+    EXPECT_EQ(CountEvent(run, "Show MoreGame Interstitial Ads AtAppRefocus"), 1);
+}
+
+TEST_F(PromoScenario, RefocusWithNoPromotionPictureFallsBackToAnInterstitial) {
+    Settings("missingpic");
+    // Past the interstitials' least gap after the after-load one, so the fallback may show.
+    RunResult run = RunZorvex(dir, std::string("promo wait media 15\n") + kLaunch +
+                                       "wait 25\nfocus lost\nadvance-clock 100\nfocus gained\nwait 1\n"
+                                       "focus lost\nadvance-clock 100\nfocus gained\nwait 1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(run.state["promo"]["fullView"]["on"].get<bool>());
+    EXPECT_FALSE(run.state["ads"]["showing"].is_null()) << run.state["ads"].dump();
+    EXPECT_EQ(CountEvent(run, "Show MoreGame Interstitial Ads AtAppRefocus"), 0);
+    EXPECT_EQ(CountEvent(run, "Show Admob Interstitial Ads AtAppRefocus"), 1);
+}
+
+TEST_F(PromoScenario, ComingBackFromAPromotedGamesStorePageShowsNothing) {
+    Settings("catalogue");
+    // The first refocus uses up the after-load interstitial's flag; without the tap the second would show
+    // the full view, as above.
+    RunResult run = RunZorvex(dir, std::string("promo wait media 15\n") + kLaunch +
+                                       "focus lost\nadvance-clock 100\nfocus gained\nwait 1\n"
+                                       "promo click small\nfocus lost\nadvance-clock 100\nfocus gained\n"
+                                       "wait 1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.state["promo"]["device"]["opened"].size(), 1u);
+    EXPECT_FALSE(run.state["promo"]["fullView"]["on"].get<bool>());
+    EXPECT_EQ(CountEvent(run, "Show MoreGame Interstitial Ads AtAppRefocus"), 0);
+    EXPECT_TRUE(run.state["ads"]["showing"].is_null());
+    EXPECT_FALSE(run.state["promo"]["IsAdsLeaveApp"].get<bool>()) << "the refocus used the flag up";
+}
+
+TEST_F(PromoScenario, SettingsPanelRatesSharesAndOpensTheMakersPage) {
+    RunResult run = Run("catalogue",
+                        "click ShowSetting\nwait 1\nclick BtnRateClick\nclick BtnMoreGameClick\n"
+                        "click BtnShareClick\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& device = run.state["promo"]["device"];
+    EXPECT_EQ(Strings(device["opened"]),
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.zorvex.game",
+                                        "https://play.google.com/store/apps/dev?id="}));
+    EXPECT_EQ(Strings(device["shared"]),
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.zorvex.game"}));
+    EXPECT_EQ(run.state["prefs"]["IsRate"], 1);
+}
+
+TEST_F(PromoScenario, ReviewPromptWaitsForThePlayersAnswer) {
+    RunResult run = Run("catalogue", "review request\nwait 1\nreview rate\nreview request\nwait 1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& review = run.state["promo"]["review"];
+    EXPECT_EQ(review["requests"], 2);
+    EXPECT_EQ(review["rated"], 1);
+    EXPECT_TRUE(review["prompt"].get<bool>()) << "the second prompt is still up";
+}
+
+struct HostileCase {
+    const char* name;
+    const char* key;
+    std::vector<std::string> catalogue;  // the games that must be read
+    size_t cachedVideos;
+};
+
+class PromoHostile : public PromoScenario, public ::testing::WithParamInterface<HostileCase> {};
+
+// Every file the run leaves in its data folder, relative to it.
+std::set<std::string> FilesUnder(const std::string& root) {
+    std::set<std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file()) {
+            files.insert(fs::relative(it->path(), root).string());
+        }
+    }
+    return files;
+}
+
+TEST_P(PromoHostile, EndsCleanlyInsideTheCacheFolderWithinTheFrameBudget) {
+    const HostileCase& c = GetParam();
+    RunResult run = Run(c.key, "wait 2\npromo full Test\nwait 1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& promo = run.state["promo"];
+    EXPECT_EQ(Strings(promo["catalogue"]), c.catalogue);
+    EXPECT_EQ(promo["cacheFiles"].size(), c.cachedVideos) << promo["cacheFiles"].dump();
+    for (const std::string& file : FilesUnder(dir.File("data"))) {
+        auto endsWith = [&file](const std::string& tail) {
+            return file.size() >= tail.size() &&
+                   file.compare(file.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        bool video = file.rfind("MoreGameImageKV/com.zorvex.sample.", 0) == 0 &&
+                     (endsWith("Small.mp4") || endsWith("Full.mp4"));
+        bool ours = file.rfind("prefs.sqlite", 0) == 0 || video;
+        EXPECT_TRUE(ours) << "unexpected file " << file;
+    }
+    EXPECT_FALSE(fs::exists(dir.File("escape")));
+    EXPECT_EQ(run.state["frameCost"]["over50ms"].get<int>(), 0) << run.state["frameCost"].dump();
+}
+
+const std::vector<std::string> kAllGames = {"Sky Raiders", "Crystal Miner", "Tiny Tanks", "Maze Fox, Deluxe",
+                                            "Pixel Chef"};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PromoHostile,
+                         ::testing::Values(HostileCase{"PackageIdClimbingOutOfTheFolder", "dotdot", kAllGames,
+                                                       5},
+                                           HostileCase{"FiftyMegabyteSheet", "huge", {}, 0},
+                                           HostileCase{"SheetThatDrips", "drip", {}, 0},
+                                           HostileCase{"SheetRedirected", "redirect", {}, 0},
+                                           HostileCase{"TruncatedVideos", "truncated", kAllGames, 0},
+                                           HostileCase{"VideosThatAreErrorPages", "errorpage", kAllGames, 0},
+                                           HostileCase{"PicturesMissing", "missingpic", kAllGames, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zx::test

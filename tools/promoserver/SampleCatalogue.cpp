@@ -1,0 +1,72 @@
+#include "SampleCatalogue.h"
+
+namespace promo {
+
+const std::vector<SampleGame>& SampleGames() {
+    static const std::vector<SampleGame> games = {
+        {"Sky Raiders", "com.zorvex.sample.skyraiders", {60, 140, 230}, true, true},
+        {"Crystal Miner", "com.zorvex.sample.crystalminer", {150, 80, 220}, true, false},
+        {"Tiny Tanks", "com.zorvex.sample.tinytanks", {90, 170, 70}, false, true},
+        {"Maze Fox, Deluxe", "com.zorvex.sample.mazefox", {230, 120, 40}, true, false},
+        {"Pixel Chef", "com.zorvex.sample.pixelchef", {220, 60, 90}, false, false},
+        {"Rocket Golf", "com.zorvex.sample.rocketgolf", {40, 180, 170}, false, false},
+    };
+    return games;
+}
+
+std::vector<std::string> SheetKeys() {
+    return {"catalogue", "dotdot", "huge", "drip", "redirect", "truncated", "missingpic", "errorpage"};
+}
+
+namespace {
+
+// A cell as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
+std::string Cell(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+std::string Row(const std::vector<std::string>& cells) {
+    std::string row;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        row += (i ? "," : "") + Cell(cells[i]);
+    }
+    return row + "\r\n";
+}
+
+}  // namespace
+
+std::string SheetCsv(const std::string& key, const std::string& base) {
+    std::string media = base + "/media/";
+    std::string videoSuffix = key == "truncated" ? "-cut.mp4" : key == "errorpage" ? "-page.mp4" : ".mp4";
+    std::string pictureFolder = key == "missingpic" ? base + "/missing/" : media;
+    std::string csv = Row({"Name", "Link", "Icon", "Enabled", "Full", "FullIcon", "TimeSmall", "TimeFull",
+                           "VideoSmall", "VideoFull"});
+    if (key == "dotdot") {
+        csv += Row({"Escape Artist", "https://play.google.com/store/apps/details?id=../../escape",
+                    media + "escape-icon.png", "TRUE", "", media + "escape-full.png", "3", "4",
+                    media + "escape-small.mp4", media + "escape-full.mp4"});
+    }
+    for (const SampleGame& game : SampleGames()) {
+        std::string id = game.package.substr(game.package.rfind('.') + 1);
+        csv += Row({game.name, "https://play.google.com/store/apps/details?id=" + game.package,
+                    pictureFolder + id + "-icon", "TRUE", "",
+                    game.hasFull ? pictureFolder + id + "-full.png" : "", "3", "4",
+                    game.hasVideo ? media + id + "-small" + videoSuffix : "",
+                    game.hasFull ? media + id + "-full" + videoSuffix : ""});
+    }
+    csv += Row({"Hidden Game", "https://play.google.com/store/apps/details?id=com.zorvex.sample.hidden",
+                media + "hidden-icon.png", "false", "", "", "3", "4", "", ""});
+    csv += Row({"", "", "", "", "", "", "", "", "", ""});
+    csv += Row({"After The End", "https://play.google.com/store/apps/details?id=com.zorvex.sample.after",
+                media + "after-icon.png", "TRUE", "", "", "3", "4", "", ""});
+    return csv;
+}
+
+}  // namespace promo
