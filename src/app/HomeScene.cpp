@@ -2,6 +2,7 @@
 
 #include "app/AdsScene.h"
 #include "app/BoardScene.h"
+#include "app/DailyScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
 #include "engine/canvas/UI.h"
@@ -11,6 +12,7 @@ namespace zx {
 
 void BuildHomeScene(const RunOptions&) {
     BuildAdsParts();
+    BuildDailyParts();
     GameObject* canvas = NewObject("Canvas");
     canvas->AddComponent<Canvas>();
     BuildRouteParts(nullptr);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/scene/MainLoop.h"
+#include "platform/net/HttpHeaders.h"
 
 namespace zx {
 namespace {
@@ -28,6 +29,31 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     sink->body->append(data, bytes);
+    return bytes;
+}
+
+// Header fields past this many bytes are dropped, so a hostile server cannot grow them without bound.
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
+
+struct HeaderSink {
+    std::vector<std::pair<std::string, std::string>>* headers;
+    size_t bytes = 0;
+};
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<HeaderSink*>(user);
+    size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    // Each response (an interim 100 Continue included) starts with its status line; keep the last one's.
+    if (line.starts_with("HTTP/")) {
+        sink->headers->clear();
+        sink->bytes = 0;
+    } else if (sink->bytes + bytes <= kMaxHeaderBytes) {
+        sink->bytes += bytes;
+        if (auto field = HttpHeaders::ParseLine(line)) {
+            sink->headers->push_back(std::move(*field));
+        }
+    }
     return bytes;
 }
 
@@ -67,7 +93,11 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
     return refuse("only https addresses are fetched");
 }
 
-WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes) {
+std::optional<std::string> WebResponse::Header(std::string_view name) const {
+    return HttpHeaders::Find(headers, name);
+}
+
+WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes, bool headOnly) {
     WebResponse response;
     if (!Allowed(url, &response.error)) {
         return response;
@@ -90,6 +120,12 @@ WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    HeaderSink headerSink{&response.headers};
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headerSink);
+    if (headOnly) {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    }
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     curl_easy_cleanup(curl);
@@ -124,13 +160,23 @@ void WebClient::JoinFinished() {
 
 void WebClient::Get(const std::string& url, double timeoutSeconds,
                     std::function<void(const WebResponse&)> done) {
+    Start(url, timeoutSeconds, false, std::move(done));
+}
+
+void WebClient::Head(const std::string& url, double timeoutSeconds,
+                     std::function<void(const WebResponse&)> done) {
+    Start(url, timeoutSeconds, true, std::move(done));
+}
+
+void WebClient::Start(const std::string& url, double timeoutSeconds, bool headOnly,
+                      std::function<void(const WebResponse&)> done) {
     MainLoop::EnsurePump();
     JoinFinished();
     auto finished = std::make_shared<bool>(false);
     size_t limit = maxBytes;
     // The finished flag is written by the main loop only, after the worker has posted its result.
-    std::thread thread([url, timeoutSeconds, limit, finished, done = std::move(done)]() mutable {
-        WebResponse response = Fetch(url, timeoutSeconds, limit);
+    std::thread thread([url, timeoutSeconds, limit, headOnly, finished, done = std::move(done)]() mutable {
+        WebResponse response = Fetch(url, timeoutSeconds, limit, headOnly);
         MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
             *finished = true;
             if (done) {

@@ -1,10 +1,12 @@
-// Plain HTTPS GET requests on worker threads, answered on the main loop; always with a timeout.
+// Plain HTTPS GET and HEAD requests on worker threads, answered on the main loop; always with a timeout.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,11 @@ struct WebResponse {
     long status = 0;  // HTTP status, 0 when none arrived
     std::string body;
     std::string error;  // why it failed
+    // The final response's header fields in arrival order, names as sent.
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    // The first field of that name, compared without regard to case.
+    std::optional<std::string> Header(std::string_view name) const;
 };
 
 class WebClient {
@@ -28,13 +35,16 @@ class WebClient {
     // Main thread. Only https is fetched (certificates verified), except plain http to this machine for
     // local test servers. Redirects are not followed. `done` runs on the main loop.
     void Get(const std::string& url, double timeoutSeconds, std::function<void(const WebResponse&)> done);
+    // The same for a HEAD request: status and header fields only.
+    void Head(const std::string& url, double timeoutSeconds, std::function<void(const WebResponse&)> done);
 
     size_t maxBytes = 1 << 20;
 
     // Whether the address may be fetched at all; the reason when not.
     static bool Allowed(const std::string& url, std::string* reason = nullptr);
     // The transfer itself, on the calling thread.
-    static WebResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes);
+    static WebResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                             bool headOnly = false);
 
   private:
     struct Worker {
@@ -42,6 +52,8 @@ class WebClient {
         std::shared_ptr<bool> done;
     };
     void JoinFinished();
+    void Start(const std::string& url, double timeoutSeconds, bool headOnly,
+               std::function<void(const WebResponse&)> done);
 
     std::vector<Worker> workers_;
 };
