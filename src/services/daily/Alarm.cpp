@@ -8,7 +8,7 @@
 #include "core/DateText.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
-#include "core/json/JsonLimits.h"
+#include "core/json/JsonReader.h"
 #include "platform/notify/LocalNotifications.h"
 
 namespace zx {
@@ -29,29 +29,23 @@ RegistryState& State() {
     return state;
 }
 
-std::optional<Alarm::Entry> EntryOf(const nlohmann::json& item) {
-    if (!item.is_object()) {
+std::optional<Alarm::Entry> EntryOf(const json::JsonReader& item) {
+    if (!item.ObjectWith({"index", "title", "msg", "date"})) {
         return std::nullopt;
     }
-    const auto index = item.find("index");
-    const auto title = item.find("title");
-    const auto msg = item.find("msg");
-    const auto date = item.find("date");
-    if (index == item.end() || title == item.end() || msg == item.end() || date == item.end() ||
-        !index->is_number_integer() || !title->is_string() || !msg->is_string() || !date->is_string()) {
+    const auto index = item.Int("index", 0, std::numeric_limits<int32_t>::max());
+    const auto title = item.String("title");
+    const auto msg = item.String("msg");
+    const auto dateText = item.String("date");
+    if (!index || !title || !msg || !dateText) {
         return std::nullopt;
     }
-    const int64_t id = index->is_number_unsigned() && index->get<uint64_t>() > INT32_MAX
-                           ? int64_t{-1}
-                           : index->get<int64_t>();
-    if (id < 0 || id > std::numeric_limits<int32_t>::max()) {
+    const auto date = DateText::ParseRoundTrip(*dateText);
+    if (!date || date->Kind() != DateTimeKind::Local) {
+        item.Fail("date: must be an ISO 8601 date and time with its offset");
         return std::nullopt;
     }
-    const auto when = DateText::ParseRoundTrip(date->get_ref<const std::string&>());
-    if (!when || when->Kind() != DateTimeKind::Local) {
-        return std::nullopt;
-    }
-    return Alarm::Entry{static_cast<int32_t>(id), title->get<std::string>(), msg->get<std::string>(), *when};
+    return Alarm::Entry{*index, *title, *msg, *date};
 }
 
 }  // namespace
@@ -67,21 +61,30 @@ std::string Alarm::ToText(const std::vector<Entry>& entries) {
     return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<std::vector<Alarm::Entry>> Alarm::FromText(std::string_view text) {
-    if (!JsonNestingWithin(text, kMaxNesting)) {
-        return std::nullopt;
-    }
-    const nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (!parsed.is_array()) {
-        return std::nullopt;
-    }
-    std::vector<Entry> entries;
-    for (const auto& item : parsed) {
-        auto entry = EntryOf(item);
-        if (!entry) {
-            return std::nullopt;
+std::optional<std::vector<Alarm::Entry>> Alarm::FromText(std::string_view text, std::string* fault) {
+    const json::ParseResult parsed = json::Parse(text, kMaxNesting);
+    if (!parsed.Ok()) {
+        if (fault) {
+            *fault = parsed.error;
         }
-        entries.push_back(std::move(*entry));
+        return std::nullopt;
+    }
+    const json::JsonReader reader(parsed.value);
+    std::vector<Entry> entries;
+    if (const auto items = reader.Elements()) {
+        for (const json::JsonReader& item : *items) {
+            auto entry = EntryOf(item);
+            if (!entry) {
+                break;
+            }
+            entries.push_back(std::move(*entry));
+        }
+    }
+    if (!reader.Ok()) {
+        if (fault) {
+            *fault = reader.Fault();
+        }
+        return std::nullopt;
     }
     return entries;
 }
@@ -93,10 +96,12 @@ void Alarm::Init() {
     if (!Prefs::HasKey(RegistryKey)) {
         return;
     }
-    if (auto entries = FromText(Prefs::GetString(RegistryKey))) {
+    std::string fault;
+    if (auto entries = FromText(Prefs::GetString(RegistryKey), &fault)) {
         state.entries = std::move(*entries);
     } else {
-        Log::Info("reminders: the stored registry does not parse; starting with an empty one");
+        Log::Info("reminders: the stored registry does not parse (" + fault +
+                  "); starting with an empty one");
     }
 }
 

@@ -50,9 +50,9 @@ class Alarm {
     // The stored form: a JSON array of {"index", "title", "msg", "date"} in registry order, the date as ISO
     // 8601 with its offset.
     static std::string ToText(const std::vector<Entry>& entries);
-    // Nothing when the text is not such an array, when an entry lacks a member or has one of another type,
-    // or when a date does not parse.
-    static std::optional<std::vector<Entry>> FromText(std::string_view text);
+    // Nothing, with the first fault and its location, when the text is not such an array, when an entry
+    // lacks a member, has an unknown one or one of another type, or when a date does not parse.
+    static std::optional<std::vector<Entry>> FromText(std::string_view text, std::string* fault = nullptr);
 
     // While one is alive the registry text, the disk write and the hand-over to the device wait for the
     // last one to end: a launch that registers 31 reminders writes once.
