@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zx::TimeManager time;
     time.TakeFetchedDate(response);
     if (parsed != std::nullopt) {
-        if (time.month < 1 || time.month > 12 || time.day < 1 || time.day > 31 || time._timeData.size() != 19) {
+        if (time.month < 1 || time.month > 12 || time.day < 1 || time.day > 31 ||
+            time._timeData.size() != 19) {
             std::abort();
         }
     } else if (time.month != 0 || !time._timeData.empty()) {
