@@ -11,6 +11,7 @@
 #include "platform/notify/DesktopNotifications.h"
 #include "platform/notify/DesktopNotifier.h"
 #include "services/daily/Alarm.h"
+#include "services/daily/AlarmManager.h"
 #include "services/daily/NotificationController.h"
 #include "services/daily/TimeManager.h"
 #include "testing/FakeLocalNotifications.h"
@@ -41,7 +42,11 @@ std::unique_ptr<LocalNotifications> DesktopBackEnd(const nlohmann::json& reminde
         Log::Info("reminders: no session bus; a reminder cannot be shown");
     }
     UserTimers timers(folder, ProgramPath(), GetText(reminders, "systemctl", "systemctl"), nullptr);
-    return std::make_unique<DesktopNotifications>(std::move(timers), UserTimers::ManagerReachable());
+    return std::make_unique<DesktopNotifications>(std::move(timers), UserTimers::ManagerReachable(),
+                                                  [](const std::string& title, const std::string& message) {
+                                                      return DesktopNotifier::Post(AlarmManager::Title, title,
+                                                                                   message);
+                                                  });
 }
 
 }  // namespace

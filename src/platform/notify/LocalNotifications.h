@@ -26,6 +26,9 @@ class LocalNotifications {
     virtual void ClearAll() = 0;
     // Hands what was asked since the last call to the device; back ends that work per call do nothing.
     virtual void Flush() {}
+    // Called each frame while the game runs, with the UTC time now; a back end that cannot fire later by
+    // itself shows what has come due.
+    virtual void Poll(const DateTime& /*utcNow*/) {}
 
     // The installed back end; one that drops everything until something is installed.
     static LocalNotifications& Get();

@@ -1,7 +1,9 @@
 #include "services/daily/NotificationController.h"
 
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "engine/scene/Engine.h"
+#include "platform/notify/LocalNotifications.h"
 #include "services/daily/AlarmManager.h"
 
 namespace zx {
@@ -27,6 +29,12 @@ void NotificationController::Start() {
         return;
     }
     AlarmManager::RegisterAlarm();
+}
+
+void NotificationController::Update() {
+    if (Ins == this) {
+        LocalNotifications::Get().Poll(Clock::UtcNow());
+    }
 }
 
 void NotificationController::OnDestroy() {

@@ -20,6 +20,8 @@ class NotificationController : public Behaviour {
 
     void Awake() override;
     void Start() override;
+    // Hands the time to the device's notifications, so a back end that cannot fire later shows what is due.
+    void Update() override;
     void OnDestroy() override;
 };
 

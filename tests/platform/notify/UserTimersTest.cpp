@@ -123,7 +123,7 @@ TEST_F(UserTimersTest, ClearingAllRemovesWhatAnEarlierRunLeftAndNothingElse) {
     test::WriteFile(folder.Path() + "/units/other.timer", "[Timer]\n");
     test::WriteFile(folder.Path() + "/units/zorvex-reminder-notes.txt", "");
 
-    DesktopNotifications notifications(Timers(), true);
+    DesktopNotifications notifications(Timers(), true, nullptr);
     notifications.ClearAll();
     notifications.Flush();
 
@@ -137,7 +137,7 @@ TEST_F(UserTimersTest, ClearingAllRemovesWhatAnEarlierRunLeftAndNothingElse) {
 }
 
 TEST_F(UserTimersTest, WithoutAManagerNoFileIsWrittenAndNoOneIsTold) {
-    DesktopNotifications notifications(Timers(), false);
+    DesktopNotifications notifications(Timers(), false, nullptr);
     notifications.Schedule(Evening(0));
     notifications.Flush();
     EXPECT_FALSE(fs::exists(Unit(0, ".timer")));
@@ -146,11 +146,43 @@ TEST_F(UserTimersTest, WithoutAManagerNoFileIsWrittenAndNoOneIsTold) {
 }
 
 TEST_F(UserTimersTest, WithoutSystemctlTheFilesAreWrittenAndNoOneIsTold) {
-    DesktopNotifications notifications(Timers(""), true);
+    DesktopNotifications notifications(Timers(""), true, nullptr);
     notifications.Schedule(Evening(0));
     notifications.Flush();
     EXPECT_TRUE(fs::exists(Unit(0, ".timer")));
     EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(UserTimersTest, WithoutAManagerDueRemindersAreShownWhileTheGameRuns) {
+    std::vector<std::string> shown;
+    DesktopNotifications notifications(Timers(), false,
+                                       [&](const std::string& title, const std::string& message) {
+                                           shown.push_back(title + "|" + message);
+                                           return true;
+                                       });
+    notifications.Schedule(Evening(0, "first"));
+    LocalNotification later = Evening(1, "second");
+    later.at = later.at.AddDays(1);
+    notifications.Schedule(later);
+    const DateTime evening = DateTime(2024, 3, 5, 12, 0, 0, 0, DateTimeKind::Utc);
+
+    notifications.Poll(evening.AddSeconds(-1));
+    EXPECT_TRUE(shown.empty());
+    notifications.Poll(evening);
+    notifications.Poll(evening.AddSeconds(1));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Zorvex|first"})) << "shown once, when due";
+    EXPECT_EQ(notifications.Scheduled().count(1), 1u);
+}
+
+TEST_F(UserTimersTest, WithAManagerTheTimersShowThemAndPollingDoesNot) {
+    int shown = 0;
+    DesktopNotifications notifications(Timers(), true, [&](const std::string&, const std::string&) {
+        ++shown;
+        return true;
+    });
+    notifications.Schedule(Evening(0));
+    notifications.Poll(DateTime(2024, 3, 6, 0, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(shown, 0);
 }
 
 TEST_F(UserTimersTest, TheUnitsPassSystemdsOwnCheck) {
