@@ -33,9 +33,9 @@ const char* FetchName(TimeManager::FetchState state) {
 
 nlohmann::json StoredValues(const std::string& prefix) {
     nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : Prefs::All()) {
-        if (key.starts_with(prefix)) {
-            std::visit([&](const auto& v) { values[key] = v; }, value);
+    for (const auto& entry : Prefs::All()) {
+        if (entry.first.starts_with(prefix)) {
+            std::visit([&](const auto& v) { values[entry.first] = v; }, entry.second);
         }
     }
     return values;
