@@ -1,4 +1,4 @@
-// Zorvex: the desktop game, or with --headless the same game without a window.
+// Zorvex: the desktop game, with --headless the same game without a window, with --remind one reminder.
 #include "app/HeadlessMain.h"
 #include "app/RemindMain.h"
 #include "app/RunOptions.h"
