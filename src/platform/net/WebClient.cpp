@@ -93,10 +93,6 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
     return refuse("only https addresses are fetched");
 }
 
-std::optional<std::string> WebResponse::Header(std::string_view name) const {
-    return HttpHeaders::Find(headers, name);
-}
-
 WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes, bool headOnly) {
     WebResponse response;
     if (!Allowed(url, &response.error)) {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/HttpHeaders.h"
+
 namespace zx {
 
 struct WebResponse {
@@ -21,7 +23,9 @@ struct WebResponse {
     std::vector<std::pair<std::string, std::string>> headers;
 
     // The first field of that name, compared without regard to case.
-    std::optional<std::string> Header(std::string_view name) const;
+    std::optional<std::string> Header(std::string_view name) const {
+        return HttpHeaders::Find(headers, name);
+    }
 };
 
 class WebClient {

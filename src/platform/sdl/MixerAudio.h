@@ -64,6 +64,9 @@ class MixerAudio : public AudioBackend {
     };
 
     void Work();
+    // Synthesises one clip's samples; on the worker, or on the main thread where there are no threads.
+    void Make(Slot& slot);
+    void MakeNextClip();
     Slot* Find(const std::string& clip) const;
     Mix_Chunk* ChunkOf(Slot& slot);
     bool Start(int id, Voice& voice);
@@ -79,6 +82,7 @@ class MixerAudio : public AudioBackend {
     std::vector<std::unique_ptr<Slot>> slots_;
     std::atomic<bool> stop_{false};
     std::thread worker_;
+    int pumps_ = 0;
 
     std::map<int, Voice> voices_;
     std::vector<int> channelVoice_;  // the voice each mixer channel was last given
