@@ -4,6 +4,7 @@
 #include "app/DailyScene.h"
 #include "app/HomeScene.h"
 #include "app/LoadingScene.h"
+#include "app/PrototypeScene.h"
 
 namespace zx {
 
@@ -12,6 +13,7 @@ void RegisterScenes(SceneManager& scenes, const RunOptions& options) {
     SetUpDaily(options);
     scenes.Register(std::string(kLoadingScene), [] { BuildLoadingScene(std::string(kHomeScene)); });
     scenes.Register(std::string(kHomeScene), [options] { BuildHomeScene(options); });
+    scenes.Register(std::string(kPrototypeScene), [] { BuildPrototypeScene(); });
 }
 
 }  // namespace zx

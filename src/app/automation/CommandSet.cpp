@@ -7,6 +7,7 @@
 #include "app/automation/AdsCommands.h"
 #include "app/automation/BoardCommands.h"
 #include "app/automation/DailyCommands.h"
+#include "app/automation/PrototypeCommands.h"
 #include "app/automation/RouteCommands.h"
 #include "app/automation/WindowCommands.h"
 #include "engine/scene/Application.h"
@@ -52,6 +53,7 @@ CommandSet BuildCommandSet() {
     AddRouteCommands(commands);
     AddBoardCommands(commands);
     AddDailyCommands(commands);
+    AddPrototypeCommands(commands);
     AddWindowCommands(commands);
     return commands;
 }
