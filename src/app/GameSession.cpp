@@ -15,6 +15,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/net/RemoteConfig.h"
+#include "platform/net/RemoteSettings.h"
 #include "testing/FakeWallClock.h"
 
 namespace zx {
@@ -46,8 +48,8 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start() {
-    if (!options_.log.empty()) {
-        Log::SetFile(options_.log);
+    if (!options_.log.empty() && !Log::SetFile(options_.log)) {
+        return false;
     }
     if (!StartClock()) {
         return false;
@@ -60,12 +62,13 @@ bool GameSession::Start() {
     Random::Seed(options_.seedGiven ? options_.seed : 0x5eed);
 
     engine_ = std::make_unique<Engine>();
-    if (!Prefs::Open(dataDir + "/prefs.sqlite")) {
+    // A store that cannot be written has said so itself and is retried.
+    if (!Prefs::Open(dataDir + "/prefs.sqlite") && !Prefs::SavingFails()) {
         Log::Error("the preference store could not be opened; progress is kept for this run only");
     }
     SeedPrefs();
-    if (!options_.events.empty()) {
-        Analytics::AppendToFile(options_.events);
+    if (!options_.events.empty() && !Analytics::AppendToFile(options_.events)) {
+        return false;
     }
     if (!options_.headless) {
         Analytics::AppendToFile(dataDir + "/events.jsonl");
@@ -125,9 +128,9 @@ void GameSession::Frame(double dt) {
     engine_->Step(dt);
 }
 
-void GameSession::Finish() {
+bool GameSession::Finish() {
     if (finished_ || !engine_) {
-        return;
+        return outputsWritten_;
     }
     finished_ = true;
     Prefs::Save();
@@ -135,15 +138,25 @@ void GameSession::Finish() {
         std::ofstream out(options_.state);
         // Stored texts may hold any bytes; the dump shows what is not UTF-8 as replacement characters.
         out << StateDump::Collect().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out.flush();
         if (!out) {
             Log::Error("cannot write the state to " + options_.state);
+            outputsWritten_ = false;
         }
     }
+    if (Analytics::WriteFailed() || Log::FileFailed()) {
+        outputsWritten_ = false;
+    }
     engine_.reset();
+    // The network services go now, while the process is whole: their clients abort pending transfers and
+    // join their threads here rather than among the static destructors, after libraries they use are gone.
+    RemoteConfig::Install(nullptr);
+    RemoteSettings::Install(nullptr);
     StateDump::Clear();
     Analytics::ClearRecorders();
     Prefs::Close();
     Clock::ResetToSystem();
+    return outputsWritten_;
 }
 
 }  // namespace zx

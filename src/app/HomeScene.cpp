@@ -5,6 +5,7 @@
 #include "app/DailyScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
+#include "app/ZoneScene.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 
@@ -16,6 +17,7 @@ void BuildHomeScene(const RunOptions&) {
     GameObject* canvas = NewObject("Canvas");
     canvas->AddComponent<Canvas>();
     BuildRouteParts(nullptr);
+    BuildZoneParts();
     BuildBoardParts(canvas);
     BuildScreens();
 }

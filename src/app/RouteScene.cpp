@@ -20,29 +20,12 @@ namespace {
 constexpr int kLevelCount = 60;
 constexpr int kMaxLives = 5;
 constexpr int kSecondsPerLife = 600;
-constexpr int kSoundClips = 38;
+constexpr int kSoundClips = 40;
 constexpr int kMusicClips = 2;
 
 std::map<std::string, Resources::PrefabLoader>& ModeLoaders() {
     static std::map<std::string, Resources::PrefabLoader> loaders;
     return loaders;
-}
-
-PrefabRef LoadMap(const std::string& path, const nlohmann::json& document) {
-    if (document.is_object()) {
-        auto mode = document.find("mode");
-        if (mode != document.end() && *mode != "route") {
-            std::string name = mode->is_string() ? mode->get<std::string>() : mode->dump();
-            auto loader = ModeLoaders().find(name);
-            if (loader == ModeLoaders().end()) {
-                Log::Error("data/" + path + ".json: no loader for mode '" + name +
-                           "'; the level is not loaded");
-                return nullptr;
-            }
-            return loader->second(path, document);
-        }
-    }
-    return RouteLevelFile::Load(path, document);
 }
 
 // A flag file names its picture: {"sprite": "flag_red", "size": [w, h]}.
@@ -154,6 +137,27 @@ nlohmann::json LivesState() {
 }
 
 }  // namespace
+
+PrefabRef LoadMap(const std::string& path, const nlohmann::json& document) {
+    if (document.is_object()) {
+        auto mode = document.find("mode");
+        if (mode != document.end() && *mode != "route") {
+            if (!mode->is_string()) {
+                Log::Error("data/" + path + ".json: \"mode\" must be a text; the level is not loaded");
+                return nullptr;
+            }
+            std::string name = mode->get<std::string>();
+            auto loader = ModeLoaders().find(name);
+            if (loader == ModeLoaders().end()) {
+                Log::Error("data/" + path + ".json: no loader for mode '" + name +
+                           "'; the level is not loaded");
+                return nullptr;
+            }
+            return loader->second(path, document);
+        }
+    }
+    return RouteLevelFile::Load(path, document);
+}
 
 void RegisterMapModeLoader(const std::string& mode, Resources::PrefabLoader loader) {
     ModeLoaders()[mode] = std::move(loader);

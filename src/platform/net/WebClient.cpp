@@ -1,19 +1,14 @@
 #include "platform/net/WebClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/scene/MainLoop.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpHeaders.h"
 
 namespace zx {
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     std::string* body;
@@ -57,6 +52,40 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+// How often a waiting transfer looks at its abort flag: the longest a shutdown waits for it.
+constexpr int kAbortPollMs = 20;
+
+// Runs one transfer on its own multi handle, so that the wait can be cut short by the abort flag.
+CURLcode Perform(const CurlLibrary& lib, CURL* curl, const std::atomic<bool>* abort) {
+    CURLM* multi = lib.multi_init();
+    if (!multi) {
+        return CURLE_OUT_OF_MEMORY;
+    }
+    lib.multi_add_handle(multi, curl);
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running > 0) {
+        if (abort && abort->load()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (lib.multi_perform(multi, &running) != CURLM_OK ||
+            (running > 0 && lib.multi_poll(multi, nullptr, 0, kAbortPollMs, nullptr) != CURLM_OK)) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+    }
+    int queued = 0;
+    while (CURLMsg* message = lib.multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE) {
+            result = message->data.result;
+        }
+    }
+    lib.multi_remove_handle(multi, curl);
+    lib.multi_cleanup(multi);
+    return result;
+}
+
 bool IsLocalHost(const std::string& host) {
     return host == "localhost" || host == "127.0.0.1" || host == "[::1]";
 }
@@ -70,20 +99,24 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
         }
         return false;
     };
-    CURLU* parsed = curl_url();
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) {
+        return refuse("no web library");
+    }
+    CURLU* parsed = curl->url();
     if (!parsed) {
         return refuse("out of memory");
     }
     char* scheme = nullptr;
     char* host = nullptr;
-    bool ok = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-              curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-              curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    bool ok = curl->url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+              curl->url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+              curl->url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK;
     std::string schemeText = ok ? scheme : "";
     std::string hostText = ok ? host : "";
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    curl->free(scheme);
+    curl->free(host);
+    curl->url_cleanup(parsed);
     if (!ok) {
         return refuse("not an address");
     }
@@ -93,43 +126,53 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
     return refuse("only https addresses are fetched");
 }
 
-WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes, bool headOnly) {
+double WebClient::ClampTimeout(double seconds) {
+    if (!(seconds > 0)) {
+        return kDefaultTimeout;
+    }
+    return std::clamp(seconds, kMinTimeout, kMaxTimeout);
+}
+
+WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                             const std::atomic<bool>* abort, bool headOnly) {
     WebResponse response;
     if (!Allowed(url, &response.error)) {
         return response;
     }
-    GlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::Get();
+    CURL* curl = lib ? lib->easy_init() : nullptr;
     if (!curl) {
         response.error = "no transfer handle";
         return response;
     }
     Sink sink{&response.body, maxBytes};
-    long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds * 1000) : 10000;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    long timeoutMs = std::lround(ClampTimeout(timeoutSeconds) * 1000);
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     HeaderSink headerSink{&response.headers};
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headerSink);
+    lib->easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteHeader);
+    lib->easy_setopt(curl, CURLOPT_HEADERDATA, &headerSink);
     if (headOnly) {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        lib->easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    curl_easy_cleanup(curl);
+    CURLcode code = Perform(*lib, curl, abort);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib->easy_cleanup(curl);
     if (sink.overflow) {
         response.error = "response larger than " + std::to_string(maxBytes) + " bytes";
         response.body.clear();
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        response.error = "aborted at shutdown";
     } else if (code != CURLE_OK) {
-        response.error = curl_easy_strerror(code);
+        response.error = lib->easy_strerror(code);
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP status " + std::to_string(response.status);
     } else {
@@ -139,6 +182,9 @@ WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size
 }
 
 WebClient::~WebClient() {
+    for (auto& worker : workers_) {
+        worker.abort->store(true);
+    }
     for (auto& worker : workers_) {
         worker.thread.join();
     }
@@ -169,18 +215,24 @@ void WebClient::Start(const std::string& url, double timeoutSeconds, bool headOn
     MainLoop::EnsurePump();
     JoinFinished();
     auto finished = std::make_shared<bool>(false);
+    auto abort = std::make_shared<std::atomic<bool>>(false);
     size_t limit = maxBytes;
     // The finished flag is written by the main loop only, after the worker has posted its result.
-    std::thread thread([url, timeoutSeconds, limit, headOnly, finished, done = std::move(done)]() mutable {
-        WebResponse response = Fetch(url, timeoutSeconds, limit, headOnly);
-        MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
-            *finished = true;
-            if (done) {
-                done(response);
+    std::thread thread(
+        [url, timeoutSeconds, limit, headOnly, finished, abort, done = std::move(done)]() mutable {
+            WebResponse response = Fetch(url, timeoutSeconds, limit, abort.get(), headOnly);
+            // An aborted client is being destroyed: nobody waits for the answer.
+            if (abort->load()) {
+                return;
             }
+            MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
+                *finished = true;
+                if (done) {
+                    done(response);
+                }
+            });
         });
-    });
-    workers_.push_back({std::move(thread), finished});
+    workers_.push_back({std::move(thread), finished, abort});
 }
 
 }  // namespace zx

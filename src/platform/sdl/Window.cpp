@@ -41,6 +41,9 @@ Window::~Window() {
 bool Window::Open(int width, int height, const std::string& title, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The software renderer draws straight into the window's own pixels (shared memory on X11), not into
+    // an OpenGL texture that would be drawn again on every present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -53,6 +56,8 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    // OpenGL even where Mesa draws it on the CPU: SDL's software renderer costs less there on still scenes
+    // but cannot hold the frame rate on the busiest route levels, and a smooth game matters more.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -66,6 +71,7 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         rendererName_ = info.name ? info.name : "";
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        keepsPixels_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Layout();
@@ -89,8 +95,28 @@ void Window::BeginDraw() {
     SDL_RenderSetViewport(renderer_, &viewport_);
 }
 
+void Window::UseViewport() {
+    SDL_RenderSetViewport(renderer_, &viewport_);
+}
+
 void Window::Present() {
     SDL_RenderPresent(renderer_);
+}
+
+void Window::Present(const std::vector<SDL_Rect>& changed) {
+    if (!keepsPixels_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws into the window's surface: only the changed parts go to the screen.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> onWindow;
+    for (SDL_Rect rect : changed) {
+        rect.x += viewport_.x;
+        rect.y += viewport_.y;
+        onWindow.push_back(rect);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, onWindow.data(), int(onWindow.size()));
 }
 
 void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions) {
@@ -102,6 +128,10 @@ void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions)
         switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 Layout();
+                exposed_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                exposed_ = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 Application::SetFocus(true);

@@ -102,7 +102,7 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
     return refuse("only https addresses are fetched");
 }
 
-WebResponse WebClient::Fetch(const std::string&, double, size_t, bool) {
+WebResponse WebClient::Fetch(const std::string&, double, size_t, const std::atomic<bool>*, bool) {
     WebResponse response;
     response.error = "a browser page cannot wait for a transfer";
     return response;
