@@ -68,6 +68,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     app.add_option("--screenshot", options.screenshot, "Write the first frame to this PNG");
     app.add_option("--seconds", options.seconds, "Length of a headless run without a script")
         ->check(kFinite & CLI::Range(0.0, 86400.0));
+    app.add_flag("--remind", options.remind, "Show one reminder notification and exit (run by its timer)");
+    app.add_option("--title", options.remindTitle, "Title of the --remind notification");
+    app.add_option("--message", options.remindMessage, "Message of the --remind notification");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

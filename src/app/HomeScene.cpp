@@ -3,6 +3,7 @@
 #include "app/AdsScene.h"
 #include "app/BoardScene.h"
 #include "app/PromoScene.h"
+#include "app/DailyScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
 #include "app/ZoneScene.h"
@@ -14,6 +15,7 @@ namespace zx {
 
 void BuildHomeScene(const RunOptions&) {
     BuildAdsParts();
+    BuildDailyParts();
     GameObject* canvas = NewObject("Canvas");
     canvas->AddComponent<Canvas>();
     BuildRouteParts(nullptr);

@@ -1,6 +1,7 @@
 #include "app/LoadingScene.h"
 
 #include "app/AdsScene.h"
+#include "app/DailyScene.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -26,6 +27,7 @@ class LoadingScreen : public Behaviour {
 
 void BuildLoadingScene(const std::string& nextScene) {
     BuildAdsParts();
+    BuildDailyParts();
     GameObject* canvas = NewObject("LoadingCanvas");
     canvas->AddComponent<Canvas>();
     auto* background = NewObject("Background", canvas)->AddComponent<Image>();

@@ -28,6 +28,9 @@ struct RunOptions {
     int windowHeight = 960;
     std::string screenshot;
     double seconds = 10;  // how long a headless run without a script lasts
+    bool remind = false;  // show one reminder and exit (what the reminder timers run)
+    std::string remindTitle;
+    std::string remindMessage;
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help, 2 on bad arguments) or nullopt to run.

@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/AdsScene.h"
+#include "app/DailyScene.h"
 #include "app/HomeScene.h"
 #include "app/LoadingScene.h"
 #include "app/PromoScene.h"
@@ -11,6 +12,7 @@ namespace zx {
 void RegisterScenes(SceneManager& scenes, const RunOptions& options) {
     SetUpAds(scenes, options);
     SetUpPromo(scenes, options);
+    SetUpDaily(options);
     scenes.Register(std::string(kLoadingScene), [] { BuildLoadingScene(std::string(kHomeScene)); });
     scenes.Register(std::string(kHomeScene), [options] { BuildHomeScene(options); });
     scenes.Register(std::string(kPrototypeScene), [] { BuildPrototypeScene(); });

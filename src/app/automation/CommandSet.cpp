@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/automation/AdsCommands.h"
 #include "app/automation/BoardCommands.h"
+#include "app/automation/DailyCommands.h"
 #include "app/automation/PointerCommands.h"
 #include "app/automation/PromoCommands.h"
 #include "app/automation/PrototypeCommands.h"
@@ -53,6 +54,7 @@ CommandSet BuildCommandSet() {
     AddAdsCommands(commands);
     AddRouteCommands(commands);
     AddBoardCommands(commands);
+    AddDailyCommands(commands);
     AddPointerCommands(commands);
     AddPrototypeCommands(commands);
     AddWindowCommands(commands);

@@ -8,6 +8,7 @@
 
 #include "engine/scene/MainLoop.h"
 #include "platform/net/CurlLibrary.h"
+#include "platform/net/HttpHeaders.h"
 
 namespace zx {
 namespace {
@@ -26,6 +27,31 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     sink->body->append(data, bytes);
+    return bytes;
+}
+
+// Header fields past this many bytes are dropped, so a hostile server cannot grow them without bound.
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
+
+struct HeaderSink {
+    std::vector<std::pair<std::string, std::string>>* headers;
+    size_t bytes = 0;
+};
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<HeaderSink*>(user);
+    size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    // Each response (an interim 100 Continue included) starts with its status line; keep the last one's.
+    if (line.starts_with("HTTP/")) {
+        sink->headers->clear();
+        sink->bytes = 0;
+    } else if (sink->bytes + bytes <= kMaxHeaderBytes) {
+        sink->bytes += bytes;
+        if (auto field = HttpHeaders::ParseLine(line)) {
+            sink->headers->push_back(std::move(*field));
+        }
+    }
     return bytes;
 }
 
@@ -104,7 +130,7 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
 }
 
 WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes,
-                             const std::atomic<bool>* abort) {
+                             const std::atomic<bool>* abort, bool headOnly) {
     WebResponse response;
     if (!Allowed(url, &response.error)) {
         return response;
@@ -127,6 +153,12 @@ WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size
     lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
     lib->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    HeaderSink headerSink{&response.headers};
+    lib->easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteHeader);
+    lib->easy_setopt(curl, CURLOPT_HEADERDATA, &headerSink);
+    if (headOnly) {
+        lib->easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    }
     CURLcode code = Perform(*lib, curl, abort);
     lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     lib->easy_cleanup(curl);
@@ -166,25 +198,36 @@ void WebClient::JoinFinished() {
 
 void WebClient::Get(const std::string& url, double timeoutSeconds,
                     std::function<void(const WebResponse&)> done) {
+    Start(url, timeoutSeconds, false, std::move(done));
+}
+
+void WebClient::Head(const std::string& url, double timeoutSeconds,
+                     std::function<void(const WebResponse&)> done) {
+    Start(url, timeoutSeconds, true, std::move(done));
+}
+
+void WebClient::Start(const std::string& url, double timeoutSeconds, bool headOnly,
+                      std::function<void(const WebResponse&)> done) {
     MainLoop::EnsurePump();
     JoinFinished();
     auto finished = std::make_shared<bool>(false);
     auto abort = std::make_shared<std::atomic<bool>>(false);
     size_t limit = maxBytes;
     // The finished flag is written by the main loop only, after the worker has posted its result.
-    std::thread thread([url, timeoutSeconds, limit, finished, abort, done = std::move(done)]() mutable {
-        WebResponse response = Fetch(url, timeoutSeconds, limit, abort.get());
-        // An aborted client is being destroyed: nobody waits for the answer.
-        if (abort->load()) {
-            return;
-        }
-        MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
-            *finished = true;
-            if (done) {
-                done(response);
+    std::thread thread(
+        [url, timeoutSeconds, limit, headOnly, finished, abort, done = std::move(done)]() mutable {
+            WebResponse response = Fetch(url, timeoutSeconds, limit, abort.get(), headOnly);
+            // An aborted client is being destroyed: nobody waits for the answer.
+            if (abort->load()) {
+                return;
             }
+            MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
+                *finished = true;
+                if (done) {
+                    done(response);
+                }
+            });
         });
-    });
     workers_.push_back({std::move(thread), finished, abort});
 }
 

@@ -1,4 +1,4 @@
-// Plain HTTPS GET requests on worker threads, answered on the main loop; always with a timeout.
+// Plain HTTPS GET and HEAD requests on worker threads, answered on the main loop; always with a timeout.
 #pragma once
 
 #include <algorithm>
@@ -6,9 +6,13 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "platform/net/HttpHeaders.h"
 
 namespace zx {
 
@@ -17,6 +21,13 @@ struct WebResponse {
     long status = 0;  // HTTP status, 0 when none arrived
     std::string body;
     std::string error;  // why it failed
+    // The final response's header fields in arrival order, names as sent.
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    // The first field of that name, compared without regard to case.
+    std::optional<std::string> Header(std::string_view name) const {
+        return HttpHeaders::Find(headers, name);
+    }
 };
 
 class WebClient {
@@ -31,6 +42,8 @@ class WebClient {
     // Main thread. Only https is fetched (certificates verified), except plain http to this machine for
     // local test servers. Redirects are not followed. `done` runs on the main loop.
     void Get(const std::string& url, double timeoutSeconds, std::function<void(const WebResponse&)> done);
+    // The same for a HEAD request: status and header fields only.
+    void Head(const std::string& url, double timeoutSeconds, std::function<void(const WebResponse&)> done);
 
     // Main thread. The body goes to `path` + ".part" on the worker, is flushed to disk and only then renamed
     // to `path`; a failed or oversized transfer leaves no file. `maxBytes` caps this transfer alone.
@@ -41,9 +54,10 @@ class WebClient {
 
     // Whether the address may be fetched at all; the reason when not.
     static bool Allowed(const std::string& url, std::string* reason = nullptr);
-    // The transfer itself, on the calling thread; it stops early, failed, once abort is set.
+    // The transfer itself, on the calling thread (a HEAD request with headOnly); it stops early, failed, once
+    // abort is set.
     static WebResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes,
-                             const std::atomic<bool>* abort = nullptr);
+                             const std::atomic<bool>* abort = nullptr, bool headOnly = false);
 
     // The timeout a transfer gets: kDefaultTimeout for one that is not a positive number, else the value
     // brought into [kMinTimeout, kMaxTimeout] (libcurl reads 0 ms as no timeout at all).
@@ -65,6 +79,8 @@ class WebClient {
     void JoinFinished();
     void Run(std::function<WebResponse(const std::atomic<bool>*)> transfer,
              std::function<void(const WebResponse&)> done);
+    void Start(const std::string& url, double timeoutSeconds, bool headOnly,
+               std::function<void(const WebResponse&)> done);
 
     std::vector<Worker> workers_;
 };

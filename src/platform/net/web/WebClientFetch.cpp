@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "engine/scene/MainLoop.h"
+#include "platform/net/HttpHeaders.h"
 #include "platform/net/WebClient.h"
 
 namespace zx {
@@ -30,10 +32,32 @@ std::string HostOf(const std::string& url, size_t schemeEnd) {
     return authority.substr(0, authority.find(':'));
 }
 
+// The header fields the browser lets the page see, "Name: value" lines joined by CRLF.
+std::vector<HttpHeaders::Field> HeadersOf(emscripten_fetch_t* fetch) {
+    std::vector<HttpHeaders::Field> fields;
+    const size_t length = emscripten_fetch_get_response_headers_length(fetch);
+    std::string raw(length + 1, '\0');
+    emscripten_fetch_get_response_headers(fetch, raw.data(), raw.size());
+    raw.resize(length);
+    std::string_view rest(raw);
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
+        rest.remove_prefix(line.size());
+        if (auto field = HttpHeaders::ParseLine(line)) {
+            fields.push_back(std::move(*field));
+        }
+    }
+    return fields;
+}
+
 void Answer(emscripten_fetch_t* fetch, bool transferred) {
     auto* pending = static_cast<Pending*>(fetch->userData);
     WebResponse response;
     response.status = fetch->status;
+    if (transferred) {
+        response.headers = HeadersOf(fetch);
+    }
     if (!transferred) {
         response.error = fetch->statusText[0] ? fetch->statusText : "the request failed";
     } else if (fetch->numBytes > pending->maxBytes) {
@@ -79,7 +103,7 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
     return refuse("only https addresses are fetched");
 }
 
-WebResponse WebClient::Fetch(const std::string&, double, size_t, const std::atomic<bool>*) {
+WebResponse WebClient::Fetch(const std::string&, double, size_t, const std::atomic<bool>*, bool) {
     WebResponse response;
     response.error = "a browser page cannot wait for a transfer";
     return response;
@@ -123,6 +147,16 @@ void WebClient::JoinFinished() {}
 
 void WebClient::Get(const std::string& url, double timeoutSeconds,
                     std::function<void(const WebResponse&)> done) {
+    Start(url, timeoutSeconds, false, std::move(done));
+}
+
+void WebClient::Head(const std::string& url, double timeoutSeconds,
+                     std::function<void(const WebResponse&)> done) {
+    Start(url, timeoutSeconds, true, std::move(done));
+}
+
+void WebClient::Start(const std::string& url, double timeoutSeconds, bool headOnly,
+                      std::function<void(const WebResponse&)> done) {
     MainLoop::EnsurePump();
     WebResponse refused;
     if (!Allowed(url, &refused.error)) {
@@ -135,7 +169,7 @@ void WebClient::Get(const std::string& url, double timeoutSeconds,
     }
     emscripten_fetch_attr_t attributes;
     emscripten_fetch_attr_init(&attributes);
-    std::strcpy(attributes.requestMethod, "GET");
+    std::strcpy(attributes.requestMethod, headOnly ? "HEAD" : "GET");
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attributes.timeoutMSecs = unsigned(ClampTimeout(timeoutSeconds) * 1000);
     attributes.userData = new Pending{std::move(done), maxBytes};

@@ -1,0 +1,84 @@
+// A due reminder reaches a real notification service: a private session bus (dbus-run-session) with dunst
+// under Xvfb runs the command that the reminder's timer would run, and dunst's history shows what arrived.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "core/DateTime.h"
+#include "platform/notify/UserTimers.h"
+#include "tests/common/RunZorvex.h"
+
+namespace zx {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+bool Installed(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The command line of the service's ExecStart.
+std::string ExecStart(const std::string& service) {
+    const std::string key = "\nExecStart=";
+    const size_t at = service.find(key);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const size_t end = service.find('\n', at + key.size());
+    return service.substr(at + key.size(), end - at - key.size());
+}
+
+TEST(DesktopDelivery, ADueReminderIsShownByTheSessionsNotificationService) {
+    for (const char* program : {"xvfb-run", "dbus-run-session", "dunst", "dunstctl"}) {
+        if (!Installed(program)) {
+            GTEST_SKIP() << program << " is not installed (scripts/install-deps adds it)";
+        }
+    }
+    TempDir dir;
+    UserTimers timers(dir.Path(), test::ZorvexBinary(), "", nullptr);
+    const std::string message = "\u23F0 Today's battle is \"ready\" \u23F0";
+    ASSERT_TRUE(timers.Write({4, "Zorvex", message, DateTime(2024, 3, 5, 19, 0, 0, 0, DateTimeKind::Utc)}));
+    const std::string command = ExecStart(ReadFile(dir.File("zorvex-reminder-4.service")));
+    ASSERT_FALSE(command.empty());
+    test::WriteFile(dir.File("due.sh"), command + "\n");
+    // dunst owns the bus name once dunstctl answers; the reminder's own command then posts and exits.
+    test::WriteFile(dir.File("session.sh"),
+                    "dunst >/dev/null 2>&1 &\n"
+                    "for i in $(seq 50); do dunstctl is-paused >/dev/null 2>&1 && break; sleep 0.1; done\n"
+                    "sh '" +
+                        dir.File("due.sh") + "'; echo $? >'" + dir.File("code.txt") +
+                        "'\n"
+                        "sleep 0.2; dunstctl close-all; sleep 0.2\n"
+                        "dunstctl history >'" +
+                        dir.File("history.json") +
+                        "'\n"
+                        "kill %1\n");
+    const std::string run = "timeout 30 xvfb-run -a -s '-screen 0 640x480x24' dbus-run-session -- sh '" +
+                            dir.File("session.sh") + "' >'" + dir.File("out.txt") + "' 2>&1";
+    std::system(run.c_str());
+
+    EXPECT_EQ(ReadFile(dir.File("code.txt")), "0\n") << ReadFile(dir.File("out.txt"));
+    const auto history = nlohmann::json::parse(ReadFile(dir.File("history.json")), nullptr, false);
+    ASSERT_TRUE(history.is_object()) << ReadFile(dir.File("out.txt"));
+    const auto& shown = history["data"][0];
+    ASSERT_EQ(shown.size(), 1u) << history.dump();
+    EXPECT_EQ(shown[0]["summary"]["data"], "Zorvex");
+    EXPECT_EQ(shown[0]["body"]["data"], message);
+    EXPECT_EQ(shown[0]["appname"]["data"], "Zorvex");
+}
+
+TEST(DesktopDelivery, WithoutASessionBusRemindFailsAndSaysWhy) {
+    TempDir dir;
+    const std::string run = "env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR='" + dir.Path() + "' '" +
+                            test::ZorvexBinary() + "' --remind --message hi >'" + dir.File("out.txt") +
+                            "' 2>&1";
+    const int status = std::system(run.c_str());
+    EXPECT_NE(status, 0);
+    EXPECT_NE(ReadFile(dir.File("out.txt")).find("the reminder was not shown"), std::string::npos)
+        << ReadFile(dir.File("out.txt"));
+}
+
+}  // namespace
+}  // namespace zx
