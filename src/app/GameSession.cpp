@@ -60,6 +60,8 @@ bool GameSession::Start() {
     Random::Seed(options_.seedGiven ? options_.seed : 0x5eed);
 
     engine_ = std::make_unique<Engine>();
+    // A crash loses at most the frame it happens in: whatever a frame changed is committed as it ends.
+    engine_->EndOfFrame().Subscribe([] { Prefs::CommitIfDirty(); });
     if (!Prefs::Open(dataDir + "/prefs.sqlite")) {
         Log::Error("the preference store could not be opened; progress is kept for this run only");
     }

@@ -59,6 +59,7 @@ class Engine {
     };
 
     void SetRenderer(std::function<void()> render) { render_ = std::move(render); }
+    // Raised last in every frame, after the destroys and any scene load.
     Event<>& EndOfFrame() { return endOfFrame_; }
 
     Camera& MainCamera() { return *camera_; }
