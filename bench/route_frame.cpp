@@ -65,8 +65,7 @@ void BM_RouteFrame(benchmark::State& state) {
     auto engine = std::make_unique<Engine>();
     BuildRouteParts(nullptr);
     engine->Step(kFrame);
-    GameManager::Ins->curLevel = LargestRouteLevel();
-    GameManager::Ins->LoadLevel();
+    GameManager::Ins->LoadLevel(LargestRouteLevel());
     engine->Step(kFrame);
 
     LevelController* level = LevelController::Ins;

@@ -23,26 +23,31 @@ constexpr int kSecondsPerLife = 600;
 constexpr int kSoundClips = 38;
 constexpr int kMusicClips = 2;
 
+constexpr const char* kRouteMode = "route";
+
 std::map<std::string, Resources::PrefabLoader>& ModeLoaders() {
     static std::map<std::string, Resources::PrefabLoader> loaders;
     return loaders;
 }
 
-PrefabRef LoadMap(const std::string& path, const nlohmann::json& document) {
-    if (document.is_object()) {
-        auto mode = document.find("mode");
-        if (mode != document.end() && *mode != "route") {
-            std::string name = mode->is_string() ? mode->get<std::string>() : mode->dump();
-            auto loader = ModeLoaders().find(name);
-            if (loader == ModeLoaders().end()) {
-                Log::Error("data/" + path + ".json: no loader for mode '" + name +
-                           "'; the level is not loaded");
-                return nullptr;
-            }
-            return loader->second(path, document);
-        }
+// The mode a template names; one that names none, or is no object at all, is a route map, whose loader
+// reports what is wrong with it.
+std::string ModeOf(const nlohmann::json& document) {
+    auto mode = document.is_object() ? document.find("mode") : document.end();
+    if (mode == document.end()) {
+        return kRouteMode;
     }
-    return RouteLevelFile::Load(path, document);
+    return mode->is_string() ? mode->get<std::string>() : mode->dump();
+}
+
+PrefabRef LoadMap(const std::string& path, const nlohmann::json& document) {
+    std::string mode = ModeOf(document);
+    auto loader = ModeLoaders().find(mode);
+    if (loader == ModeLoaders().end()) {
+        Log::Error("data/" + path + ".json: no loader for mode '" + mode + "'; the level is not loaded");
+        return nullptr;
+    }
+    return loader->second(path, document);
 }
 
 // A flag file names its picture: {"sprite": "flag_red", "size": [w, h]}.
@@ -160,6 +165,7 @@ void RegisterMapModeLoader(const std::string& mode, Resources::PrefabLoader load
 }
 
 void RegisterRouteLoaders() {
+    RegisterMapModeLoader(kRouteMode, RouteLevelFile::Load);
     Resources::RegisterPrefabLoader("Map/", LoadMap);
     Resources::RegisterPrefabLoader("flag/", LoadFlag);
 }

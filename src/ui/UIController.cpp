@@ -1,7 +1,6 @@
 #include "ui/UIController.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -102,9 +101,10 @@ void AfterRewardedVideo(std::function<void()> onReward) {
     });
 }
 
+// The level to play as the counters stand, after any advance.
 void LoadCurrentLevel() {
     if (GameManager::Ins) {
-        GameManager::Ins->LoadLevel();
+        GameManager::Ins->LoadLevel(GameManager::Ins->curLevel);
     }
 }
 
@@ -112,12 +112,6 @@ void LoadCurrentLevel() {
 int SaturatedSum(int64_t a, int64_t b) {
     return static_cast<int>(
         std::clamp<int64_t>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int ParseInt(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 }  // namespace
@@ -141,12 +135,12 @@ void UIController::FollowLevels() {
     }
     wonId_ = followed_->OnLevelWon.Subscribe([this](int) { ShowWin(); });
     lostId_ = followed_->OnLevelLost.Subscribe([this](int) { ShowLose(); });
-    loadedId_ = followed_->OnLevelLoaded.Subscribe([this](int, bool board) {
+    loadedId_ = followed_->OnLevelLoaded.Subscribe([this](int level, bool board) {
         if (GameObject* hint = btnHint.Get()) {
             hint->SetActive(!board);
         }
-        ShowLevel();
-        ShowProgressGp();
+        ShowLevel(level);
+        ShowProgressGp(level);
     });
 }
 
@@ -198,23 +192,24 @@ void UIController::ShowMainMenu() {
 }
 
 void UIController::BtnStart() {
+    StartLevel(GameManager::Ins ? GameManager::Ins->curLevel : 1);
+}
+
+void UIController::StartLevel(int level) {
     PlayClick();
     Show(panelMain, false);
     Show(panelGamePlay, true);
-    LoadCurrentLevel();
-}
-
-void UIController::ShowLevel() {
     if (GameManager::Ins) {
-        SetText(txtGamePlay, "Level " + std::to_string(GameManager::Ins->curLevel));
+        GameManager::Ins->LoadLevel(level);
     }
 }
 
-void UIController::ShowProgressGp() {
-    if (!GameManager::Ins) {
-        return;
-    }
-    int c = GameManager::Ins->curLevel;
+void UIController::ShowLevel(int level) {
+    SetText(txtGamePlay, "Level " + std::to_string(level));
+}
+
+void UIController::ShowProgressGp(int level) {
+    int c = level;
     int step = 5;
     if (c % 10 != 0) {
         int r = c % 10;
@@ -261,7 +256,7 @@ void UIController::BtnSkipClick() {
     AfterRewardedVideo([] {
         if (GameManager::Ins) {
             GameManager::Ins->ApplyLevelAdvance();
-            GameManager::Ins->LoadLevel();
+            GameManager::Ins->LoadLevel(GameManager::Ins->curLevel);
         }
     });
 }
@@ -380,7 +375,7 @@ void UIController::ReplayWon() {
         gm->curLevel = gm->lvBefore;
     }
     gm->SaveData();
-    gm->LoadLevel();
+    gm->LoadLevel(gm->curLevel);
 }
 
 void UIController::BtnMainWin() {
@@ -428,7 +423,7 @@ void UIController::BtnSkipLose() {
         Show(self->panelLose, false);
         if (GameManager::Ins) {
             GameManager::Ins->ApplyLevelAdvance();
-            GameManager::Ins->LoadLevel();
+            GameManager::Ins->LoadLevel(GameManager::Ins->curLevel);
         }
     });
 }
@@ -546,19 +541,17 @@ void UIController::BtnMusicClick() {
 void UIController::SetCoin(int num) {
     int balance = SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), num);
     Prefs::SetInt(GameManager::CoinPref, balance);
-    // Coins still in flight add their value when they land, so the labels stay short of them.
-    std::string shown = std::to_string(SaturatedSum(balance, -int64_t{coinsInFlight_}));
-    SetText(txtCoinMain, shown);
-    SetText(txtCoinWin, shown);
-    SetText(txtCoinLose, shown);
+    SetTxtCoin();
 }
 
 void UIController::SetCoinPref(int num) {
     Prefs::SetInt(GameManager::CoinPref, SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), num));
 }
 
-void UIController::SetTxtCoin(int num) {
-    std::string shown = std::to_string(SaturatedSum(txtCoinMain ? ParseInt(txtCoinMain->text) : 0, num));
+void UIController::SetTxtCoin() {
+    // Coins still in flight add their value when they land, so the labels stay short of them.
+    std::string shown =
+        std::to_string(SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), -int64_t{coinsInFlight_}));
     SetText(txtCoinMain, shown);
     SetText(txtCoinWin, shown);
     SetText(txtCoinLose, shown);
@@ -624,7 +617,7 @@ Co UIController::FollowArcCoin(Ref<GameObject> mover, Vector2 start, Vector2 end
         Destroy(mover.Get());
     }
     coinsInFlight_ -= coinvalue;
-    SetTxtCoin(coinvalue);
+    SetTxtCoin();
     if (callback) {
         callback();
     }

@@ -55,8 +55,7 @@ TEST_F(ScreensTest, HintIsHiddenOnBoardLevels) {
     Build({{"Level", 21}, {"LevelMax", 21}});
     ui->BtnStart();
     EXPECT_FALSE(Shown(ui->btnHint));
-    gm->curLevel = 20;
-    gm->LoadLevel();
+    gm->LoadLevel(20);
     EXPECT_TRUE(Shown(ui->btnHint));
 }
 

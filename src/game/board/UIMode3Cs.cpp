@@ -1,6 +1,5 @@
 #include "game/board/UIMode3Cs.h"
 
-#include "core/Log.h"
 #include "core/Random.h"
 #include "engine/anim/ParticleBurst.h"
 #include "engine/anim/Skeleton.h"
@@ -57,15 +56,9 @@ void UIMode3Cs::OnDestroy() {
     }
 }
 
-void UIMode3Cs::OnEnable() {
-    if (!GameManager::Ins) {
-        Log::Error("board view shown without a GameManager: no board loaded");
-        return;
-    }
-    LoadInfoMap(GameManager::Ins->curLevel);
-}
-
 void UIMode3Cs::LoadInfoMap(int id) {
+    level_ = id;
+    StopAllCoroutines();
     if (effFight) {
         effFight->gameObject->SetActive(false);
     }
@@ -206,7 +199,7 @@ Co UIMode3Cs::FightWin() {
     PlaySound(kBossDieSound);
     co_await WaitUntilTime(start, kFightSeconds);
     if (GameManager::Ins) {
-        GameManager::Ins->OnLevelWon.Raise(GameManager::Ins->curLevel);
+        GameManager::Ins->OnLevelWon.Raise(level_);
     }
 }
 
@@ -217,7 +210,7 @@ Co UIMode3Cs::FightLose() {
     PlayAnimation(boss, 0, "idle", true);
     co_await WaitUntilTime(start, kFightSeconds);
     if (GameManager::Ins) {
-        GameManager::Ins->OnLevelLost.Raise(GameManager::Ins->curLevel);
+        GameManager::Ins->OnLevelLost.Raise(level_);
     }
 }
 
