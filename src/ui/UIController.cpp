@@ -275,12 +275,7 @@ void UIController::ShowWin() {
     }
     DOKill(bgWin.Get());
     bgWin->color = kClear;
-    Ref<UIController> self(this);
-    DOColor(*bgWin, Color::White(), kFadeSeconds).OnComplete([self] {
-        if (self) {
-            self->OnWinFaded();
-        }
-    });
+    DOColor(*bgWin, Color::White(), kFadeSeconds).OnComplete(BindWeak(this, &UIController::OnWinFaded));
 }
 
 // The reward is decided only now, by the counters as they stand after the fade.
@@ -313,12 +308,7 @@ void UIController::BtnX2Win() {
     if (!x2Offered_) {
         return;
     }
-    Ref<UIController> self(this);
-    AfterRewardedVideo([self] {
-        if (self) {
-            self->PayX2();
-        }
-    });
+    AfterRewardedVideo(BindWeak(this, &UIController::PayX2));
 }
 
 void UIController::PayX2() {
@@ -354,12 +344,7 @@ void UIController::BtnNextWin() {
 void UIController::BtnReplayWin() {
     LogLevelEvent("BtnReplayWin_");
     PlayClick();
-    Ref<UIController> self(this);
-    AfterInterstitial([self] {
-        if (self) {
-            self->ReplayWon();
-        }
-    });
+    AfterInterstitial(BindWeak(this, &UIController::ReplayWon));
 }
 
 // The win already unlocked the next level; only the level to play goes back to the one won.

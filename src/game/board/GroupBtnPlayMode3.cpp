@@ -79,15 +79,8 @@ void GroupBtnPlayMode3::Start() {
     }
     if (IsTutorialLevel()) {
         PlayTut();
-        Ref<GroupBtnPlayMode3> self(this);
-        InvokeRepeating(
-            kTutorialInvoke,
-            [self] {
-                if (self) {
-                    self->PlayTut();
-                }
-            },
-            kTutorialRepeat, kTutorialRepeat);
+        InvokeRepeating(kTutorialInvoke, BindWeak(this, &GroupBtnPlayMode3::PlayTut), kTutorialRepeat,
+                        kTutorialRepeat);
     }
 }
 

@@ -176,11 +176,7 @@ void UIMode3Cs::CloseIn() {
         PlayAnimation(user, 0, "walk", true);
         DOLocalMoveX(u->transform(), u->transform().localPosition.x + kStepToFight, kStepSeconds)
             .SetEase(Ease::Linear)
-            .OnComplete([self] {
-                if (self) {
-                    self->ComboUserAtk();
-                }
-            });
+            .OnComplete(BindWeak(this, &UIMode3Cs::ComboUserAtk));
     }
 }
 
@@ -228,12 +224,7 @@ void UIMode3Cs::PlayCombo(int step) {
     if (step >= kComboLength) {
         return;
     }
-    Ref<UIMode3Cs> self(this);
-    PlayAnimation(user, 0, kCombo[step], false, [self, step] {
-        if (self) {
-            self->PlayCombo(step + 1);
-        }
-    });
+    PlayAnimation(user, 0, kCombo[step], false, BindWeak(this, &UIMode3Cs::PlayCombo, step + 1));
 }
 
 }  // namespace zx

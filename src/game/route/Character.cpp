@@ -174,12 +174,8 @@ void Character::PlaySlotChain(std::vector<int> slots, std::function<void()> then
     }
     int first = slots.front();
     slots.erase(slots.begin());
-    Ref<Character> self(this);
-    PlayAnimMenemy(first, false, [self, rest = std::move(slots), then = std::move(then)]() mutable {
-        if (Character* unit = self.Get()) {
-            unit->PlaySlotChain(std::move(rest), std::move(then));
-        }
-    });
+    PlayAnimMenemy(first, false,
+                   BindWeak(this, &Character::PlaySlotChain, std::move(slots), std::move(then)));
 }
 
 std::shared_ptr<TrackEntry> Character::PlayAnimation(int trackIndex, const std::string& clipName, bool IsLoop,
