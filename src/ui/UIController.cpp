@@ -12,7 +12,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
+#include "game/common/ArcPath.h"
 #include "game/common/CanvasScale.h"
+#include "game/common/Saturating.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/route/LevelController.h"
@@ -108,12 +110,6 @@ void LoadCurrentLevel() {
     }
 }
 
-// Coin sums stop at the limits of the stored 32-bit balance instead of wrapping round.
-int SaturatedSum(int64_t a, int64_t b) {
-    return static_cast<int>(
-        std::clamp<int64_t>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 UIController* UIController::Ins = nullptr;
@@ -185,7 +181,7 @@ void UIController::ShowMainMenu() {
     PlayBanner(logo);
     // Coins still in flight count up to the stored balance when they land.
     SetText(txtCoinMain,
-            std::to_string(SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), -int64_t{coinsInFlight_})));
+            std::to_string(SaturatingAdd(Prefs::GetInt(GameManager::CoinPref, 0), -int64_t{coinsInFlight_})));
     int limit = GameManager::Ins ? GameManager::Ins->limitLevel : 0;
     SetText(txtLevelMain,
             "LEVEL " + std::to_string(Prefs::GetInt(GameManager::LvPref, 1)) + "/" + std::to_string(limit));
@@ -524,19 +520,19 @@ void UIController::BtnMusicClick() {
 }
 
 void UIController::SetCoin(int num) {
-    int balance = SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), num);
+    int balance = SaturatingAdd(Prefs::GetInt(GameManager::CoinPref, 0), num);
     Prefs::SetInt(GameManager::CoinPref, balance);
     SetTxtCoin();
 }
 
 void UIController::SetCoinPref(int num) {
-    Prefs::SetInt(GameManager::CoinPref, SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), num));
+    Prefs::SetInt(GameManager::CoinPref, SaturatingAdd(Prefs::GetInt(GameManager::CoinPref, 0), num));
 }
 
 void UIController::SetTxtCoin() {
     // Coins still in flight add their value when they land, so the labels stay short of them.
     std::string shown =
-        std::to_string(SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), -int64_t{coinsInFlight_}));
+        std::to_string(SaturatingAdd(Prefs::GetInt(GameManager::CoinPref, 0), -int64_t{coinsInFlight_}));
     SetText(txtCoinMain, shown);
     SetText(txtCoinWin, shown);
     SetText(txtCoinLose, shown);
@@ -572,26 +568,12 @@ Co UIController::RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int
 Co UIController::FollowArcCoin(Ref<GameObject> mover, Vector2 start, Vector2 end, float radius,
                                float duration, int coinvalue, std::function<void()> callback) {
     coinsInFlight_ += coinvalue;
-    Vector2 d = end - start;
-    float length = d.Magnitude();
-    if (length > 0 && duration > 0) {
-        float r = std::abs(radius);
-        if (length > 2 * r) {
-            r = length / 2;
-            radius = length / 2;
-        }
-        Vector2 normal = Vector2{d.y, -d.x} * (1 / length);
-        float h = std::sqrt(std::max(0.0f, radius * radius - length * length / 4));
-        Vector2 centre = start + d * 0.5f + normal * ((radius >= 0 ? 1.0f : -1.0f) * h);
-        float a0 = std::atan2(start.y - centre.y, start.x - centre.x);
-        float a1 = std::atan2(end.y - centre.y, end.x - centre.x);
-        float sweep = std::fmod(a1 - a0 + 15.707964f, 6.2831855f) - 3.1415927f;
+    if ((end - start).Magnitude() > 0 && duration > 0) {
+        ArcPath arc = ArcPath::Make(start, end, radius);
         float progress = 0;
         while (progress < 1) {
             if (mover) {
-                float angle = a0 + progress * sweep;
-                Vector2 at = centre + Vector2{std::cos(angle), std::sin(angle)} * r;
-                mover->transform.SetPosition(transform().TransformPoint(at));
+                mover->transform.SetPosition(transform().TransformPoint(arc.PointAt(progress)));
             }
             progress += static_cast<float>(Time::deltaTime) / duration;
             co_await NextFrame();
