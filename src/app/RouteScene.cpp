@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/RouteLevelFile.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kLevelCount = 60;
 constexpr int kMaxLives = 5;
 constexpr int kSecondsPerLife = 600;
-constexpr int kSoundClips = 38;
-constexpr int kMusicClips = 2;
 
 constexpr const char* kRouteMode = "route";
 
@@ -79,10 +78,10 @@ SoundController* BuildSound(GameObject* root) {
     GameObject* object = NewObject("SoundController", root);
     auto* sound = object->AddComponent<SoundController>();
     sound->backgound = object->AddComponent<AudioSource>();
-    for (int id = 0; id < kSoundClips; ++id) {
+    for (int id = 0; id < SoundId::kCount; ++id) {
         sound->lstSfx.push_back("sfx_" + std::to_string(id));
     }
-    for (int id = 0; id < kMusicClips; ++id) {
+    for (int id = 0; id < MusicId::kCount; ++id) {
         sound->lstBgm.push_back("music_" + std::to_string(id));
     }
     return sound;

@@ -17,16 +17,13 @@
 #include "game/common/Saturating.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 #include "game/route/LevelController.h"
 #include "services/ads/API.h"
 
 namespace zx {
 namespace {
 
-constexpr int kClickSound = 5;
-constexpr int kWinSound = 3;
-constexpr int kLoseSound = 4;
-constexpr int kMenuMusic = 0;
 constexpr double kFadeSeconds = 0.5;
 constexpr double kSlideSeconds = 0.35;
 constexpr float kPanelHiddenY = -1300;
@@ -164,7 +161,7 @@ void UIController::OnDestroy() {
 }
 
 void UIController::PlayClick() {
-    PlaySound(kClickSound);
+    PlaySound(SoundId::kClick);
 }
 
 void UIController::LogLevelEvent(const std::string& prefix) {
@@ -175,7 +172,7 @@ void UIController::LogLevelEvent(const std::string& prefix) {
 
 void UIController::ShowMainMenu() {
     if (Sound()) {
-        Sound()->PlayMusic(kMenuMusic, 1, true);
+        Sound()->PlayMusic(MusicId::kMenu, 1, true);
     }
     Show(panelMain, true);
     PlayBanner(logo);
@@ -262,7 +259,7 @@ void UIController::ShowWin() {
     if (Sound()) {
         Sound()->StopBgMusic();
     }
-    PlaySound(kWinSound);
+    PlaySound(SoundId::kWin);
     Show(contentWin, false);
     Show(panelWin, true);
     if (!bgWin) {
@@ -371,7 +368,7 @@ void UIController::BtnMainWin() {
 
 void UIController::ShowLose() {
     LogLevelEvent("LoseLevel_");
-    PlaySound(kLoseSound);
+    PlaySound(SoundId::kLose);
     if (GameManager::Ins) {
         GameManager::Ins->UseEnergy();
     }
@@ -487,10 +484,10 @@ void UIController::CloseSetting() {
 }
 
 void UIController::ShowSwitches() {
-    bool sound = Prefs::GetInt("Sound", 1) == 1;
+    bool sound = Prefs::GetInt(SoundController::SoundPref, 1) == 1;
     SetSprite(imgBtnSound, sound ? btnOn : btnOff);
     SetSprite(imgSound, sound ? soundOn : soundOff);
-    bool music = Prefs::GetInt("Music", 1) == 1;
+    bool music = Prefs::GetInt(SoundController::MusicPref, 1) == 1;
     SetSprite(imgBtnMusic, music ? btnOn : btnOff);
     SetSprite(imgMusic, music ? musicOn : musicOff);
 }
@@ -498,18 +495,18 @@ void UIController::ShowSwitches() {
 void UIController::BtnSoundClick() {
     // The click comes first, so it is heard at the loudness of the old setting.
     PlayClick();
-    bool wasOn = Prefs::GetInt("Sound", 1) == 1;
+    bool wasOn = Prefs::GetInt(SoundController::SoundPref, 1) == 1;
     SetSprite(imgBtnSound, wasOn ? btnOff : btnOn);
     SetSprite(imgSound, wasOn ? soundOff : soundOn);
-    Prefs::SetInt("Sound", wasOn ? 0 : 1);
+    Prefs::SetInt(SoundController::SoundPref, wasOn ? 0 : 1);
 }
 
 void UIController::BtnMusicClick() {
     PlayClick();
-    bool wasOn = Prefs::GetInt("Music", 1) == 1;
+    bool wasOn = Prefs::GetInt(SoundController::MusicPref, 1) == 1;
     SetSprite(imgBtnMusic, wasOn ? btnOff : btnOn);
     SetSprite(imgMusic, wasOn ? musicOff : musicOn);
-    Prefs::SetInt("Music", wasOn ? 0 : 1);
+    Prefs::SetInt(SoundController::MusicPref, wasOn ? 0 : 1);
     if (Sound()) {
         if (wasOn) {
             Sound()->StopBgMusic();

@@ -12,6 +12,7 @@
 #include "game/board/GroupBtnPlayMode3.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 
 namespace zx {
 
@@ -19,11 +20,6 @@ UIMode3Cs* UIMode3Cs::Ins = nullptr;
 
 namespace {
 
-constexpr int kBoardMusic = 1;
-constexpr int kFightStartSound = 6;
-constexpr int kWinSound = 7;
-constexpr int kBossDieSound = 8;
-constexpr int kStrikeSound = 13;
 constexpr float kFightCameraSize = 4;
 constexpr double kCloseInSeconds = 2;
 constexpr float kStepToFight = 0.5f;
@@ -63,7 +59,7 @@ void UIMode3Cs::LoadInfoMap(int id) {
         effFight->gameObject->SetActive(false);
     }
     if (SoundController::Ins) {
-        SoundController::Ins->PlayMusic(kBoardMusic, 1.0f, true);
+        SoundController::Ins->PlayMusic(MusicId::kLevel, 1.0f, true);
     }
     if (progressUser) {
         DOKill(progressUser.Get());
@@ -142,7 +138,7 @@ void UIMode3Cs::PlaySound(int id) const {
 }
 
 Co UIMode3Cs::FightOpening(double start) {
-    PlaySound(kFightStartSound);
+    PlaySound(SoundId::kBossFight);
     PlayAnimation(user, 0, "win", false);
     if (ParticleBurst* burst = effFight.Get()) {
         burst->gameObject->SetActive(true);
@@ -189,10 +185,10 @@ const char* UIMode3Cs::BossAttackClip() const {
 Co UIMode3Cs::FightWin() {
     double start = Time::time;
     co_await FightOpening(start);
-    PlaySound(kWinSound);
+    PlaySound(SoundId::kBossBeaten);
     PlayAnimation(user, 0, "win", true);
     PlayAnimation(boss, 0, "die", false);
-    PlaySound(kBossDieSound);
+    PlaySound(SoundId::kPointDone);
     co_await WaitUntilTime(start, kFightSeconds);
     if (GameManager::Ins) {
         GameManager::Ins->OnLevelWon.Raise(level_);
@@ -215,8 +211,8 @@ void UIMode3Cs::AbandonFight() {
 }
 
 void UIMode3Cs::ComboUserAtk() {
-    PlaySound(Random::Range(0, 3));
-    PlaySound(kStrikeSound);
+    PlaySound(Random::Range(SoundId::kFightBlow, SoundId::kFightBlow + SoundId::kFightBlowCount));
+    PlaySound(SoundId::kFightStrike);
     PlayCombo(0);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/Resources.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 #include "game/route/BasicMethod.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
@@ -89,7 +90,7 @@ void FiguresPlay(Character& hero, const char* animation, bool loop) {
 void HeroMovesOn(PointCs& point, Character& hero) {
     hero.PlayAnimHero(4, true);
     point.SetUserPassed();
-    PlaySound(8);
+    PlaySound(SoundId::kPointDone);
     point.CheckArrowUser();
 }
 
@@ -381,8 +382,8 @@ void PointCs::Burst(PrefabRef GameManager::*effect) {
 }
 
 void PointCs::FightStartSounds() {
-    PlaySound(Random::Range(0, 3));
-    PlaySound(13);
+    PlaySound(Random::Range(SoundId::kFightBlow, SoundId::kFightBlow + SoundId::kFightBlowCount));
+    PlaySound(SoundId::kFightStrike);
 }
 
 void PointCs::ComboUserAtk() {
@@ -435,7 +436,7 @@ Co PointCs::UserVsMenemy() {
             co_return;
         }
         enemy->gameObject->SetActive(false);
-        PlaySound(8);
+        PlaySound(SoundId::kPointDone);
         if (LevelController::CurrentLevelNumber() == 1 && type == TypePoint::MEnemy && LevelController::Ins) {
             LevelController::Ins->ShowTutorial(1, true);
         }
@@ -460,7 +461,7 @@ Co PointCs::UserVsBoss() {
     if (!hero || !boss) {
         co_return;
     }
-    PlaySound(6);
+    PlaySound(SoundId::kBossFight);
     Camera& camera = Engine::Get().MainCamera();
     Vector3 here = transform().Position();
     DOCameraMove(camera, {here.x, here.y, -10}, kBossZoomSeconds);
@@ -483,7 +484,7 @@ Co PointCs::UserVsBoss() {
     }
 
     if (hero->armyNumber > armyNumber) {
-        PlaySound(7);
+        PlaySound(SoundId::kBossBeaten);
         hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
         hero->PlayAnimHero(8, true);
         FiguresPlay(*hero, "win", true);
@@ -500,7 +501,7 @@ Co PointCs::UserVsBoss() {
         if (LevelController::Ins) {
             LevelController::Ins->TurnOffColliderPoint();
         }
-        PlaySound(8);
+        PlaySound(SoundId::kPointDone);
         co_await Wait(1);
         if (LevelController::Ins) {
             LevelController::Ins->CallWin();
@@ -525,7 +526,7 @@ Co PointCs::UserVsPrisoner() {
     FiguresPlay(*hero, "win", false);
     hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
     Burst(&GameManager::eff1);
-    PlaySound(9);
+    PlaySound(SoundId::kPrisonerFreed);
     hero->AddChildUser(1);
     if (Character* unit = charPoint.Get()) {
         unit->gameObject->SetActive(false);
@@ -547,7 +548,7 @@ Co PointCs::UserGetItemx2() {
     if (Character* unit = charPoint.Get()) {
         unit->gameObject->SetActive(false);
     }
-    PlaySound(11);
+    PlaySound(SoundId::kItemX2);
     co_await Wait(1.6);
     if (hero) {
         HeroMovesOn(*this, *hero);
@@ -559,7 +560,7 @@ Co PointCs::UserTrapped() {
     if (!hero) {
         co_return;
     }
-    PlaySound(10);
+    PlaySound(SoundId::kTrap);
     hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
     if (Character* unit = charPoint.Get()) {
         unit->ShowNumberBox(false);
