@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/RunOptions.h"
+#include "app/ServiceHost.h"
 #include "engine/scene/Engine.h"
 
 namespace zx {
@@ -24,11 +25,11 @@ class GameSession {
     const RunOptions& Options() const { return options_; }
 
   private:
-    bool StartClock();
     void SeedPrefs();
     void RegisterCoreState();
 
     RunOptions options_;
+    ServiceHost services_;
     std::unique_ptr<Engine> engine_;
     bool finished_ = false;
 };

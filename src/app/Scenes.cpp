@@ -7,7 +7,7 @@
 namespace zx {
 
 void RegisterScenes(SceneManager& scenes, const RunOptions& options) {
-    SetUpAds(scenes, options);
+    SetUpAds(scenes);
     scenes.Register(std::string(kLoadingScene), [] { BuildLoadingScene(std::string(kHomeScene)); });
     scenes.Register(std::string(kHomeScene), [options] { BuildHomeScene(options); });
 }
