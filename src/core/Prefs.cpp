@@ -1,9 +1,9 @@
 // The preference store: the in-memory map is the truth, the SQLite file follows it a frame at a time.
 #include "core/Prefs.h"
 
-#include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -30,6 +30,7 @@ struct PrefsState {
     std::string path;
     // A failing commit is retried every frame but logged once.
     bool commitFailing = false;
+    uint64_t commits = 0;
 };
 
 PrefsState& State() {
@@ -43,7 +44,8 @@ bool SameValue(const Prefs::Value& a, const Prefs::Value& b) {
         return false;
     }
     if (const float* x = std::get_if<float>(&a)) {
-        return std::bit_cast<uint32_t>(*x) == std::bit_cast<uint32_t>(std::get<float>(b));
+        float y = std::get<float>(b);
+        return std::memcmp(x, &y, sizeof y) == 0;
     }
     return a == b;
 }
@@ -173,6 +175,7 @@ void Commit() {
     state.commitFailing = false;
     state.clearAll = false;
     state.dirtyKeys.clear();
+    ++state.commits;
 }
 
 }  // namespace
@@ -265,6 +268,10 @@ void Prefs::Save() {
 
 void Prefs::CommitIfDirty() {
     Commit();
+}
+
+uint64_t Prefs::CommitCount() {
+    return State().commits;
 }
 
 std::vector<std::pair<std::string, Prefs::Value>> Prefs::All() {

@@ -3,6 +3,7 @@
 // Reads never touch the disk. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,6 +38,8 @@ class Prefs {
     static void Save();
     // Commits when something changed since the last commit; the frame loop calls it at the end of each frame.
     static void CommitIfDirty();
+    // Transactions written to the file so far, for storage that must be told when the file changed.
+    static uint64_t CommitCount();
 
     // Every key with its value, sorted by key.
     static std::vector<std::pair<std::string, Value>> All();

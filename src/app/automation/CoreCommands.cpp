@@ -2,12 +2,12 @@
 
 #include "app/GameSession.h"
 #include "app/automation/CommandSet.h"
+#include "app/automation/ScreenTargets.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "engine/canvas/Camera.h"
-#include "engine/canvas/EventSystem.h"
-#include "engine/canvas/UI.h"
 #include "engine/scene/Application.h"
+#include "engine/scene/Engine.h"
 
 namespace zx {
 namespace {
@@ -15,27 +15,15 @@ namespace {
 // Exit status of the `crash` command: the process ends as if killed, nothing is saved.
 constexpr int kCrashExitCode = 3;
 
-GameObject* FindActiveButton(const std::string& name) {
-    for (const auto& root : Engine::Get().Roots()) {
-        for (Button* button : root->GetComponentsInChildren<Button>()) {
-            if (button->gameObject->name == name) {
-                return button->gameObject;
-            }
-        }
-    }
-    return nullptr;
-}
-
 void Click(ScriptContext& context, const ScriptLine& line) {
     const std::string& name = line.args[0];
-    GameObject* object = FindActiveButton(name);
-    auto* graphic = object ? object->GetComponent<Graphic>() : nullptr;
-    if (!graphic) {
+    std::optional<Vector2> at = ButtonScreenPoint(name);
+    if (!at) {
         Log::Info("script line " + std::to_string(line.number) + ": no button '" + name + "' on screen");
         context.RunFrames(1);
         return;
     }
-    context.ClickScreen(EventSystem::CanvasToScreen(graphic->CanvasCenter()));
+    context.ClickScreen(*at);
 }
 
 void Tap(ScriptContext& context, const ScriptLine& line) {

@@ -6,13 +6,14 @@
 #include <optional>
 #include <sstream>
 
+#include "core/NumberText.h"
+
 namespace zx {
 namespace {
 
 bool IsNumber(const std::string& text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    std::optional<double> value = ParseDecimal(text);
+    return value && std::isfinite(*value);
 }
 
 bool IsInteger(const std::string& text) {
@@ -87,9 +88,7 @@ std::optional<std::string> CheckArgs(const CommandSpec& spec, ScriptLine& line, 
 }  // namespace
 
 double ScriptLine::Number(size_t i) const {
-    double value = 0;
-    std::from_chars(args.at(i).data(), args.at(i).data() + args.at(i).size(), value);
-    return value;
+    return ParseDecimal(args.at(i)).value_or(0);
 }
 
 int ScriptLine::Integer(size_t i) const {

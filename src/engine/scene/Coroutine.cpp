@@ -32,13 +32,13 @@ bool IsDue(const RoutineWait& wait) {
 
 }  // namespace
 
-std::coroutine_handle<> Co::FinalAwaiter::await_suspend(Handle done) noexcept {
+coro::coroutine_handle<> Co::FinalAwaiter::await_suspend(Handle done) noexcept {
     promise_type& promise = done.promise();
     if (promise.continuation) {
         return promise.continuation;
     }
     promise.wait->finished = true;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 Co& Co::operator=(Co&& other) noexcept {
@@ -57,7 +57,7 @@ Co::~Co() {
     }
 }
 
-void WaitAwaiter::Arm(RoutineWait& wait, std::coroutine_handle<> h) {
+void WaitAwaiter::Arm(RoutineWait& wait, coro::coroutine_handle<> h) {
     wait.kind = kind;
     wait.suspendedFrame = Time::frameCount;
     wait.resumePoint = h;
@@ -112,7 +112,7 @@ RoutineId RoutineRunner::Start(Co co) {
 void RoutineRunner::Resume(Entry& entry) {
     entry.running = true;
     ++stepping_;
-    std::coroutine_handle<> point = entry.wait.resumePoint;
+    coro::coroutine_handle<> point = entry.wait.resumePoint;
     entry.wait.kind = RoutineWait::Kind::None;
     entry.wait.condition = nullptr;
     point.resume();

@@ -1,12 +1,14 @@
 // Timed sequences: C++20 coroutines that a behaviour owns and the engine resumes once a frame.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/scene/CoroutineLibrary.h"
 
 namespace zx {
 
@@ -17,26 +19,26 @@ struct RoutineWait {
     double until = 0;
     int64_t suspendedFrame = 0;
     std::function<bool()> condition;
-    std::coroutine_handle<> resumePoint;
+    coro::coroutine_handle<> resumePoint;
     bool finished = false;
 };
 
 class Co {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle done) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle done) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineWait* wait = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         Co get_return_object() { return Co(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
@@ -51,7 +53,7 @@ class Co {
     // Awaiting a sequence runs it inside the awaiting one, sharing its wait.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> parent) noexcept {
         handle_.promise().wait = parent.promise().wait;
         handle_.promise().continuation = parent;
         return handle_;
@@ -71,11 +73,11 @@ struct WaitAwaiter {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    void await_suspend(coro::coroutine_handle<P> h) {
         Arm(*h.promise().wait, h);
     }
     void await_resume() const noexcept {}
-    void Arm(RoutineWait& wait, std::coroutine_handle<> h);
+    void Arm(RoutineWait& wait, coro::coroutine_handle<> h);
 };
 
 WaitAwaiter Wait(double gameSeconds);

@@ -10,9 +10,11 @@
 #include <future>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "core/Threads.h"
 
 namespace zx::sdl {
 namespace {
@@ -192,7 +194,7 @@ SDL_Surface* ArtLibrary::Rasterise(const std::string& svg, int width, int height
              << "\" preserveAspectRatio=\"none\"";
         std::string text = body;
         text.insert(text.find("<svg") + 4, band.str());
-        parts.push_back(std::async(std::launch::async, [text = std::move(text), outW, rows = bottom - top] {
+        parts.push_back(std::async(kParallelLaunch, [text = std::move(text), outW, rows = bottom - top] {
             return RasteriseWhole(text, outW, rows);
         }));
     }
@@ -336,7 +338,7 @@ void ArtLibrary::RasteriseDeferred() {
     for (const auto& [name, side] : work) {
         Entry& entry = Find(name);
         SDL_Point size = SizeFor(entry.info, side);
-        made.push_back(std::async(std::launch::async,
+        made.push_back(std::async(kParallelLaunch,
                                   [svg = &entry.svg, size] { return Rasterise(*svg, size.x, size.y); }));
     }
     for (size_t i = 0; i < work.size(); ++i) {

@@ -8,6 +8,7 @@
 
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "core/Threads.h"
 #include "engine/audio/AudioRecipe.h"
 #include "engine/audio/AudioSynth.h"
 
@@ -130,7 +131,7 @@ std::vector<std::string> MixerAudio::AllClips() {
 }
 
 void MixerAudio::Prepare(const std::vector<std::string>& clips) {
-    if (worker_.joinable()) {
+    if (worker_.joinable() || !slots_.empty()) {
         return;
     }
     for (const std::string& name : clips) {
@@ -138,7 +139,10 @@ void MixerAudio::Prepare(const std::vector<std::string>& clips) {
         slot->name = name;
         slots_.push_back(std::move(slot));
     }
-    worker_ = std::thread([this] { Work(); });
+    // Without threads the clips are made one a frame by Pump, so the first frame is not held up.
+    if constexpr (kCanStartThreads) {
+        worker_ = std::thread([this] { Work(); });
+    }
 }
 
 void MixerAudio::Work() {
@@ -146,24 +150,41 @@ void MixerAudio::Work() {
         if (stop_) {
             return;
         }
-        std::string path = DataPath("sound/" + slot->name + ".json");
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (path.empty() || !in) {
-            slot->error = "no recipe (data/sound/" + slot->name + ".json)";
-        } else if (auto recipe = AudioRecipe::FromJson(text.str(), slot->name, slot->error)) {
-            slot->length = recipe->length;
-            Convert(SynthesizeRecipe(*recipe, frequency_), frequency_, format_, channels_, slot->pcm,
-                    slot->error);
+        if (!slot->ready.load(std::memory_order_acquire)) {
+            Make(*slot);
         }
-        slot->ready.store(true, std::memory_order_release);
+    }
+}
+
+void MixerAudio::Make(Slot& slot) {
+    std::string path = DataPath("sound/" + slot.name + ".json");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (path.empty() || !in) {
+        slot.error = "no recipe (data/sound/" + slot.name + ".json)";
+    } else if (auto recipe = AudioRecipe::FromJson(text.str(), slot.name, slot.error)) {
+        slot.length = recipe->length;
+        Convert(SynthesizeRecipe(*recipe, frequency_), frequency_, format_, channels_, slot.pcm, slot.error);
+    }
+    slot.ready.store(true, std::memory_order_release);
+}
+
+void MixerAudio::MakeNextClip() {
+    for (auto& slot : slots_) {
+        if (!slot->ready.load(std::memory_order_acquire)) {
+            Make(*slot);
+            return;
+        }
     }
 }
 
 void MixerAudio::WaitUntilReady() {
     if (worker_.joinable()) {
         worker_.join();
+    }
+    if constexpr (!kCanStartThreads) {
+        Work();
     }
     Pump();
 }
@@ -224,6 +245,9 @@ bool MixerAudio::Start(int id, Voice& voice) {
 }
 
 void MixerAudio::Pump() {
+    if constexpr (!kCanStartThreads) {
+        MakeNextClip();
+    }
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& voice = it->second;
         if (voice.channel >= 0) {

@@ -64,6 +64,9 @@ class MixerAudio : public AudioBackend {
     };
 
     void Work();
+    // Synthesises one clip's samples; on the worker, or on the main thread where there are no threads.
+    void Make(Slot& slot);
+    void MakeNextClip();
     Slot* Find(const std::string& clip) const;
     Mix_Chunk* ChunkOf(Slot& slot);
     bool Start(int id, Voice& voice);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
+#include "core/NumberText.h"
 #include "core/json/JsonLimits.h"
 
 namespace zx {
@@ -52,13 +53,7 @@ void VisitFields(Self& r, Visitor&& v) {
 
 // The shortest decimal that reads back as the same float, so 0.1f is written 0.1.
 double ShortestDouble(float value) {
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double out = value;
-    if (error == std::errc()) {
-        std::from_chars(buffer, end, out);
-    }
-    return out;
+    return ParseDecimal(ShortestText(value)).value_or(value);
 }
 
 Json ToJson(bool value) {

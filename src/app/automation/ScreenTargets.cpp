@@ -1,0 +1,41 @@
+#include "app/automation/ScreenTargets.h"
+
+#include "engine/canvas/Camera.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/UI.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/Engine.h"
+#include "game/route/LevelController.h"
+#include "game/route/PointCs.h"
+
+namespace zx {
+
+std::optional<Vector2> ButtonScreenPoint(const std::string& name) {
+    for (const auto& root : Engine::Get().Roots()) {
+        for (Button* button : root->GetComponentsInChildren<Button>()) {
+            if (button->gameObject->name != name) {
+                continue;
+            }
+            if (auto* graphic = button->gameObject->GetComponent<Graphic>()) {
+                return EventSystem::CanvasToScreen(graphic->CanvasCenter());
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Vector2> RoutePointScreenPoint(int index) {
+    LevelController* level = LevelController::Ins;
+    if (!level || index < 0 || static_cast<size_t>(index) >= level->lstPointAll.size()) {
+        return std::nullopt;
+    }
+    PointCs* point = level->lstPointAll[static_cast<size_t>(index)].Get();
+    if (!point) {
+        return std::nullopt;
+    }
+    auto* area = point->gameObject->GetComponent<Collider2D>();
+    Vector3 world = area ? Vector3(area->Center()) : point->transform().Position();
+    return Engine::Get().MainCamera().WorldToScreenPoint(world);
+}
+
+}  // namespace zx

@@ -1,0 +1,17 @@
+// Where a player would touch to reach a named screen button or a route point, in viewport pixels; shared
+// by the script commands and the browser page's test hooks so both press exactly what a player would.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/Math.h"
+
+namespace zx {
+
+// The centre of the active button named `name`; nothing when no such button is on screen.
+std::optional<Vector2> ButtonScreenPoint(const std::string& name);
+// The centre of route point `index`'s touch area (its position without one); nothing without that point.
+std::optional<Vector2> RoutePointScreenPoint(int index);
+
+}  // namespace zx

@@ -1,0 +1,176 @@
+// Zorvex in a browser: the desktop session on the page's canvas, one frame per browser animation frame.
+// The user data folder lives in the browser's persistent storage; it is loaded before the game starts and
+// written back after every frame whose preferences were committed, so a closed tab keeps its progress.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/RunOptions.h"
+#include "app/automation/ScreenTargets.h"
+#include "app/automation/StateDump.h"
+#include "core/Log.h"
+#include "core/Prefs.h"
+#include "engine/audio/Audio.h"
+#include "platform/sdl/DesktopView.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/MixerAudio.h"
+
+namespace zx {
+namespace {
+
+constexpr const char* kPersistentRoot = "/persist";
+
+struct WebGame {
+    RunOptions options;
+    sdl::DesktopView view;
+    sdl::FramePacer clock;
+    sdl::MixerAudio* mixer = nullptr;
+    std::unique_ptr<GameSession> session;
+    uint64_t savedCommits = 0;
+};
+
+EM_JS(void, MountPersistentStorage, (const char* root), {
+    const path = UTF8ToString(root);
+    FS.mkdir(path);
+    FS.mount(IDBFS, {}, path);
+    Module.zorvexStorage = {loaded : false, busy : false, again : false};
+    FS.syncfs(
+        true, function(error) {
+            if (error) {
+                console.error('persistent storage could not be read: ' + error);
+            }
+            Module.zorvexStorage.loaded = true;
+        });
+});
+
+EM_JS(int, PersistentStorageLoaded, (), { return Module.zorvexStorage.loaded ? 1 : 0; });
+
+// One write-back at a time; a request while one runs is folded into one more after it.
+EM_JS(void, SavePersistentStorage, (), {
+    const storage = Module.zorvexStorage;
+    if (storage.busy) {
+        storage.again = true;
+        return;
+    }
+    storage.busy = true;
+    const write = function() {
+        FS.syncfs(
+            false, function(error) {
+                if (error) {
+                    console.error('persistent storage could not be written: ' + error);
+                }
+                if (storage.again) {
+                    storage.again = false;
+                    write();
+                } else {
+                    storage.busy = false;
+                }
+            });
+    };
+    write();
+});
+
+sdl::MixerAudio* OpenAudio() {
+    auto mixer = std::make_unique<sdl::MixerAudio>();
+    std::string error;
+    if (!mixer->Open(error)) {
+        Log::Error("no sound: " + error);
+        return nullptr;
+    }
+    mixer->Prepare(sdl::MixerAudio::AllClips());
+    sdl::MixerAudio* kept = mixer.get();
+    Audio::SetBackend(std::move(mixer));
+    return kept;
+}
+
+bool StartGame(WebGame& game) {
+    std::string why;
+    if (!game.view.Open(game.options.windowWidth, game.options.windowHeight, "Zorvex", why)) {
+        Log::Error("no canvas: " + why);
+        return false;
+    }
+    game.mixer = OpenAudio();
+    game.session = std::make_unique<GameSession>(game.options);
+    if (!game.session->Start()) {
+        return false;
+    }
+    game.view.Install(game.session->GetEngine());
+    game.view.afterPresent = [&game] {
+        if (game.mixer) {
+            game.mixer->Pump();
+        }
+    };
+    game.savedCommits = Prefs::CommitCount();
+    return true;
+}
+
+void Frame(void* argument) {
+    auto& game = *static_cast<WebGame*>(argument);
+    if (!game.session) {
+        if (!PersistentStorageLoaded()) {
+            return;
+        }
+        if (!StartGame(game)) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+    }
+    game.session->Frame(game.clock.Tick());
+    if (Prefs::CommitCount() != game.savedCommits) {
+        game.savedCommits = Prefs::CommitCount();
+        SavePersistentStorage();
+    }
+}
+
+WebGame& Game() {
+    static WebGame game;
+    return game;
+}
+
+// A screen point as page pixels of the canvas, for a page script that clicks it.
+std::string CanvasPoint(std::optional<Vector2> screen) {
+    if (!screen || !Game().session) {
+        return "";
+    }
+    SDL_Rect viewport = Game().view.GetWindow().Viewport();
+    return std::to_string(screen->x + float(viewport.x)) + " " +
+           std::to_string(screen->y + float(viewport.y));
+}
+
+}  // namespace
+}  // namespace zx
+
+// Hooks for the page's own scripts and the browser test: what the state dump of a headless run would say,
+// and where on the canvas a player would click a button or a route point.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* zorvex_state() {
+    static std::string text;
+    text = zx::Game().session
+               ? zx::StateDump::Collect().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+               : "";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorvex_button_point(const char* name) {
+    static std::string text;
+    text = zx::CanvasPoint(zx::ButtonScreenPoint(name));
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorvex_route_point(int index) {
+    static std::string text;
+    text = zx::CanvasPoint(zx::RoutePointScreenPoint(index));
+    return text.c_str();
+}
+}
+
+int main() {
+    zx::WebGame& game = zx::Game();
+    game.options.dataDir = std::string(zx::kPersistentRoot) + "/zorvex";
+    zx::MountPersistentStorage(zx::kPersistentRoot);
+    emscripten_set_main_loop_arg(zx::Frame, &game, 0, false);
+    return 0;
+}

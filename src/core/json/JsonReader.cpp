@@ -1,0 +1,222 @@
+#include "core/json/JsonReader.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace zx::json {
+namespace {
+
+std::string Quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
+
+std::string Range(double low, double high) {
+    std::ostringstream text;
+    text << "within [" << low << ", " << high << "]";
+    return text.str();
+}
+
+}  // namespace
+
+ParseResult Parse(std::string_view text, int maxDepth) {
+    bool tooDeep = false;
+    // Returning false drops a value without building it; the parser itself keeps an explicit stack, so a
+    // dropped deep value costs no recursion.
+    nlohmann::json::parser_callback_t limit =
+        [&tooDeep, maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+            if ((event == nlohmann::json::parse_event_t::object_start ||
+                 event == nlohmann::json::parse_event_t::array_start) &&
+                depth >= maxDepth) {
+                tooDeep = true;
+            }
+            return !tooDeep;
+        };
+    ParseResult result;
+    try {
+        result.value = nlohmann::json::parse(text.begin(), text.end(), limit);
+    } catch (const nlohmann::json::parse_error& error) {
+        result.value = nullptr;
+        result.error = "not valid JSON at byte " + std::to_string(error.byte);
+        return result;
+    } catch (const nlohmann::json::exception&) {
+        // The lexer's other refusal: a number too large for any type.
+        result.value = nullptr;
+        result.error = "not valid JSON: a number is out of range";
+        return result;
+    }
+    if (tooDeep) {
+        result.value = nullptr;
+        result.error = "nested deeper than " + std::to_string(maxDepth) + " levels";
+    }
+    return result;
+}
+
+JsonReader::JsonReader(const nlohmann::json& document)
+    : JsonReader(document, "", std::make_shared<State>()) {}
+
+JsonReader::JsonReader(const nlohmann::json& value, std::string where, std::shared_ptr<State> state)
+    : value_(&value), where_(std::move(where)), state_(std::move(state)) {}
+
+JsonReader JsonReader::Child(const nlohmann::json& value, std::string_view key) const {
+    return JsonReader(value, where_.empty() ? std::string(key) : where_ + "." + std::string(key), state_);
+}
+
+JsonReader JsonReader::Element(const nlohmann::json& value, size_t index) const {
+    return JsonReader(value, where_ + "[" + std::to_string(index) + "]", state_);
+}
+
+bool JsonReader::Fail(const std::string& problem) const {
+    if (state_->fault.empty()) {
+        state_->fault = where_.empty() ? problem : where_ + ": " + problem;
+    }
+    return false;
+}
+
+const nlohmann::json* JsonReader::Member(std::string_view key) const {
+    if (!value_->is_object()) {
+        return nullptr;
+    }
+    auto found = value_->find(key);
+    return found == value_->end() ? nullptr : &*found;
+}
+
+bool JsonReader::ObjectWith(std::initializer_list<std::string_view> known) const {
+    if (!value_->is_object()) {
+        return Fail("must be an object");
+    }
+    for (const auto& [key, unused] : value_->items()) {
+        bool listed = false;
+        for (std::string_view name : known) {
+            listed = listed || name == key;
+        }
+        if (!listed) {
+            return Fail("has an unknown field " + Quoted(key));
+        }
+    }
+    return true;
+}
+
+bool JsonReader::Has(std::string_view key) const {
+    return Member(key) != nullptr;
+}
+
+std::optional<JsonReader> JsonReader::Field(std::string_view key) const {
+    const nlohmann::json* member = Member(key);
+    if (!member) {
+        Fail("needs " + Quoted(key));
+        return std::nullopt;
+    }
+    return Child(*member, key);
+}
+
+std::optional<std::vector<JsonReader>> JsonReader::Array(std::string_view key, size_t minCount,
+                                                         size_t maxCount) const {
+    auto field = Field(key);
+    if (!field) {
+        return std::nullopt;
+    }
+    return field->Elements(minCount, maxCount);
+}
+
+std::optional<std::vector<JsonReader>> JsonReader::Elements(size_t minCount, size_t maxCount) const {
+    if (!value_->is_array()) {
+        Fail("must be an array");
+        return std::nullopt;
+    }
+    if (value_->size() < minCount || value_->size() > maxCount) {
+        Fail("must have " + Range(double(minCount), double(maxCount)) + " elements, has " +
+             std::to_string(value_->size()));
+        return std::nullopt;
+    }
+    std::vector<JsonReader> elements;
+    elements.reserve(value_->size());
+    for (size_t i = 0; i < value_->size(); ++i) {
+        elements.push_back(Element((*value_)[i], i));
+    }
+    return elements;
+}
+
+std::optional<int> JsonReader::AsInt(int64_t low, int64_t high) const {
+    bool integral = value_->is_number_integer() || value_->is_number_unsigned();
+    if (!integral) {
+        Fail("must be an integer");
+        return std::nullopt;
+    }
+    // An unsigned value past INT64_MAX is out of every range we accept.
+    if (value_->is_number_unsigned() && value_->get<uint64_t>() > uint64_t(INT64_MAX)) {
+        Fail("must be an integer " + Range(double(low), double(high)));
+        return std::nullopt;
+    }
+    int64_t v = value_->get<int64_t>();
+    if (v < low || v > high || v < INT32_MIN || v > INT32_MAX) {
+        Fail("must be an integer " + Range(double(low), double(high)));
+        return std::nullopt;
+    }
+    return int(v);
+}
+
+std::optional<double> JsonReader::AsNumber(double low, double high) const {
+    if (!value_->is_number()) {
+        Fail("must be a number");
+        return std::nullopt;
+    }
+    double v = value_->get<double>();
+    if (!std::isfinite(v) || v < low || v > high) {
+        Fail("must be a number " + Range(low, high));
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<std::string> JsonReader::AsString() const {
+    if (!value_->is_string()) {
+        Fail("must be a text");
+        return std::nullopt;
+    }
+    return value_->get<std::string>();
+}
+
+std::optional<int> JsonReader::Int(std::string_view key, int64_t low, int64_t high) const {
+    auto field = Field(key);
+    return field ? field->AsInt(low, high) : std::nullopt;
+}
+
+std::optional<double> JsonReader::Number(std::string_view key, double low, double high) const {
+    auto field = Field(key);
+    return field ? field->AsNumber(low, high) : std::nullopt;
+}
+
+std::optional<bool> JsonReader::Bool(std::string_view key) const {
+    auto field = Field(key);
+    if (!field) {
+        return std::nullopt;
+    }
+    if (!field->Value().is_boolean()) {
+        field->Fail("must be true or false");
+        return std::nullopt;
+    }
+    return field->Value().get<bool>();
+}
+
+std::optional<std::string> JsonReader::String(std::string_view key) const {
+    auto field = Field(key);
+    return field ? field->AsString() : std::nullopt;
+}
+
+int JsonReader::IntOr(std::string_view key, int fallback, int64_t low, int64_t high) const {
+    return Has(key) ? Int(key, low, high).value_or(fallback) : fallback;
+}
+
+double JsonReader::NumberOr(std::string_view key, double fallback, double low, double high) const {
+    return Has(key) ? Number(key, low, high).value_or(fallback) : fallback;
+}
+
+bool JsonReader::BoolOr(std::string_view key, bool fallback) const {
+    return Has(key) ? Bool(key).value_or(fallback) : fallback;
+}
+
+std::string JsonReader::StringOr(std::string_view key, std::string fallback) const {
+    return Has(key) ? String(key).value_or(std::move(fallback)) : fallback;
+}
+
+}  // namespace zx::json
