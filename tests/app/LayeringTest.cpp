@@ -74,8 +74,7 @@ std::vector<std::string> FindLayerFaults(const fs::path& srcRootGiven) {
     const fs::path srcRoot = fs::canonical(srcRootGiven);
     const fs::path shownFrom = srcRoot.parent_path();
     const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
-        std::vector<std::string>
-            faults;
+    std::vector<std::string> faults;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(srcRoot)) {
         std::string ext = entry.path().extension().string();
