@@ -1,10 +1,12 @@
 #include "app/HeadlessMain.h"
 
 #include "app/GameSession.h"
+#include "app/PrototypeScene.h"
 #include "app/automation/CommandSet.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/WindowCommands.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/autoplay/PrototypeAutoplay.h"
 #include "engine/canvas/Screen.h"
 
 namespace zx {
@@ -32,7 +34,8 @@ int RunHeadless(const RunOptions& options) {
         WriteScreenshot(options.screenshot);
     }
     if (options.autoplay) {
-        int code = RunAutoplay(session, *options.autoplay);
+        int code = options.scene == kPrototypeScene ? RunPrototypeAutoplay(session, *options.autoplay)
+                                                    : RunAutoplay(session, *options.autoplay);
         session.Finish();
         return code;
     }

@@ -1,5 +1,5 @@
-// Time from opening the page to its first drawn frame in headless Chromium, the median of several fresh
-// loads, in milliseconds. Usage: node measure-start.mjs BUILD_FOLDER [LOADS]
+// Time from opening the page to its first drawn frame in headless Chromium, in the page's own clock, the
+// median of several fresh loads, in milliseconds. Usage: node measure-start.mjs BUILD_FOLDER [LOADS]
 import { resolve } from 'node:path';
 import { launchBrowser, startServer, waitFor } from './page.mjs';
 
@@ -13,10 +13,9 @@ try {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({ width: 540, height: 960 });
-    const opened = Date.now();
     await page.goto(url);
     await waitFor(page, 'the first frame', (s) => s.frames >= 1, 60);
-    times.push(Date.now() - opened);
+    times.push(await page.evaluate(() => Module.zorvexFirstFrameAt));
     await context.close();
   }
 } finally {
@@ -24,4 +23,4 @@ try {
   server.kill();
 }
 times.sort((a, b) => a - b);
-console.log(times[Math.floor(times.length / 2)]);
+console.log(Math.round(times[Math.floor(times.length / 2)]));

@@ -7,6 +7,8 @@
 #include "DifficultyReport.h"
 #include "HintWriter.h"
 #include "LevelCheck.h"
+#include "PrototypeCheck.h"
+#include "prototype/GameController.h"
 
 namespace {
 
@@ -62,11 +64,21 @@ int main(int argc, char** argv) {
         std::printf("warning: %s is never loaded: the game routes that level number to the other mode\n",
                     stray.c_str());
     }
+    // The prototype's levels, where the data folder carries them.
+    int prototypeFailed = 0;
+    if (std::filesystem::is_directory(std::filesystem::path(dataDir) / "prototype")) {
+        for (const auto& level :
+             zx::levelcheck::CheckPrototypeLevels(dataDir, zx::GameController::MAXLEVEL)) {
+            std::printf("%s\n", level.Line().c_str());
+            prototypeFailed += level.ok ? 0 : 1;
+        }
+    }
     if (report) {
         std::printf("%s", zx::levelcheck::DifficultyReport(levels).c_str());
     }
-    if (failed > 0) {
-        std::printf("%d of %d levels fail\n", failed, count);
+    if (failed > 0 || prototypeFailed > 0) {
+        std::printf("%d of %d levels fail, %d of %d prototype levels\n", failed, count, prototypeFailed,
+                    zx::GameController::MAXLEVEL);
         return 1;
     }
     std::printf("all %d levels can be won\n", count);

@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/automation/AdsCommands.h"
 #include "app/automation/BoardCommands.h"
+#include "app/automation/PrototypeCommands.h"
 #include "app/automation/RouteCommands.h"
 #include "app/automation/WindowCommands.h"
 #include "engine/scene/Application.h"
@@ -50,6 +51,7 @@ CommandSet BuildCommandSet() {
     AddAdsCommands(commands);
     AddRouteCommands(commands);
     AddBoardCommands(commands);
+    AddPrototypeCommands(commands);
     AddWindowCommands(commands);
     return commands;
 }

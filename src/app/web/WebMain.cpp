@@ -21,6 +21,7 @@ namespace zx {
 namespace {
 
 constexpr const char* kPersistentRoot = "/persist";
+constexpr double kClipMillisecondsPerFrame = 50;
 
 struct WebGame {
     RunOptions options;
@@ -72,6 +73,13 @@ EM_JS(void, SavePersistentStorage, (), {
     write();
 });
 
+// When the first frame was handed to the page, in the page's own clock (milliseconds since it opened).
+EM_JS(void, MarkFirstFrame, (), {
+    if (!Module.zorvexFirstFrameAt) {
+        Module.zorvexFirstFrameAt = performance.now();
+    }
+});
+
 sdl::MixerAudio* OpenAudio() {
     auto mixer = std::make_unique<sdl::MixerAudio>();
     std::string error;
@@ -98,10 +106,12 @@ bool StartGame(WebGame& game) {
     }
     game.view.Install(game.session->GetEngine());
     game.view.afterPresent = [&game] {
+        MarkFirstFrame();
         if (game.mixer) {
             game.mixer->Pump();
         }
     };
+
     game.savedCommits = Prefs::CommitCount();
     return true;
 }
@@ -115,6 +125,12 @@ void Frame(void* argument) {
         if (!StartGame(game)) {
             emscripten_cancel_main_loop();
             return;
+        }
+    } else if (game.mixer) {
+        // The sounds are made between frames, a share of a frame at a time (at least one clip), and never
+        // before the first frame has reached the page.
+        double start = emscripten_get_now();
+        while (game.mixer->MakeNextClip() && emscripten_get_now() - start < kClipMillisecondsPerFrame) {
         }
     }
     game.session->Frame(game.clock.Tick());

@@ -6,6 +6,20 @@
 #include "engine/scene/Engine.h"
 
 namespace zx {
+namespace {
+
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+// Half the box's extent along a world axis.
+float Reach(const Collider2D& box, Vector2 axis) {
+    auto [ax, ay] = box.Axes();
+    Vector2 h = box.HalfExtents();
+    return h.x * std::abs(Dot(ax, axis)) + h.y * std::abs(Dot(ay, axis));
+}
+
+}  // namespace
 
 void Collider2D::OnEnable() {
     Engine::Get().GetPhysics().Add(*this);
@@ -25,16 +39,33 @@ Vector2 Collider2D::HalfExtents() const {
     return {std::abs(size.x * scale.x) / 2, std::abs(size.y * scale.y) / 2};
 }
 
-bool Collider2D::Contains(Vector2 point) const {
-    Vector2 c = Center();
-    Vector2 h = HalfExtents();
-    return std::abs(point.x - c.x) <= h.x && std::abs(point.y - c.y) <= h.y;
+std::pair<Vector2, Vector2> Collider2D::Axes() const {
+    if (!oriented) {
+        return {{1, 0}, {0, 1}};
+    }
+    float radians = transform().RotationZ() * kDegToRad;
+    float c = std::cos(radians), s = std::sin(radians);
+    return {{c, s}, {-s, c}};
 }
 
+bool Collider2D::Contains(Vector2 point) const {
+    Vector2 d = point - Center();
+    auto [ax, ay] = Axes();
+    Vector2 h = HalfExtents();
+    return std::abs(Dot(d, ax)) <= h.x && std::abs(Dot(d, ay)) <= h.y;
+}
+
+// Separating axes: two boxes overlap unless one of their four edge directions keeps them apart.
 bool Collider2D::Overlaps(const Collider2D& other) const {
-    Vector2 a = Center(), b = other.Center();
-    Vector2 ha = HalfExtents(), hb = other.HalfExtents();
-    return std::abs(a.x - b.x) <= ha.x + hb.x && std::abs(a.y - b.y) <= ha.y + hb.y;
+    Vector2 d = other.Center() - Center();
+    auto [ax, ay] = Axes();
+    auto [bx, by] = other.Axes();
+    for (Vector2 axis : {ax, ay, bx, by}) {
+        if (std::abs(Dot(d, axis)) > Reach(*this, axis) + Reach(other, axis)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace zx

@@ -1,5 +1,8 @@
-// An axis-aligned box collider: touch target, point-query target and trigger volume.
+// A box collider: touch target, point-query target and trigger volume; axis-aligned unless it is told to
+// turn with its object.
 #pragma once
+
+#include <utility>
 
 #include "core/Math.h"
 #include "engine/scene/Behaviour.h"
@@ -15,6 +18,8 @@ class Collider2D : public Behaviour {
     bool isTrigger = false;
     // Objects the game calls 3D live in a world that never meets the 2D one.
     PhysicsWorld world = PhysicsWorld::TwoD;
+    // The box turns with its object's z rotation (a road drawn at an angle); off, it stays axis-aligned.
+    bool oriented = false;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -23,6 +28,8 @@ class Collider2D : public Behaviour {
     Vector2 HalfExtents() const;
     bool Contains(Vector2 point) const;
     bool Overlaps(const Collider2D& other) const;
+    // The box's own axes in the world: x then y, unit length.
+    std::pair<Vector2, Vector2> Axes() const;
 };
 
 }  // namespace zx

@@ -139,7 +139,7 @@ void MixerAudio::Prepare(const std::vector<std::string>& clips) {
         slot->name = name;
         slots_.push_back(std::move(slot));
     }
-    // Without threads the clips are made one a frame by Pump, so the first frame is not held up.
+    // Without threads the owner makes the clips one at a time between frames (MakeNextClip).
     if constexpr (kCanStartThreads) {
         worker_ = std::thread([this] { Work(); });
     }
@@ -170,13 +170,14 @@ void MixerAudio::Make(Slot& slot) {
     slot.ready.store(true, std::memory_order_release);
 }
 
-void MixerAudio::MakeNextClip() {
+bool MixerAudio::MakeNextClip() {
     for (auto& slot : slots_) {
         if (!slot->ready.load(std::memory_order_acquire)) {
             Make(*slot);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void MixerAudio::WaitUntilReady() {
@@ -245,9 +246,6 @@ bool MixerAudio::Start(int id, Voice& voice) {
 }
 
 void MixerAudio::Pump() {
-    if constexpr (!kCanStartThreads) {
-        MakeNextClip();
-    }
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& voice = it->second;
         if (voice.channel >= 0) {

@@ -31,6 +31,9 @@ class MixerAudio : public AudioBackend {
     static std::vector<std::string> AllClips();
     // Takes in finished clips and starts the voices that waited for them; cheap when nothing changed.
     void Pump();
+    // Where no worker thread can be started: synthesises the next clip not yet made, between frames, so
+    // start-up shows the first frame before any sound is made. False once every clip is made.
+    bool MakeNextClip();
     // Blocks until the worker has made every prepared clip (tests and measurements).
     void WaitUntilReady();
 
@@ -66,7 +69,6 @@ class MixerAudio : public AudioBackend {
     void Work();
     // Synthesises one clip's samples; on the worker, or on the main thread where there are no threads.
     void Make(Slot& slot);
-    void MakeNextClip();
     Slot* Find(const std::string& clip) const;
     Mix_Chunk* ChunkOf(Slot& slot);
     bool Start(int id, Voice& voice);

@@ -92,6 +92,27 @@ TEST_F(PhysicsTest, TapReachesTheFrontEnabledColliderOnly) {
     EXPECT_EQ(back->GetComponent<TriggerLog>()->taps, 1);
 }
 
+TEST_F(PhysicsTest, AnOrientedBoxTurnsWithItsObjectAndAPlainOneStaysAxisAligned) {
+    // A 4 x 0.4 box turned by 45 degrees: a thin diagonal from (-1.41, -1.41) to (1.41, 1.41).
+    GameObject* road = Box("road", {0, 0, 0}, true);
+    road->transform.localRotationZ = 45;
+    auto* box = road->GetComponent<Collider2D>();
+    box->size = {4, 0.4f};
+    box->oriented = true;
+    EXPECT_TRUE(box->Contains({1.2f, 1.2f}));
+    EXPECT_FALSE(box->Contains({1.2f, -1.2f}));
+    EXPECT_FALSE(box->Contains({0.5f, 0}));
+    GameObject* unit = Box("unit", {1.3f, 1.3f, 0}, true);
+    unit->GetComponent<Collider2D>()->size = {0.2f, 0.2f};
+    EXPECT_TRUE(box->Overlaps(*unit->GetComponent<Collider2D>()));
+    unit->transform.localPosition = {1.3f, -1.3f, 0};
+    EXPECT_FALSE(box->Overlaps(*unit->GetComponent<Collider2D>()));
+    EXPECT_FALSE(unit->GetComponent<Collider2D>()->Overlaps(*box)) << "the test is the same from either side";
+    box->oriented = false;
+    EXPECT_TRUE(box->Contains({1.9f, 0.1f})) << "unturned, the box lies along x";
+    EXPECT_FALSE(box->Contains({1.2f, 1.2f}));
+}
+
 TEST_F(PhysicsTest, CameraMapsScreenAndWorldBothWays) {
     Camera& camera = engine.MainCamera();
     camera.position = {2, -1, -10};
