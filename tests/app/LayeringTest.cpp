@@ -34,7 +34,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
         table["services"] = {"core", "engine", "platform", "services"};
         table["game"] = {"core", "engine", "platform", "services", "game"};
         table["ui"] = {"core", "engine", "platform", "services", "game", "ui"};
-        table["prototype"] = {"core", "engine", "platform", "services", "game", "prototype"};
+        table["prototype"] = {"core", "engine", "platform", "services", "prototype"};
         table["app"] = {"core",     "engine", "platform", "platform/sdl", "testing",
                         "services", "game",   "ui",       "prototype",    "app"};
         return table;
@@ -144,9 +144,10 @@ TEST_P(LayeringFaultTest, ReportsTheFileLineAndLayers) {
     const PlantedInclude& c = GetParam();
     TempDir dir;
     const fs::path src = fs::path(dir.Path()) / "src";
-    for (const char* header : {"core/Log.h", "engine/scene/Ref.h", "platform/net/WebClient.h",
-                               "platform/sdl/Window.h", "testing/DeviceFake.h", "services/ads/API.h",
-                               "game/progress/GameManager.h", "ui/UIController.h", "app/Scenes.h"}) {
+    for (const char* header :
+         {"core/Log.h", "engine/scene/Ref.h", "platform/net/WebClient.h", "platform/sdl/Window.h",
+          "testing/DeviceFake.h", "services/ads/API.h", "game/progress/GameManager.h", "ui/UIController.h",
+          "prototype/SpawmMap.h", "app/Scenes.h"}) {
         fs::create_directories((src / header).parent_path());
         std::ofstream(src / header) << "#pragma once\n";
     }
@@ -183,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                        ":4: includes \"../../../secret.h\" from outside src/"},
         PlantedInclude{"UnknownFolder", "chase/Zone.cpp", "core/Log.h",
                        ":1: folder 'chase' is not a known layer"},
+        PlantedInclude{
+            "PrototypeIntoGame", "prototype/Map.cpp", "game/progress/GameManager.h",
+            ":4: prototype includes \"game/progress/GameManager.h\" of game, which it may not reach"},
+        PlantedInclude{"UiIntoPrototype", "ui/Selector.cpp", "prototype/SpawmMap.h",
+                       ":4: ui includes \"prototype/SpawmMap.h\" of prototype, which it may not reach"},
         PlantedInclude{"UiIntoGameIsFine", "ui/Selector.cpp", "game/progress/GameManager.h", ""},
         PlantedInclude{"SameFolderIsFine", "ui/Selector.cpp", "UIController.h", ""},
         PlantedInclude{"AppIntoTestingIsFine", "app/Main.cpp", "testing/DeviceFake.h", ""},
