@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,11 +68,28 @@ std::optional<fs::path> Resolve(const fs::path& srcRoot, const fs::path& file, c
     return std::nullopt;
 }
 
+// The target of a quoted #include line, empty for any other line.
+std::string QuotedInclude(const std::string& line) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') {
+        return "";
+    }
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) {
+        return "";
+    }
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') {
+        return "";
+    }
+    size_t end = line.find('"', at + 1);
+    return end == std::string::npos ? "" : line.substr(at + 1, end - at - 1);
+}
+
 // One line per fault: "path:line: <why>", paths relative to the parent of srcRoot.
 std::vector<std::string> FindLayerFaults(const fs::path& srcRootGiven) {
     const fs::path srcRoot = fs::canonical(srcRootGiven);
     const fs::path shownFrom = srcRoot.parent_path();
-    const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> faults;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(srcRoot)) {
@@ -94,24 +110,24 @@ std::vector<std::string> FindLayerFaults(const fs::path& srcRootGiven) {
         std::ifstream in(file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch match;
-            if (!std::regex_search(line, match, includeLine)) {
+            const std::string included = QuotedInclude(line);
+            if (included.empty()) {
                 continue;
             }
-            std::optional<fs::path> target = Resolve(srcRoot, file, match[1].str());
+            std::optional<fs::path> target = Resolve(srcRoot, file, included);
             if (!target) {
                 continue;
             }
             fs::path relative = fs::relative(*target, srcRoot);
             if (relative.empty() || *relative.begin() == "..") {
-                faults.push_back(shown + ":" + std::to_string(number) + ": includes \"" + match[1].str() +
+                faults.push_back(shown + ":" + std::to_string(number) + ": includes \"" + included +
                                  "\" from outside src/");
                 continue;
             }
             const std::string to = LayerOf(relative);
             if (!allowed->second.contains(to)) {
                 faults.push_back(shown + ":" + std::to_string(number) + ": " + from + " includes \"" +
-                                 match[1].str() + "\" of " + to + ", which it may not reach");
+                                 included + "\" of " + to + ", which it may not reach");
             }
         }
     }
