@@ -1,13 +1,18 @@
-// One frame of the largest route level with every unit, the hero's four figures and tweens running, as a
-// share of a 60 Hz frame budget.
+// One frame of a route level with every unit, the hero's four figures and tweens running, as a share of a
+// 60 Hz frame budget: the largest shipped level, and a generated one at the level file's limit of 1,000
+// points (read through a data folder that shows the shipped data with that level in place of level 47).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "app/RouteScene.h"
 #include "bench/SilentAudio.h"
 #include "core/Clock.h"
+#include "core/DataPath.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "engine/anim/Tween.h"
@@ -25,6 +30,8 @@ namespace zx {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kGeneratedLevel = 47;
+constexpr int kGridColumns = 40, kGridRows = 25;  // 1,000 points
 
 int LargestRouteLevel() {
     int best = 1;
@@ -53,7 +60,57 @@ int LoadedSkeletons(const LevelController& level) {
     return loaded;
 }
 
-void BM_RouteFrame(benchmark::State& state) {
+// A grid of points joined to their neighbours: the hero in one corner, the boss in the other, enemies,
+// prisoners and items between.
+nlohmann::json GridLevel() {
+    static const char* kKinds[] = {"MEnemy", "Prisoner", "MEnemy", "ItemX2", "Trap", "Prisoner2"};
+    nlohmann::json points = nlohmann::json::array();
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int col = 0; col < kGridColumns; ++col) {
+            int i = row * kGridColumns + col;
+            nlohmann::json connect = nlohmann::json::array();
+            for (auto [dc, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                int c = col + dc, r = row + dr;
+                if (c >= 0 && c < kGridColumns && r >= 0 && r < kGridRows) {
+                    connect.push_back(r * kGridColumns + c);
+                }
+            }
+            bool last = i == kGridColumns * kGridRows - 1;
+            std::string kind = i == 0 ? "User" : last ? "Boss" : kKinds[i % 6];
+            points.push_back({{"kind", kind},
+                              {"army", kind == "ItemX2" ? 0
+                                       : kind == "Trap" ? -2
+                                                        : 5 + i % 40},
+                              {"pos", {(col - kGridColumns / 2) * 1.2, (row - kGridRows / 2) * 1.2}},
+                              {"connect", connect}});
+        }
+    }
+    return {{"points", points}, {"hints", nlohmann::json::array()}};
+}
+
+// The shipped data seen through links, with the generated level in place of one level file.
+std::string OverlayWithGridLevel() {
+    namespace fs = std::filesystem;
+    fs::path shipped = DataRoot();
+    fs::path overlay = fs::temp_directory_path() / "zorvex-bench-route-grid";
+    fs::remove_all(overlay);
+    fs::create_directories(overlay / "Map");
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+        if (entry.path().filename() != "Map") {
+            fs::create_symlink(entry.path(), overlay / entry.path().filename());
+        }
+    }
+    std::string replaced = "Level" + std::to_string(kGeneratedLevel) + ".json";
+    for (const auto& entry : fs::directory_iterator(shipped / "Map")) {
+        if (entry.path().filename() != replaced) {
+            fs::create_symlink(entry.path(), overlay / "Map" / entry.path().filename());
+        }
+    }
+    std::ofstream(overlay / "Map" / replaced) << GridLevel().dump();
+    return overlay.string();
+}
+
+void MeasureRouteFrame(benchmark::State& state, int levelNumber) {
     Log::SetEnabled(false);
     Screen::width = 1080;
     Screen::height = 1920;
@@ -65,11 +122,15 @@ void BM_RouteFrame(benchmark::State& state) {
     auto engine = std::make_unique<Engine>();
     BuildRouteParts(nullptr);
     engine->Step(kFrame);
-    GameManager::Ins->LoadLevel(LargestRouteLevel());
+    GameManager::Ins->LoadLevel(levelNumber);
     engine->Step(kFrame);
 
     LevelController* level = LevelController::Ins;
-    Character* hero = level->user.Get();
+    Character* hero = level ? level->user.Get() : nullptr;
+    if (!hero) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
     hero->AddChildUser(Character::kMaxFigures);
     // The hero paces up and down for ever with his figures trailing; every unit breathes.
     hero->isUserMove = true;
@@ -101,7 +162,20 @@ void BM_RouteFrame(benchmark::State& state) {
     Resources::ClearPrefabLoaders();
 }
 
+void BM_RouteFrame(benchmark::State& state) {
+    MeasureRouteFrame(state, LargestRouteLevel());
+}
+
+void BM_RouteFrameAtFileLimit(benchmark::State& state) {
+    std::string overlay = OverlayWithGridLevel();
+    SetDataRoot(overlay);
+    MeasureRouteFrame(state, kGeneratedLevel);
+    SetDataRoot("");
+    std::filesystem::remove_all(overlay);
+}
+
 BENCHMARK(BM_RouteFrame);
+BENCHMARK(BM_RouteFrameAtFileLimit);
 
 }  // namespace
 }  // namespace zx

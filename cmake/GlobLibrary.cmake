@@ -16,6 +16,11 @@ function(zorvex_layer name)
 
     set(root "${CMAKE_BINARY_DIR}/include/${name}")
     get_filename_component(parent "${root}/${ARG_DIR}" DIRECTORY)
+    # A build folder made by an earlier layout may hold a link where this root now needs a real folder.
+    string(REGEX MATCH "^[^/]+" top "${ARG_DIR}")
+    if(NOT top STREQUAL ARG_DIR AND IS_SYMLINK "${root}/${top}")
+        file(REMOVE "${root}/${top}")
+    endif()
     file(MAKE_DIRECTORY "${parent}")
     file(CREATE_LINK "${CMAKE_SOURCE_DIR}/src/${ARG_DIR}" "${root}/${ARG_DIR}" SYMBOLIC)
     target_include_directories(${name} PUBLIC "${root}")

@@ -3,6 +3,7 @@
 #include "app/WindowMain.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,40 @@ std::string ExitAfterScene() {
     return value ? value : "";
 }
 
+// ZORVEX_FRAME_STATS=FILE appends "frames wall-seconds cpu-seconds" (CPU of every thread of the process)
+// every 60 frames, so that a measurement from outside can take the steady part of a run.
+class FrameStats {
+  public:
+    FrameStats() {
+        const char* path = std::getenv("ZORVEX_FRAME_STATS");
+        file_ = path && *path ? std::fopen(path, "a") : nullptr;
+    }
+    ~FrameStats() {
+        if (file_) {
+            std::fclose(file_);
+        }
+    }
+    FrameStats(const FrameStats&) = delete;
+    FrameStats& operator=(const FrameStats&) = delete;
+    void Frame() {
+        if (!file_ || ++frames_ % 60 != 0) {
+            return;
+        }
+        std::fprintf(file_, "%ld %.6f %.6f\n", frames_, Seconds(CLOCK_MONOTONIC),
+                     Seconds(CLOCK_PROCESS_CPUTIME_ID));
+        std::fflush(file_);
+    }
+
+  private:
+    static double Seconds(clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    std::FILE* file_ = nullptr;
+    long frames_ = 0;
+};
+
 // The mixer becomes the audio back end and starts making the clips; null (and silence) when it cannot open.
 sdl::MixerAudio* OpenAudio() {
     auto mixer = std::make_unique<sdl::MixerAudio>();
@@ -105,7 +140,9 @@ int RunWindowed(const RunOptions& options) {
 
     bool firstShotPending = !options.screenshot.empty();
     std::string exitScene = ExitAfterScene();
+    FrameStats stats;
     view.afterPresent = [&] {
+        stats.Frame();
         if (mixer) {
             mixer->Pump();
         }

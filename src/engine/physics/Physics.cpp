@@ -1,7 +1,9 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/physics/TriggerPairs.h"
 #include "engine/scene/GameObject.h"
 
 namespace zx {
@@ -10,6 +12,9 @@ namespace {
 bool InLayers(const Collider2D& c, int layerMask) {
     return (layerMask & (1 << c.gameObject->layer)) != 0;
 }
+
+// Broad-phase boxes are this much wider (world units) than the colliders.
+constexpr float kBroadMargin = 1e-3f;
 
 using Hook = void (Behaviour::*)(Collider2D&);
 
@@ -75,28 +80,59 @@ bool Physics::Tap(Vector2 worldPoint) {
     return true;
 }
 
-void Physics::StepTriggers() {
-    std::erase_if(colliders_, [](const Ref<Collider2D>& c) { return !c; });
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> now;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        for (size_t j = i + 1; j < colliders_.size(); ++j) {
-            Collider2D* a = colliders_[i].Get();
-            Collider2D* b = colliders_[j].Get();
-            if (a->world == b->world && (a->isTrigger || b->isTrigger) && a->IsActiveAndEnabled() &&
-                b->IsActiveAndEnabled() && a->Overlaps(*b)) {
-                now.emplace_back(a, b);
-            }
+std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> Physics::OverlappingPairs() const {
+    std::vector<Collider2D*> live;
+    std::vector<TriggerBox> boxes;
+    for (const auto& ref : colliders_) {
+        Collider2D* c = ref.Get();
+        if (!c->IsActiveAndEnabled()) {
+            continue;
+        }
+        Vector2 center = c->Center(), half = c->HalfExtents();
+        auto [ax, ay] = c->Axes();
+        // The upright box around the (possibly turned) collider, a little wider, so that rounding never
+        // hides a pair the exact test below would accept.
+        Vector2 reach{half.x * std::abs(ax.x) + half.y * std::abs(ay.x) + kBroadMargin,
+                      half.x * std::abs(ax.y) + half.y * std::abs(ay.y) + kBroadMargin};
+        live.push_back(c);
+        boxes.push_back({center - reach, center + reach, int(c->world), c->isTrigger});
+    }
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
+    for (auto [i, j] : OverlappingTriggerPairs(boxes)) {
+        if (live[i]->Overlaps(*live[j])) {
+            pairs.emplace_back(live[i], live[j]);
         }
     }
-    auto samePair = [](const auto& p, const auto& q) {
-        return (p.first == q.first.Get() && p.second == q.second.Get()) ||
-               (p.first == q.second.Get() && p.second == q.first.Get());
+    return pairs;
+}
+
+void Physics::StepTriggers() {
+    std::erase_if(colliders_, [](const Ref<Collider2D>& c) { return !c; });
+    auto now = OverlappingPairs();
+    using Key = std::pair<const Collider2D*, const Collider2D*>;
+    auto keyOf = [](const auto& pair) {
+        const Collider2D* a = pair.first.Get();
+        const Collider2D* b = pair.second.Get();
+        return a < b ? Key{a, b} : Key{b, a};
     };
-    auto contains = [&](const auto& list, const auto& pair) {
-        return std::any_of(list.begin(), list.end(), [&](const auto& p) { return samePair(p, pair); });
+    // Sorted lists of both sides of each pair, for telling enter from stay and finding the exits.
+    auto keysOf = [&](const auto& pairs) {
+        std::vector<Key> keys;
+        keys.reserve(pairs.size());
+        for (const auto& pair : pairs) {
+            if (pair.first && pair.second) {
+                keys.push_back(keyOf(pair));
+            }
+        }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    std::vector<Key> nowKeys = keysOf(now), touchingKeys = keysOf(touching_);
+    auto has = [](const std::vector<Key>& keys, const Key& key) {
+        return std::binary_search(keys.begin(), keys.end(), key);
     };
     for (auto& pair : touching_) {
-        if (pair.first && pair.second && !contains(now, pair)) {
+        if (pair.first && pair.second && !has(nowKeys, keyOf(pair))) {
             Send(*pair.first, *pair.second, &Behaviour::OnTriggerExit2D, &Behaviour::OnTriggerExit);
             if (pair.first && pair.second) {
                 Send(*pair.second, *pair.first, &Behaviour::OnTriggerExit2D, &Behaviour::OnTriggerExit);
@@ -104,12 +140,13 @@ void Physics::StepTriggers() {
         }
     }
     for (auto& pair : now) {
-        bool stay = contains(touching_, pair);
+        if (!pair.first || !pair.second) {
+            continue;
+        }
+        bool stay = has(touchingKeys, keyOf(pair));
         Hook hook2D = stay ? &Behaviour::OnTriggerStay2D : &Behaviour::OnTriggerEnter2D;
         Hook hook3D = stay ? &Behaviour::OnTriggerStay : &Behaviour::OnTriggerEnter;
-        if (pair.first && pair.second) {
-            Send(*pair.first, *pair.second, hook2D, hook3D);
-        }
+        Send(*pair.first, *pair.second, hook2D, hook3D);
         if (pair.first && pair.second) {
             Send(*pair.second, *pair.first, hook2D, hook3D);
         }

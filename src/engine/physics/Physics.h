@@ -25,6 +25,9 @@ class Physics {
     void StepTriggers();
 
   private:
+    // The live pairs that overlap now, in the order of their colliders' registration.
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> OverlappingPairs() const;
+
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> touching_;
 };

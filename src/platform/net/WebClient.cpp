@@ -1,18 +1,10 @@
 #include "platform/net/WebClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
-
 #include "engine/scene/MainLoop.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace zx {
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     std::string* body;
@@ -44,20 +36,24 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
         }
         return false;
     };
-    CURLU* parsed = curl_url();
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) {
+        return refuse("no web library");
+    }
+    CURLU* parsed = curl->url();
     if (!parsed) {
         return refuse("out of memory");
     }
     char* scheme = nullptr;
     char* host = nullptr;
-    bool ok = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-              curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-              curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    bool ok = curl->url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+              curl->url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+              curl->url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK;
     std::string schemeText = ok ? scheme : "";
     std::string hostText = ok ? host : "";
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    curl->free(scheme);
+    curl->free(host);
+    curl->url_cleanup(parsed);
     if (!ok) {
         return refuse("not an address");
     }
@@ -72,32 +68,32 @@ WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size
     if (!Allowed(url, &response.error)) {
         return response;
     }
-    GlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::Get();
+    CURL* curl = lib ? lib->easy_init() : nullptr;
     if (!curl) {
         response.error = "no transfer handle";
         return response;
     }
     Sink sink{&response.body, maxBytes};
     long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds * 1000) : 10000;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    curl_easy_cleanup(curl);
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    CURLcode code = lib->easy_perform(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib->easy_cleanup(curl);
     if (sink.overflow) {
         response.error = "response larger than " + std::to_string(maxBytes) + " bytes";
         response.body.clear();
     } else if (code != CURLE_OK) {
-        response.error = curl_easy_strerror(code);
+        response.error = lib->easy_strerror(code);
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP status " + std::to_string(response.status);
     } else {

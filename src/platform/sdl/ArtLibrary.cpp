@@ -19,6 +19,23 @@
 namespace zx::sdl {
 namespace {
 
+bool Opaque(SDL_Surface* surface) {
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 || !surface->format->Amask) {
+        return false;
+    }
+    const Uint32 mask = surface->format->Amask;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          size_t(y) * size_t(surface->pitch));
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & mask) != mask) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The value of attribute `name` inside the root element's text, or empty.
 std::string_view Attribute(std::string_view element, std::string_view name) {
     size_t at = 0;
@@ -116,10 +133,30 @@ ArtLibrary::~ArtLibrary() {
     Clear();
 }
 
+void ArtLibrary::DestroyTexture(SDL_Texture* texture) {
+    if (beforeDestroy) {
+        beforeDestroy(texture);
+    }
+    if (auto kept = pixels_.find(texture); kept != pixels_.end()) {
+        SDL_FreeSurface(kept->second);
+        pixels_.erase(kept);
+    }
+    SDL_DestroyTexture(texture);
+}
+
+const SDL_Surface* ArtLibrary::PixelsOf(SDL_Texture* texture) const {
+    auto kept = pixels_.find(texture);
+    return kept == pixels_.end() ? nullptr : kept->second;
+}
+
 void ArtLibrary::Clear() {
     for (auto& [name, entry] : entries_) {
+        for (auto& [side, exact] : entry.exact) {
+            DestroyTexture(exact.texture.texture);
+        }
+        entry.exact.clear();
         for (auto& [side, texture] : entry.bySide) {
-            SDL_DestroyTexture(texture.texture);
+            DestroyTexture(texture.texture);
         }
         entry.bySide.clear();
     }
@@ -283,6 +320,11 @@ const ArtLibrary::Texture* ArtLibrary::Get(const std::string& name, float longSi
         return nullptr;
     }
     float wanted = std::max(1.0f, longSidePixels);
+    if (exact_) {
+        if (const Texture* exact = ExactFor(name, entry, static_cast<int>(std::lround(wanted)))) {
+            return exact;
+        }
+    }
     // A texture up to four times too big still draws well; reusing it keeps scale tweens from
     // rasterising at every step on the way down.
     auto fit = entry.bySide.lower_bound(static_cast<int>(std::ceil(wanted)));
@@ -310,24 +352,85 @@ SDL_Point ArtLibrary::SizeFor(const Info& info, int side) {
     return {w, h};
 }
 
-const ArtLibrary::Texture* ArtLibrary::Keep(const std::string& name, Entry& entry, int side,
-                                            SDL_Surface* surface) {
+SDL_Texture* ArtLibrary::MakeTexture(const std::string& name, Entry& entry, SDL_Surface* surface) {
     if (!surface) {
         Log::Error("art '" + name + "' cannot be rasterised: " + SDL_GetError());
         entry.info.found = false;
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    Texture made{texture, surface->w, surface->h};
-    SDL_FreeSurface(surface);
+    bool opaque = Opaque(surface);
+    if (texture && exact_ && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface)) {
+        pixels_[texture] = surface;
+    } else {
+        SDL_FreeSurface(surface);
+    }
     if (!texture) {
         Log::Error("art '" + name + "' cannot become a texture: " + SDL_GetError());
         entry.info.found = false;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // A picture with no see-through pixel (a backdrop) is copied, not blended.
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return &(entry.bySide[side] = made);
+    return texture;
+}
+
+const ArtLibrary::Texture* ArtLibrary::Keep(const std::string& name, Entry& entry, int side,
+                                            SDL_Surface* surface) {
+    int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
+    SDL_Texture* texture = MakeTexture(name, entry, surface);
+    return texture ? &(entry.bySide[side] = Texture{texture, w, h}) : nullptr;
+}
+
+const ArtLibrary::Texture* ArtLibrary::ExactFor(const std::string& name, Entry& entry, int side) {
+    // Below this a picture costs little to scale; above kMaxSide it is not made at all.
+    constexpr int kSmallestExact = 24;
+    // A size must hold this many frames in a row: a scale tween passes through sizes without one each.
+    constexpr int kSteadyFrames = 3;
+    if (side < kSmallestExact || side > kMaxSide) {
+        return nullptr;
+    }
+    if (auto it = entry.exact.find(side); it != entry.exact.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.texture;
+    }
+    Seen& seen = entry.seen[side];
+    if (seen.last != frame_) {
+        seen.frames = seen.last + 1 == frame_ ? seen.frames + 1 : 1;
+        seen.last = frame_;
+    }
+    // One new picture a frame at most, so a screen that settles does not stall a frame.
+    if (seen.frames < kSteadyFrames || exactMadeThisFrame_ > 0) {
+        return nullptr;
+    }
+    ++exactMadeThisFrame_;
+    SDL_Point size = SizeFor(entry.info, side);
+    SDL_Texture* texture = MakeTexture(name, entry, Rasterise(entry.svg, size.x, size.y));
+    if (!texture) {
+        return nullptr;
+    }
+    Exact& made = entry.exact[side];
+    made.texture = Texture{texture, size.x, size.y};
+    made.lastUsed = frame_;
+    return &made.texture;
+}
+
+void ArtLibrary::EndFrame() {
+    // Kept about two seconds after its last use at 60 frames a second.
+    constexpr uint64_t kKeepFrames = 120;
+    for (auto& [name, entry] : entries_) {
+        std::erase_if(entry.seen, [&](const auto& seen) { return seen.second.last + 1 < frame_; });
+        std::erase_if(entry.exact, [&](auto& exact) {
+            if (exact.second.lastUsed + kKeepFrames >= frame_) {
+                return false;
+            }
+            DestroyTexture(exact.second.texture.texture);
+            return true;
+        });
+    }
+    ++frame_;
+    exactMadeThisFrame_ = 0;
 }
 
 void ArtLibrary::RasteriseDeferred() {

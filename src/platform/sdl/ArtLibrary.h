@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,10 +37,20 @@ class ArtLibrary {
     // A missing or unreadable file is logged once and reads as not found from then on.
     const Info& Describe(const std::string& name);
     // A texture whose longer side has at least `longSidePixels` pixels (power-of-two steps up to
-    // kMaxSide), or null when the art is missing.
+    // kMaxSide), or null when the art is missing. With exact sizes on, a picture asked for at the same
+    // size frame after frame gets a texture of exactly that size, which the software renderer copies
+    // without scaling.
     const Texture* Get(const std::string& name, float longSidePixels);
+    // Also keeps the pixels each texture was made from (the software renderer reads them back).
+    void SetExactSizes(bool exact) { exact_ = exact; }
+    // The 32-bit pixels a texture of this library was made from, with exact sizes on; else null.
+    const SDL_Surface* PixelsOf(SDL_Texture* texture) const;
+    // Ends a frame: exact-size textures no frame asked for in a while are freed.
+    void EndFrame();
     // Drops every texture; the next draws rasterise again.
     void Clear();
+    // Told about each texture just before it is freed.
+    std::function<void(SDL_Texture*)> beforeDestroy;
 
     // While deferring, Get remembers what it would have to rasterise and returns null instead;
     // RasteriseDeferred then makes all of them at once on worker threads. A frame that needs many new
@@ -67,11 +79,26 @@ class ArtLibrary {
     static std::optional<Box> ReadBox(std::string_view svg);
     // The SVG with its root's size, view box and aspect attributes taken out.
     static std::string WithoutSize(const std::string& svg);
+    struct Exact {
+        Texture texture;
+        uint64_t lastUsed = 0;
+    };
+    struct Seen {
+        int frames = 0;  // consecutive frames this size was asked for
+        uint64_t last = 0;
+    };
     struct Entry {
         Info info;
         std::string svg;
         std::map<int, Texture> bySide;  // by the longer side in pixels
+        std::map<int, Exact> exact;     // by the longer side in pixels, as drawn
+        std::map<int, Seen> seen;
     };
+
+    // The exact-size texture for `side`, made once the size has held for a few frames; else null.
+    const Texture* ExactFor(const std::string& name, Entry& entry, int side);
+    SDL_Texture* MakeTexture(const std::string& name, Entry& entry, SDL_Surface* surface);
+    void DestroyTexture(SDL_Texture* texture);
 
     Entry& Find(const std::string& name);
     // The side a request for `wanted` pixels is made at, and its size in pixels.
@@ -82,6 +109,10 @@ class ArtLibrary {
     std::map<std::string, Entry, std::less<>> entries_;
     bool deferring_ = false;
     std::map<std::string, int> deferred_;  // art name to the longest side asked for
+    bool exact_ = false;
+    std::map<SDL_Texture*, SDL_Surface*> pixels_;
+    uint64_t frame_ = 1;
+    int exactMadeThisFrame_ = 0;
 };
 
 }  // namespace zx::sdl

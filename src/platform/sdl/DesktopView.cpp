@@ -22,6 +22,11 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
         return false;
     }
     scene_ = std::make_unique<SceneRenderer>(window_.Renderer());
+    compositor_ = std::make_unique<FrameCompositor>(window_.Renderer(), window_.KeepsPixels());
+    if (window_.KeepsPixels()) {
+        software_.pixelsOf = [this](SDL_Texture* texture) { return scene_->Art().PixelsOf(texture); };
+        compositor_->SetSoftwareTarget(&software_);
+    }
     pacer_ = FramePacer(DisplayFrameSeconds(window_.Handle()));
     return true;
 }
@@ -30,15 +35,41 @@ void DesktopView::Install(Engine& engine) {
     engine.SetRenderer([this, &engine] { Frame(engine); });
 }
 
-void DesktopView::Draw(Engine& engine) {
-    window_.BeginDraw();
+bool DesktopView::Compose(Engine& engine) {
     SDL_Rect viewport = window_.Viewport();
-    scene_->Draw(engine, viewport.w, viewport.h);
+    scene_->Record(engine, viewport.w, viewport.h, frame_);
+    if (window_.KeepsPixels()) {
+        // The window's surface is made again when the window is resized.
+        software_.surface = SDL_GetWindowSurface(window_.Handle());
+        software_.viewport = viewport;
+    }
+    // The window system may have lost what was on screen (uncovered, resized): all of it is drawn again.
+    showAll_ = window_.TakeExposed();
+    if (showAll_) {
+        compositor_->Invalidate();
+        window_.BeginDraw();
+    } else {
+        window_.UseViewport();
+    }
+    return compositor_->Update(frame_, viewport.w, viewport.h);
 }
 
-void DesktopView::Render(Engine& engine) {
-    Draw(engine);
+bool DesktopView::Render(Engine& engine) {
+    if (!Compose(engine)) {
+        return false;
+    }
+    if (window_.KeepsPixels()) {
+        if (showAll_) {
+            window_.Present();
+        } else {
+            window_.Present(compositor_->Damage());
+        }
+        return true;
+    }
+    window_.BeginDraw();
+    compositor_->Show();
     window_.Present();
+    return true;
 }
 
 void DesktopView::Frame(Engine& engine) {
@@ -51,8 +82,15 @@ void DesktopView::Frame(Engine& engine) {
 }
 
 bool DesktopView::Capture(Engine& engine, const std::string& path, std::string& error) {
-    Draw(engine);
-    return SaveViewportPng(window_.Renderer(), path, error);
+    Compose(engine);
+    if (!window_.KeepsPixels()) {
+        window_.BeginDraw();
+        compositor_->Show();
+    }
+    bool saved = SaveViewportPng(window_.Renderer(), path, error);
+    // What was drawn for the picture is not on screen yet: the next frame shows all of it.
+    window_.MarkExposed();
+    return saved;
 }
 
 }  // namespace zx::sdl

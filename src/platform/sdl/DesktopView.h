@@ -1,13 +1,16 @@
-// The window as the engine's frame sink: each engine frame is drawn, presented and paced, and the window's
-// events are queued for the next frame.
+// The window as the engine's frame sink: each engine frame is recorded, composed where it changed, presented
+// when anything did, and paced; the window's events are queued for the next frame.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/sdl/DisplayList.h"
+#include "platform/sdl/FrameCompositor.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SoftwareQuads.h"
 #include "platform/sdl/Window.h"
 
 namespace zx {
@@ -22,21 +25,27 @@ class DesktopView {
     // The engine calls Frame from its render step from now on.
     void Install(Engine& engine);
     void Frame(Engine& engine);
-    // Draws and presents one frame, without pacing or events (measurements).
-    void Render(Engine& engine);
+    // Draws and presents one frame, without pacing or events (measurements); false when the frame looked
+    // the same as the one on screen, which then stays.
+    bool Render(Engine& engine);
     // Draws the scene as it is now and writes it to a PNG without presenting.
     bool Capture(Engine& engine, const std::string& path, std::string& error);
 
     Window& GetWindow() { return window_; }
     SceneRenderer& Scene() { return *scene_; }
-    // Called after each present, before the pacing sleep.
+    // Called after each frame (presented or not), before the pacing sleep.
     std::function<void()> afterPresent;
 
   private:
-    void Draw(Engine& engine);
+    // Brings the composed picture up to the scene; true when it changed.
+    bool Compose(Engine& engine);
 
     Window window_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<FrameCompositor> compositor_;
+    DisplayList frame_;
+    SoftwareTarget software_;
+    bool showAll_ = true;  // the whole window goes to the screen this frame
     FramePacer pacer_;
 };
 

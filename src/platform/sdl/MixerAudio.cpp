@@ -15,8 +15,6 @@
 namespace zx::sdl {
 namespace {
 
-constexpr int kFirstChannels = 16;
-
 bool OpenDevice(int& frequency, Uint16& format, int& channels) {
     if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
@@ -31,27 +29,6 @@ bool OpenDevice(int& frequency, Uint16& format, int& channels) {
     return true;
 }
 
-// Mono float samples to the device's own format, rate and channels.
-bool Convert(const std::vector<float>& mono, int rate, Uint16 format, int channels, std::vector<Uint8>& out,
-             std::string& error) {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, rate, format, Uint8(channels), rate) < 0) {
-        error = SDL_GetError();
-        return false;
-    }
-    size_t bytes = mono.size() * sizeof(float);
-    out.assign(bytes * size_t(std::max(1, cvt.len_mult)), 0);
-    std::memcpy(out.data(), mono.data(), bytes);
-    cvt.buf = out.data();
-    cvt.len = int(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
-    out.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
-    return true;
-}
-
 }  // namespace
 
 MixerAudio::~MixerAudio() {
@@ -60,14 +37,7 @@ MixerAudio::~MixerAudio() {
         worker_.join();
     }
     if (open_) {
-        Mix_HaltChannel(-1);
-    }
-    for (auto& slot : slots_) {
-        if (slot->chunk) {
-            Mix_FreeChunk(slot->chunk);
-        }
-    }
-    if (open_) {
+        Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
     }
     if (audioStarted_) {
@@ -106,8 +76,30 @@ bool MixerAudio::Open(std::string& error) {
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
-    channelVoice_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), 0);
+    bus_ = std::make_unique<MasterBus>(frequency_, channels_);
+    Mix_HookMusic(&MixerAudio::Feed, this);
     return true;
+}
+
+void MixerAudio::Feed(void* self, Uint8* stream, int bytes) {
+    auto& audio = *static_cast<MixerAudio*>(self);
+    bool floats = SDL_AUDIO_ISFLOAT(audio.format_);
+    int sampleBytes = int(SDL_AUDIO_BITSIZE(audio.format_) / 8);
+    int frames = bytes / (sampleBytes * audio.channels_);
+    audio.block_.resize(size_t(frames) * size_t(audio.channels_));
+    {
+        std::lock_guard<std::mutex> lock(audio.busLock_);
+        audio.bus_->Mix(audio.block_.data(), frames);
+    }
+    if (floats) {
+        std::memcpy(stream, audio.block_.data(), audio.block_.size() * sizeof(float));
+        return;
+    }
+    // The device was opened for 16-bit samples; the bus keeps every value inside [-1, 1].
+    auto* out = reinterpret_cast<Sint16*>(stream);
+    for (size_t i = 0; i < audio.block_.size(); ++i) {
+        out[i] = Sint16(std::lround(std::clamp(audio.block_[i], -1.0f, 1.0f) * 32767));
+    }
 }
 
 std::vector<std::string> MixerAudio::AllClips() {
@@ -165,7 +157,7 @@ void MixerAudio::Make(Slot& slot) {
         slot.error = "no recipe (data/sound/" + slot.name + ".json)";
     } else if (auto recipe = AudioRecipe::FromJson(text.str(), slot.name, slot.error)) {
         slot.length = recipe->length;
-        Convert(SynthesizeRecipe(*recipe, frequency_), frequency_, format_, channels_, slot.pcm, slot.error);
+        slot.samples = std::make_shared<const std::vector<float>>(SynthesizeRecipe(*recipe, frequency_));
     }
     slot.ready.store(true, std::memory_order_release);
 }
@@ -204,51 +196,37 @@ bool MixerAudio::Ready(const std::string& clip) const {
     return slot && slot->ready.load(std::memory_order_acquire);
 }
 
-Mix_Chunk* MixerAudio::ChunkOf(Slot& slot) {
+std::shared_ptr<const std::vector<float>> MixerAudio::SamplesOf(Slot& slot) {
     if (!slot.ready.load(std::memory_order_acquire)) {
         return nullptr;
     }
-    if (!slot.chunk && !slot.pcm.empty()) {
-        slot.chunk = Mix_QuickLoad_RAW(slot.pcm.data(), Uint32(slot.pcm.size()));
-    }
-    if (!slot.chunk && !slot.reported) {
+    if ((!slot.samples || slot.samples->empty()) && !slot.reported) {
         slot.reported = true;
         Log::Error("sound '" + slot.name +
-                   "' cannot play: " + (slot.error.empty() ? Mix_GetError() : slot.error));
+                   "' cannot play: " + (slot.error.empty() ? "no samples" : slot.error));
     }
-    return slot.chunk;
+    return slot.samples && !slot.samples->empty() ? slot.samples : nullptr;
 }
 
 double MixerAudio::Now() {
     return double(SDL_GetTicks64()) / 1000.0;
 }
 
-bool MixerAudio::Start(int id, Voice& voice) {
+bool MixerAudio::Start(Voice& voice) {
     Slot* slot = Find(voice.clip);
-    Mix_Chunk* chunk = slot ? ChunkOf(*slot) : nullptr;
-    if (!chunk) {
+    auto samples = slot ? SamplesOf(*slot) : nullptr;
+    if (!samples || !bus_) {
         return false;
     }
-    int channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
-    if (channel < 0) {
-        // Every channel busy: the pool grows, like the game's own pool of players.
-        int more = Mix_AllocateChannels(int(channelVoice_.size()) * 2);
-        channelVoice_.resize(size_t(more), 0);
-        channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
-    }
-    if (channel < 0) {
-        return false;
-    }
-    Mix_Volume(channel, int(std::clamp(voice.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    voice.channel = channel;
-    channelVoice_[size_t(channel)] = id;
+    std::lock_guard<std::mutex> lock(busLock_);
+    voice.busVoice = bus_->Play(std::move(samples), std::clamp(voice.volume, 0.0f, 1.0f), voice.loop);
     return true;
 }
 
 void MixerAudio::Pump() {
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& voice = it->second;
-        if (voice.channel >= 0) {
+        if (voice.busVoice != 0) {
             ++it;
             continue;
         }
@@ -256,7 +234,7 @@ void MixerAudio::Pump() {
         bool late = !voice.loop && Now() - voice.asked >= voice.length;
         if (!slot || late) {
             it = voices_.erase(it);
-        } else if (slot->ready.load(std::memory_order_acquire) && !Start(it->first, voice)) {
+        } else if (slot->ready.load(std::memory_order_acquire) && !Start(voice)) {
             it = voices_.erase(it);
         } else {
             ++it;
@@ -272,9 +250,9 @@ int MixerAudio::Play(const std::string& clip, float volume, bool loop) {
         return 0;
     }
     int id = nextVoice_++;
-    Voice voice{clip, -1, volume, loop, Now(), ClipLength(clip)};
+    Voice voice{clip, 0, volume, loop, Now(), ClipLength(clip)};
     if (slot->ready.load(std::memory_order_acquire)) {
-        if (!Start(id, voice)) {
+        if (!Start(voice)) {
             return 0;
         }
     }
@@ -289,9 +267,9 @@ void MixerAudio::Stop(int id) {
     if (it == voices_.end()) {
         return;
     }
-    int channel = it->second.channel;
-    if (channel >= 0 && channelVoice_[size_t(channel)] == id) {
-        Mix_HaltChannel(channel);
+    if (it->second.busVoice != 0) {
+        std::lock_guard<std::mutex> lock(busLock_);
+        bus_->Stop(it->second.busVoice);
     }
     voices_.erase(it);
 }
@@ -302,9 +280,9 @@ void MixerAudio::SetVolume(int id, float volume) {
         return;
     }
     it->second.volume = volume;
-    int channel = it->second.channel;
-    if (channel >= 0 && channelVoice_[size_t(channel)] == id) {
-        Mix_Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (it->second.busVoice != 0) {
+        std::lock_guard<std::mutex> lock(busLock_);
+        bus_->SetVolume(it->second.busVoice, std::clamp(volume, 0.0f, 1.0f));
     }
 }
 
@@ -314,10 +292,11 @@ bool MixerAudio::IsPlaying(int id) const {
         return false;
     }
     const Voice& voice = it->second;
-    if (voice.channel < 0) {
+    if (voice.busVoice == 0) {
         return voice.loop || Now() - voice.asked < voice.length;
     }
-    return channelVoice_[size_t(voice.channel)] == id && Mix_Playing(voice.channel) != 0;
+    std::lock_guard<std::mutex> lock(busLock_);
+    return bus_->IsPlaying(voice.busVoice);
 }
 
 double MixerAudio::ClipLength(const std::string& clip) const {

@@ -1,5 +1,6 @@
 // The desktop audio back end on SDL2_mixer: every recipe under data/sound is synthesised on a worker
-// thread at start-up and played on mixer channels; a clip asked for before it is ready starts when it is.
+// thread at start-up; voices play on the engine's master bus (headroom and a limiter, so the mix never
+// clips), which the mixer's music hook pulls from. A clip asked for before it is ready starts when it is.
 #pragma once
 
 #include <SDL.h>
@@ -8,11 +9,13 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MasterBus.h"
 
 namespace zx::sdl {
 
@@ -50,16 +53,15 @@ class MixerAudio : public AudioBackend {
     // Filled by the worker; `ready` is stored last, so the main thread reads the rest only after it.
     struct Slot {
         std::string name;
-        std::vector<Uint8> pcm;
+        std::shared_ptr<const std::vector<float>> samples;  // mono, at the device's rate
         double length = 0;
         std::string error;
         std::atomic<bool> ready{false};
-        Mix_Chunk* chunk = nullptr;  // main thread only
-        bool reported = false;       // main thread only
+        bool reported = false;  // main thread only
     };
     struct Voice {
         std::string clip;
-        int channel = -1;  // -1 while the clip is still being made
+        int busVoice = 0;  // 0 while the clip is still being made
         float volume = 1;
         bool loop = false;
         double asked = 0;  // seconds, SDL clock
@@ -70,9 +72,12 @@ class MixerAudio : public AudioBackend {
     // Synthesises one clip's samples; on the worker, or on the main thread where there are no threads.
     void Make(Slot& slot);
     Slot* Find(const std::string& clip) const;
-    Mix_Chunk* ChunkOf(Slot& slot);
-    bool Start(int id, Voice& voice);
+    // The finished samples of a clip, null (reported once) when it could not be made.
+    std::shared_ptr<const std::vector<float>> SamplesOf(Slot& slot);
+    bool Start(Voice& voice);
     static double Now();
+    // The mixer's music hook, on the audio thread: the bus's next block in the device's format.
+    static void Feed(void* self, Uint8* stream, int bytes);
 
     bool open_ = false;
     bool audioStarted_ = false;
@@ -86,8 +91,12 @@ class MixerAudio : public AudioBackend {
     std::thread worker_;
 
     std::map<int, Voice> voices_;
-    std::vector<int> channelVoice_;  // the voice each mixer channel was last given
     int nextVoice_ = 1;
+
+    // The bus is shared with the audio thread, which holds the lock while it mixes a block.
+    mutable std::mutex busLock_;
+    std::unique_ptr<MasterBus> bus_;
+    std::vector<float> block_;  // audio thread only
 };
 
 }  // namespace zx::sdl

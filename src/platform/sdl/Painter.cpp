@@ -14,6 +14,33 @@ SDL_Vertex Vertex(Vector2 p, SDL_Color color, float u = 0, float v = 0) {
     return SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{u, v}};
 }
 
+// FNV-1a over the bytes of what a call draws.
+class Hash {
+  public:
+    template <class T>
+    Hash& Add(const T& value) {
+        return Bytes(&value, sizeof(T));
+    }
+    Hash& Bytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            value_ = (value_ ^ bytes[i]) * 1099511628211ull;
+        }
+        return *this;
+    }
+    uint64_t Value() const { return value_; }
+
+  private:
+    uint64_t value_ = 14695981039346656037ull;
+};
+
+// Filtering reaches a pixel past a picture's edge; the bounds cover it.
+SDL_Rect Cover(float left, float top, float right, float bottom) {
+    int x0 = static_cast<int>(std::floor(left)) - 1, y0 = static_cast<int>(std::floor(top)) - 1;
+    int x1 = static_cast<int>(std::ceil(right)) + 1, y1 = static_cast<int>(std::ceil(bottom)) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 SDL_Color ToSdl(Color color) {
@@ -53,11 +80,24 @@ void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, 
         src.h = std::max(1, static_cast<int>(std::lround(uv[3] * th)) - src.y);
         Vector2 center = corners[0] + (across + down) * 0.5f;
         SDL_FRect dst{center.x - width / 2, center.y - height / 2, width, height};
+        // A whole picture drawn within a pixel of its own size lands on whole pixels at exactly that size,
+        // so it is copied rather than resampled.
+        bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+        if (whole && std::abs(width - float(tw)) < 1 && std::abs(height - float(th)) < 1) {
+            dst = {std::round(center.x - tw / 2.0f), std::round(center.y - th / 2.0f), float(tw), float(th)};
+        }
         int flip = (across.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (down.y < 0 ? SDL_FLIP_VERTICAL : 0);
-        Flush();
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        DrawOp op;
+        op.kind = DrawOp::Kind::Copy;
+        op.texture = texture;
+        op.tint = tint;
+        op.src = src;
+        op.dst = dst;
+        op.flip = static_cast<SDL_RendererFlip>(flip);
+        op.hash =
+            Hash().Add(op.kind).Add(TextureId(texture)).Add(tint).Add(src).Add(dst).Add(op.flip).Value();
+        CloseBatch();
+        Keep(op, dst);
         return;
     }
     vertices_ = {Vertex(corners[0], tint, uv[0], uv[1]), Vertex(corners[1], tint, uv[2], uv[1]),
@@ -71,30 +111,100 @@ void Painter::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& ver
     if (vertices.empty() || indices.empty()) {
         return;
     }
-    if (texture != batchTexture_) {
-        Flush();
-        batchTexture_ = texture;
+    if (!batchOpen_ || list_.ops.back().texture != texture) {
+        CloseBatch();
+        DrawOp op;
+        op.kind = DrawOp::Kind::Geometry;
+        op.texture = texture;
+        op.firstVertex = static_cast<int>(list_.vertices.size());
+        op.firstIndex = static_cast<int>(list_.indices.size());
+        list_.ops.push_back(op);
+        batchOpen_ = true;
     }
-    int base = static_cast<int>(batchVertices_.size());
-    batchVertices_.insert(batchVertices_.end(), vertices.begin(), vertices.end());
+    DrawOp& op = list_.ops.back();
+    int base = op.vertexCount;
+    list_.vertices.insert(list_.vertices.end(), vertices.begin(), vertices.end());
     for (int index : indices) {
-        batchIndices_.push_back(base + index);
+        list_.indices.push_back(base + index);
+    }
+    op.vertexCount += static_cast<int>(vertices.size());
+    op.indexCount += static_cast<int>(indices.size());
+}
+
+void Painter::CloseBatch() {
+    if (!batchOpen_) {
+        return;
+    }
+    batchOpen_ = false;
+    DrawOp op = list_.ops.back();
+    list_.ops.pop_back();
+    const SDL_Vertex* first = list_.vertices.data() + op.firstVertex;
+    float left = first->position.x, right = left, top = first->position.y, bottom = top;
+    for (int i = 1; i < op.vertexCount; ++i) {
+        const SDL_FPoint& p = first[i].position;
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    op.hash = Hash()
+                  .Add(op.kind)
+                  .Add(TextureId(op.texture))
+                  .Bytes(first, sizeof(SDL_Vertex) * size_t(op.vertexCount))
+                  .Bytes(list_.indices.data() + op.firstIndex, sizeof(int) * size_t(op.indexCount))
+                  .Value();
+    if (!Keep(op, SDL_FRect{left, top, right - left, bottom - top})) {
+        list_.vertices.resize(size_t(op.firstVertex));
+        list_.indices.resize(size_t(op.firstIndex));
     }
 }
 
+bool Painter::Keep(DrawOp& op, const SDL_FRect& area) {
+    op.bounds = Cover(area.x, area.y, area.x + area.w, area.y + area.h);
+    SDL_Rect all{0, 0, width_, height_};
+    if (width_ > 0 && height_ > 0 && !SDL_HasIntersection(&op.bounds, &all)) {
+        return false;
+    }
+    list_.ops.push_back(op);
+    return true;
+}
+
+uint64_t Painter::TextureId(SDL_Texture* texture) {
+    if (!texture) {
+        return 0;
+    }
+    // Pictures that change in place (streamed or drawn into) never count as the same as before.
+    int access = SDL_TEXTUREACCESS_STATIC;
+    SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr);
+    if (access != SDL_TEXTUREACCESS_STATIC) {
+        return nextTextureId_++;
+    }
+    auto [it, added] = textureIds_.try_emplace(texture, nextTextureId_);
+    if (added) {
+        ++nextTextureId_;
+    }
+    return it->second;
+}
+
+void Painter::Forget(SDL_Texture* texture) {
+    textureIds_.erase(texture);
+}
+
+void Painter::SetArea(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
 void Painter::Flush() {
-    if (batchIndices_.empty()) {
-        return;
-    }
-    if (batchTexture_) {
-        SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
-        SDL_SetTextureAlphaMod(batchTexture_, 255);
-    }
-    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(),
-                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
-                       static_cast<int>(batchIndices_.size()));
-    batchVertices_.clear();
-    batchIndices_.clear();
+    CloseBatch();
+    Replay(renderer_, list_);
+    list_.Clear();
+}
+
+void Painter::TakeFrame(DisplayList& frame) {
+    CloseBatch();
+    std::swap(frame, list_);
+    list_.Clear();
 }
 
 void Painter::Segment(Vector2 a, Vector2 b, float half, SDL_Color solid, SDL_Color clear, float feather) {
@@ -163,36 +273,42 @@ void Painter::Disc(Vector2 center, float radius, Color color) {
 }
 
 void Painter::FillRect(Vector2 topLeft, Vector2 size, Color color) {
-    Flush();
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_FRect rect{topLeft.x, topLeft.y, size.x, size.y};
-    SDL_RenderFillRectF(renderer_, &rect);
+    DrawOp op;
+    op.kind = DrawOp::Kind::Fill;
+    op.tint = ToSdl(color);
+    op.dst = SDL_FRect{topLeft.x, topLeft.y, size.x, size.y};
+    op.hash = Hash().Add(op.kind).Add(op.tint).Add(op.dst).Value();
+    CloseBatch();
+    Keep(op, op.dst);
 }
 
 void Painter::Gradient(Vector2 topLeft, Vector2 size, Color top, Color bottom) {
-    // A one-pixel-wide strip stretched over the area: the software renderer blits it far faster than it
-    // fills shaded triangles.
+    // A narrow strip stretched over the area: the software renderer blits it far faster than it fills
+    // shaded triangles. It is a few texels wide so that a blit clipped to a slice of the area still has a
+    // whole column to sample.
     if (!gradient_ || !(top == gradientTop_) || !(bottom == gradientBottom_)) {
+        Forget(gradient_);
         SDL_DestroyTexture(gradient_);
         gradient_ = nullptr;
         constexpr int kSteps = 256;
-        SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 1, kSteps, 32, SDL_PIXELFORMAT_RGBA32);
+        constexpr int kColumns = 16;
+        SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, kColumns, kSteps, 32, SDL_PIXELFORMAT_RGBA32);
         if (!strip) {
             FillRect(topLeft, size, bottom);
             return;
         }
         for (int y = 0; y < kSteps; ++y) {
             SDL_Color c = ToSdl(Color::Lerp(top, bottom, float(y) / (kSteps - 1)));
-            static_cast<Uint32*>(strip->pixels)[y * (strip->pitch / 4)] =
-                SDL_MapRGBA(strip->format, c.r, c.g, c.b, c.a);
+            Uint32* row = static_cast<Uint32*>(strip->pixels) + y * (strip->pitch / 4);
+            std::fill_n(row, kColumns, SDL_MapRGBA(strip->format, c.r, c.g, c.b, c.a));
         }
         gradient_ = SDL_CreateTextureFromSurface(renderer_, strip);
         SDL_FreeSurface(strip);
         gradientTop_ = top;
         gradientBottom_ = bottom;
         if (gradient_) {
+            // The sky is opaque: drawn without blending.
+            SDL_SetTextureBlendMode(gradient_, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(gradient_, SDL_ScaleModeLinear);
         }
     }

@@ -1,14 +1,18 @@
 // Drawing primitives on an SDL_Renderer in pixels: textured quads (fast blits when axis-aligned), soft-edged
-// polylines and discs, triangle fans for radial fills. Consecutive triangles with the same texture go to the
-// renderer as one batch; Flush sends what is waiting (every other draw flushes first, keeping the order).
+// polylines and discs, triangle fans for radial fills. Each draw is recorded into a display list, and
+// consecutive triangles with the same texture become one call; what falls wholly outside the drawing area is
+// dropped. Flush sends the list to the renderer; TakeFrame hands it over instead, for comparing frames.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Math.h"
+#include "platform/sdl/DisplayList.h"
 
 namespace zx::sdl {
 
@@ -28,6 +32,12 @@ class Painter {
     void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                    const std::vector<int>& indices);
     void Flush();
+    // Gives the calls recorded since the last Flush or TakeFrame to `frame`, replacing what it held.
+    void TakeFrame(DisplayList& frame);
+    // Draws wholly outside (0, 0)..(width, height) are dropped; 0 x 0 keeps everything.
+    void SetArea(int width, int height);
+    // Called before a texture is destroyed: a later texture at the same address is not taken for it.
+    void Forget(SDL_Texture* texture);
     // A line through the points with round joins and ends; the edge fades over `feather` pixels.
     void Polyline(const std::vector<Vector2>& points, float width, Color color, float feather = 1.2f);
     void Disc(Vector2 center, float radius, Color color);
@@ -44,6 +54,11 @@ class Painter {
     Painter& operator=(const Painter&) = delete;
 
   private:
+    void CloseBatch();
+    // False (and nothing kept) when the call is culled.
+    bool Keep(DrawOp& op, const SDL_FRect& area);
+    uint64_t TextureId(SDL_Texture* texture);
+
     void Segment(Vector2 a, Vector2 b, float half, SDL_Color solid, SDL_Color clear, float feather);
     void Cap(Vector2 center, float radius, SDL_Color color);
 
@@ -55,10 +70,12 @@ class Painter {
     // Scratch for the shape being built.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    // Triangles waiting to go out together.
-    SDL_Texture* batchTexture_ = nullptr;
-    std::vector<SDL_Vertex> batchVertices_;
-    std::vector<int> batchIndices_;
+    DisplayList list_;
+    bool batchOpen_ = false;  // the last op is geometry that more triangles may join
+    int width_ = 0, height_ = 0;
+    // Textures by a number of their own: the address alone could be reused by a later texture.
+    std::unordered_map<SDL_Texture*, uint64_t> textureIds_;
+    uint64_t nextTextureId_ = 1;
 };
 
 }  // namespace zx::sdl

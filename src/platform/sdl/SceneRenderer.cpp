@@ -92,26 +92,45 @@ std::array<Vector2, 4> RectCorners(const Affine& toPixels, Vector2 center, Vecto
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)) {}
+    : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)) {
+    art_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
+    text_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
+    // The software renderer copies an unscaled picture many times faster than it scales one.
+    SDL_RendererInfo info{};
+    art_.SetExactSizes(SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+}
 
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
+    Compose(engine, width, height);
+    painter_.Flush();
+}
+
+void SceneRenderer::Record(Engine& engine, int width, int height, DisplayList& frame) {
+    Compose(engine, width, height);
+    painter_.TakeFrame(frame);
+}
+
+void SceneRenderer::Compose(Engine& engine, int width, int height) {
     width_ = width;
     height_ = height;
+    painter_.SetArea(width, height);
     const Camera& camera = engine.MainCamera();
     float ppu = camera.orthographicSize > 0 ? float(height) / (2 * camera.orthographicSize) : 1.0f;
     worldToPixels_ = {
         ppu, 0, 0, -ppu, width / 2.0f - camera.position.x * ppu, height / 2.0f + camera.position.y * ppu};
 
     // A first pass finds the pictures not rasterised yet and makes them together; only then is the frame
-    // drawn (again, over the first pass) with every picture in place.
+    // recorded again, replacing the first pass, with every picture in place.
     art_.SetDeferring(true);
     DrawScene(engine);
     art_.SetDeferring(false);
     if (art_.HasDeferred()) {
+        painter_.TakeFrame(incomplete_);
         art_.RasteriseDeferred();
         DrawScene(engine);
     }
     text_.EndFrame();
+    art_.EndFrame();
 }
 
 void SceneRenderer::DrawScene(Engine& engine) {
@@ -135,7 +154,6 @@ void SceneRenderer::DrawScene(Engine& engine) {
     for (const CanvasItem& canvas : canvases_) {
         DrawCanvasTree(*canvas.root, canvasToPixels, canvasToPixels);
     }
-    painter_.Flush();
 }
 
 void SceneRenderer::Collect(const GameObject& object, const Affine& parent, Depth depth) {

@@ -13,6 +13,7 @@
 #include "core/Math.h"
 #include "platform/sdl/Affine.h"
 #include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/DisplayList.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextPainter.h"
 
@@ -41,6 +42,8 @@ class SceneRenderer {
 
     // Draws into a viewport of width x height pixels whose top left is the renderer's origin.
     void Draw(Engine& engine, int width, int height);
+    // The same drawing, recorded into `frame` instead of sent to the renderer.
+    void Record(Engine& engine, int width, int height, DisplayList& frame);
 
     ArtLibrary& Art() { return art_; }
     TextPainter& Text() { return text_; }
@@ -66,6 +69,7 @@ class SceneRenderer {
 
     // The drawing a component does, if it is one of the world pieces, and its sorting order.
     static std::optional<Kind> PieceKind(const Behaviour& component, int& order);
+    void Compose(Engine& engine, int width, int height);
     void DrawScene(Engine& engine);
     void Collect(const GameObject& object, const Affine& parent, Depth depth);
     // `toPixels` maps the component's object space to pixels; `spaceToPixels` the space it sits in
@@ -100,6 +104,7 @@ class SceneRenderer {
     Affine worldToPixels_;
     std::vector<WorldItem> world_;
     std::vector<CanvasItem> canvases_;
+    DisplayList incomplete_;  // a first pass still missing pictures, dropped
 };
 
 // Corners (top left, top right, bottom right, bottom left) of a size-sized rectangle centred on the origin.

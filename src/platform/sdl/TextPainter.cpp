@@ -152,6 +152,10 @@ void TextPainter::EndFrame() {
     ++frame_;
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (beforeDestroy) {
+                beforeDestroy(it->second.label.fill);
+                beforeDestroy(it->second.label.outlineTexture);
+            }
             SDL_DestroyTexture(it->second.label.fill);
             SDL_DestroyTexture(it->second.label.outlineTexture);
             it = labels_.erase(it);

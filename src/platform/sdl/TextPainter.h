@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -39,6 +40,8 @@ class TextPainter {
     int MeasureWidth(const std::string& text, int pixelSize);
     // Frees labels no draw asked for during the last few frames.
     void EndFrame();
+    // Told about each label texture just before it is freed.
+    std::function<void(SDL_Texture*)> beforeDestroy;
 
     static int OutlineWidth(int pixelSize) { return pixelSize < 20 ? 1 : pixelSize / 14 + 1; }
 

@@ -1,6 +1,9 @@
 #include "platform/sdl/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "core/Log.h"
 #include "engine/canvas/Screen.h"
@@ -10,6 +13,46 @@ namespace zx::sdl {
 namespace {
 
 constexpr SDL_Color kLetterbox{18, 22, 38, 255};
+
+// With no graphics device, OpenGL can only be a software rasteriser.
+bool HasGraphicsDevice() {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", failed)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and friends) spends far more per pixel than SDL's own software
+// renderer does on this game's flat 2D pictures.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) {
+        return false;
+    }
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"}) {
+        if (std::strstr(name, software)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An explicit SDL_RENDER_DRIVER is the user's choice.
+bool RendererChosen() {
+    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    return chosen && *chosen;
+}
 
 }  // namespace
 
@@ -41,6 +84,9 @@ Window::~Window() {
 bool Window::Open(int width, int height, const std::string& title, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The software renderer draws straight into the window's own pixels (shared memory on X11), not into
+    // an OpenGL texture that would be drawn again on every present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -53,9 +99,18 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    bool chosen = RendererChosen();
+    if (chosen || HasGraphicsDevice()) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        } else if (!chosen && DrawsOnTheCpu(renderer_)) {
+            Log::Info("OpenGL here draws on the CPU; drawing with SDL's software renderer instead");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
     if (!renderer_) {
-        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
@@ -66,6 +121,7 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         rendererName_ = info.name ? info.name : "";
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        keepsPixels_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Layout();
@@ -89,8 +145,28 @@ void Window::BeginDraw() {
     SDL_RenderSetViewport(renderer_, &viewport_);
 }
 
+void Window::UseViewport() {
+    SDL_RenderSetViewport(renderer_, &viewport_);
+}
+
 void Window::Present() {
     SDL_RenderPresent(renderer_);
+}
+
+void Window::Present(const std::vector<SDL_Rect>& changed) {
+    if (!keepsPixels_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws into the window's surface: only the changed parts go to the screen.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> onWindow;
+    for (SDL_Rect rect : changed) {
+        rect.x += viewport_.x;
+        rect.y += viewport_.y;
+        onWindow.push_back(rect);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, onWindow.data(), int(onWindow.size()));
 }
 
 void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions) {
@@ -102,6 +178,10 @@ void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions)
         switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 Layout();
+                exposed_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                exposed_ = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 Application::SetFocus(true);

@@ -1,5 +1,6 @@
 // The desktop window: a 9:16 portrait viewport letterboxed in a resizable window, an accelerated renderer
-// (software when there is none), and mouse, touch, focus and close events handed to the engine.
+// (SDL's software renderer when there is none, or when OpenGL itself runs on the CPU), and mouse, touch,
+// focus and close events handed to the engine.
 #pragma once
 
 #include <SDL.h>
@@ -30,12 +31,25 @@ class Window {
     SDL_Rect Viewport() const { return viewport_; }
     const std::string& RendererName() const { return rendererName_; }
     bool Vsync() const { return vsync_; }
+    // Whether what was drawn stays in the window between presents (the software renderer's own surface).
+    bool KeepsPixels() const { return keepsPixels_; }
 
     // Re-reads the drawable size and centres the viewport; Screen::width and height follow it.
     void Layout();
     // Clears the bars around the viewport and leaves the renderer drawing inside it.
     void BeginDraw();
+    // Leaves the renderer drawing inside the viewport, over what is there.
+    void UseViewport();
     void Present();
+    // Shows what changed inside these viewport rectangles; renderers that do not keep pixels show it all.
+    void Present(const std::vector<SDL_Rect>& changed);
+    // Whether the window system asked for the window to be drawn again since the last call.
+    bool TakeExposed() {
+        bool exposed = exposed_;
+        exposed_ = false;
+        return exposed;
+    }
+    void MarkExposed() { exposed_ = true; }
     // Queues pointer actions (viewport pixels) into `input`; focus and close reach Application.
     void PumpEvents(Input& input);
 
@@ -46,6 +60,8 @@ class Window {
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool vsync_ = false;
+    bool exposed_ = true;
+    bool keepsPixels_ = false;
     std::string rendererName_;
     SDL_Rect viewport_{0, 0, 0, 0};
     PointerMapper pointer_;

@@ -113,6 +113,22 @@ TEST_F(PhysicsTest, AnOrientedBoxTurnsWithItsObjectAndAPlainOneStaysAxisAligned)
     EXPECT_FALSE(box->Contains({1.2f, 1.2f}));
 }
 
+TEST_F(PhysicsTest, ATurnedTriggerMeetsWhatOnlyItsTurnReaches) {
+    // Upright, the 4 x 0.4 road would end 0.2 below the unit; turned upright by 90 degrees it reaches it.
+    GameObject* road = Box("road", {0, 0, 0}, true);
+    road->transform.localRotationZ = 90;
+    auto* box = road->GetComponent<Collider2D>();
+    box->size = {4, 0.4f};
+    box->oriented = true;
+    GameObject* unit = Box("unit", {0, 1.9f, 0}, false);
+    unit->GetComponent<Collider2D>()->size = {0.2f, 0.2f};
+    Frames(2);
+    EXPECT_EQ(road->GetComponent<TriggerLog>()->events, (std::vector<std::string>{"enter unit", "stay"}));
+    unit->transform.localPosition = {1.9f, 0, 0};
+    Frames(1);
+    EXPECT_EQ(road->GetComponent<TriggerLog>()->events.back(), "exit unit");
+}
+
 TEST_F(PhysicsTest, CameraMapsScreenAndWorldBothWays) {
     Camera& camera = engine.MainCamera();
     camera.position = {2, -1, -10};

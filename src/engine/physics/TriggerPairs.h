@@ -1,0 +1,22 @@
+// The broad phase for trigger volumes: which pairs of boxes overlap, found by sweeping the boxes sorted
+// along x instead of comparing every pair.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace zx {
+
+struct TriggerBox {
+    Vector2 min, max;
+    int world = 0;         // boxes of different worlds never pair
+    bool trigger = false;  // a pair needs at least one trigger
+};
+
+// Every pair (i, j), i < j, of boxes in the same world, at least one a trigger, whose closed extents
+// overlap; in ascending order of i, then j.
+std::vector<std::pair<int, int>> OverlappingTriggerPairs(const std::vector<TriggerBox>& boxes);
+
+}  // namespace zx

@@ -1,0 +1,47 @@
+// One frame's drawing as a list of renderer calls, kept so that the frame can be compared with the one
+// before and replayed, whole or only inside the rectangles that changed.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace zx::sdl {
+
+struct DrawOp {
+    enum class Kind { Copy, Geometry, Fill };
+    Kind kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;
+    SDL_Color tint{255, 255, 255, 255};
+    // Copy: the part of the texture, where it goes, and its mirroring; Fill: `dst` alone.
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_FRect dst{0, 0, 0, 0};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    // Geometry: a range of the list's vertices and indices.
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    // The pixels the call can touch (filtering included) and what it draws, for comparing frames.
+    SDL_Rect bounds{0, 0, 0, 0};
+    uint64_t hash = 0;
+};
+
+struct DisplayList {
+    std::vector<DrawOp> ops;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;  // relative to each op's first vertex
+
+    void Clear() {
+        ops.clear();
+        vertices.clear();
+        indices.clear();
+    }
+};
+
+struct SoftwareTarget;
+
+// Sends the calls to the renderer; with `clip`, only inside it (and only the calls that reach it). With a
+// software target, picture quads are drawn straight into its pixels.
+void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* clip = nullptr,
+            const SoftwareTarget* software = nullptr);
+
+}  // namespace zx::sdl

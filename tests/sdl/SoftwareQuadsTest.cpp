@@ -1,0 +1,99 @@
+// Turned pictures drawn straight into a surface against the same quads through SDL's software triangles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SdlTestSupport.h"
+#include "platform/sdl/SoftwareQuads.h"
+
+namespace zx {
+namespace {
+
+constexpr int kSide = 120;
+
+// Four coloured quarters, so a turn or a mirror shows.
+SDL_Surface* Quarters(Uint8 alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            Uint32 c = x < 20 ? (y < 20 ? SDL_MapRGBA(s->format, 255, 0, 0, alpha)
+                                        : SDL_MapRGBA(s->format, 0, 255, 0, alpha))
+                              : (y < 20 ? SDL_MapRGBA(s->format, 0, 0, 255, alpha)
+                                        : SDL_MapRGBA(s->format, 255, 255, 0, alpha));
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = c;
+        }
+    }
+    return s;
+}
+
+struct TurnCase {
+    const char* name;
+    float degrees, scale;
+    bool mirrored;
+    Uint8 alpha, tintAlpha;
+};
+
+class SoftwareQuadsTest : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(SoftwareQuadsTest, DrawsWhatSdlsTrianglesDraw) {
+    const TurnCase& c = GetParam();
+    SDL_Surface* picture = Quarters(c.alpha);
+    SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(bySdl, nullptr, SDL_MapRGB(bySdl->format, 90, 90, 90));
+    SDL_FillRect(direct, nullptr, SDL_MapRGB(direct->format, 90, 90, 90));
+
+    float a = c.degrees * 3.14159265f / 180, half = 40 * c.scale / 2;
+    auto at = [&](float x, float y) {
+        x = c.mirrored ? -x : x;
+        return SDL_FPoint{60 + x * std::cos(a) - y * std::sin(a), 60 + x * std::sin(a) + y * std::cos(a)};
+    };
+    SDL_FPoint corners[4] = {at(-half, -half), at(half, -half), at(half, half), at(-half, half)};
+    SDL_Color tint{255, 255, 255, c.tintAlpha};
+
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i] = {corners[i], tint, {uvs[i][0], uvs[i][1]}};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+    SDL_RenderFlush(renderer);
+
+    SDL_FPoint three[3] = {corners[0], corners[1], corners[3]};
+    const float uv[4] = {0, 0, 1, 1};
+    sdl::DrawParallelogram(*picture, three, uv, tint, *direct, {0, 0, kSide, kSide});
+
+    int differing = 0, covered = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            test::Rgb p = test::PixelAt(bySdl, x, y), q = test::PixelAt(direct, x, y);
+            differing += !test::Near(p, q, 12);
+            covered += !test::Near(q, {90, 90, 90}, 4);
+        }
+    }
+    // Only pixels on the edges, where the two sample at slightly different points, may differ.
+    EXPECT_LT(differing, int(8 * 40 * c.scale)) << differing;
+    EXPECT_GT(covered, int(0.8f * 40 * 40 * c.scale * c.scale));
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(direct);
+    SDL_FreeSurface(bySdl);
+    SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, SoftwareQuadsTest,
+                         ::testing::Values(TurnCase{"SlightlyTurnedOpaque", 7, 1.5f, false, 255, 255},
+                                           TurnCase{"QuarterTurnAtItsOwnSize", 90, 1, false, 255, 255},
+                                           TurnCase{"TurnedAndMirrored", 33, 2, true, 255, 255},
+                                           TurnCase{"SeeThroughPicture", 150, 1.8f, false, 128, 255},
+                                           TurnCase{"FadedByItsTint", 60, 2.2f, false, 255, 100}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace zx
