@@ -1,15 +1,18 @@
-// Feeds arbitrary bytes to the route level reader as a level file and plays whatever it accepts: the level is
-// loaded through GameManager and the hero takes the first open road from each point he reaches.
+// Feeds arbitrary bytes to the game's map loader as a level file, read as packaged files are read, and plays
+// whatever it accepts: the level is loaded through GameManager and the hero takes the first open road from
+// each point he reaches.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 
 #include "FuzzSession.h"
+#include "app/RouteScene.h"
 #include "core/Log.h"
 #include "engine/scene/Resources.h"
 #include "game/route/LevelController.h"
 #include "game/route/PointCs.h"
-#include "game/route/RouteLevelFile.h"
 
 namespace {
 
@@ -51,17 +54,18 @@ PointCs* OpenPoint() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    nlohmann::json document = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (document.is_discarded()) {
-        return 0;
-    }
     zx::fuzz::FuzzSession& session = zx::fuzz::FuzzSession::Get();
     // The ads facade switches the log on at start-up; thousands of inputs a second need it quiet.
     zx::Log::SetEnabled(false);
-    current = &document;
-    // The game's own loader for the path, reading this document in place of the packaged file.
+    std::optional<nlohmann::json> document =
+        zx::Resources::ParseJson(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz input");
+    if (!document) {
+        return 0;
+    }
+    current = &*document;
+    // The game's own map loader for the path, given this document in place of the packaged file.
     zx::Resources::RegisterPrefabLoader("Map/", [](const std::string& path, const nlohmann::json&) {
-        return current ? zx::RouteLevelFile::Load(path, *current) : nullptr;
+        return current ? zx::LoadMap(path, *current) : nullptr;
     });
     zx::Resources::ClearCache();
     // Level 1 also asks for its tutorial steps.

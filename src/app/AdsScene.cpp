@@ -10,6 +10,7 @@
 #include "platform/device/DeviceSettings.h"
 #include "platform/net/HttpRemoteConfig.h"
 #include "platform/net/HttpRemoteSettings.h"
+#include "platform/net/WebClient.h"
 #include "services/ads/API.h"
 #include "services/ads/TestAds.h"
 
@@ -21,18 +22,27 @@ using DeviceSettings::GetNumber;
 using DeviceSettings::GetText;
 using DeviceSettings::Section;
 
-constexpr double kDefaultTimeout = 10;
+// The section's fetch timeout, brought into the range a transfer gets (logged when it had to move).
+double Timeout(const nlohmann::json& section, const std::string& name) {
+    double asked = GetNumber(section, "timeout", WebClient::kDefaultTimeout);
+    double timeout = WebClient::ClampTimeout(asked);
+    if (timeout != asked) {
+        Log::Info("settings: " + name + ".timeout " + std::to_string(asked) + " is outside " +
+                  std::to_string(WebClient::kMinTimeout) + " to " + std::to_string(WebClient::kMaxTimeout) +
+                  " seconds; " + std::to_string(timeout) + " used");
+    }
+    return timeout;
+}
 
 std::unique_ptr<RemoteConfig> MakeRemoteConfig(const nlohmann::json& settings) {
-    auto section = Section(settings, "remoteConfig");
-    return std::make_unique<HttpRemoteConfig>(GetText(section, "url", ""),
-                                              GetNumber(section, "timeout", kDefaultTimeout));
+    const nlohmann::json& section = Section(settings, "remoteConfig");
+    return std::make_unique<HttpRemoteConfig>(GetText(section, "url", ""), Timeout(section, "remoteConfig"));
 }
 
 std::unique_ptr<RemoteSettings> MakeRemoteSettings(const nlohmann::json& settings) {
-    auto section = Section(settings, "remoteSettings");
+    const nlohmann::json& section = Section(settings, "remoteSettings");
     return std::make_unique<HttpRemoteSettings>(GetText(section, "url", ""),
-                                                GetNumber(section, "timeout", kDefaultTimeout));
+                                                Timeout(section, "remoteSettings"));
 }
 
 Button* NewButton(const std::string& name, GameObject* parent, const std::string& label, float y) {
@@ -105,7 +115,7 @@ APIInfo BuildRecord(const nlohmann::json& adsSettings) {
 
 void InstallAdServices(const RunOptions& options) {
     nlohmann::json settings = DeviceSettings::Load();
-    nlohmann::json ads = Section(settings, "ads");
+    const nlohmann::json& ads = Section(settings, "ads");
     SimulatedAdSettings defaults;
     defaults.player = GetText(ads, "player", options.headless ? "watch" : "wait");
     defaults = SimulatedAdSettings::Read(nlohmann::json::object(), defaults);
@@ -132,7 +142,8 @@ void SetUpAds(SceneManager& scenes) {
 }
 
 void BuildAdsParts() {
-    nlohmann::json ads = Section(DeviceSettings::Load(), "ads");
+    nlohmann::json settings = DeviceSettings::Load();
+    const nlohmann::json& ads = Section(settings, "ads");
     GameObject* object = NewObject("API");
     auto* api = object->AddComponent<API>();
     api->homeScene = GetText(ads, "homeScene", "home");

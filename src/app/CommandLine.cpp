@@ -1,10 +1,23 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 
 #include "app/RunOptions.h"
 
 namespace zx {
 namespace {
+
+// CLI::Range lets NaN through (every comparison with it is false), and a NaN frame time never ends a run.
+const CLI::Validator kFinite(
+    [](std::string& text) {
+        double value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+            return "'" + text + "' is not a finite number";
+        }
+        return std::string();
+    },
+    "FINITE");
 
 bool SplitPair(const std::string& text, std::pair<std::string, std::string>& out) {
     size_t eq = text.find('=');
@@ -40,7 +53,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     auto* seed = app.add_option("--seed", options.seed, "Random seed");
     app.add_option("--clock", options.clock, "Start of the wall clock, ISO 8601");
     app.add_option("--fixed-dt", options.fixedDt, "Seconds per headless frame")
-        ->check(CLI::Range(0.001, 1.0));
+        ->check(kFinite & CLI::Range(0.001, 1.0));
     app.add_option("--pref", prefs, "KEY=VALUE stored before the scene is made (integer if VALUE is one)");
     app.add_option("--pref-text", prefTexts, "KEY=VALUE stored as text");
     app.add_option("--script", options.script, "Script of commands to run")->check(CLI::ExistingFile);
@@ -54,11 +67,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--screenshot", options.screenshot, "Write the first frame to this PNG");
     app.add_option("--seconds", options.seconds, "Length of a headless run without a script")
-        ->check(CLI::Range(0.0, 86400.0));
+        ->check(kFinite & CLI::Range(0.0, 86400.0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        // CLI11 has an exit code per kind of fault; a run with bad arguments always ends with 2.
+        return app.exit(error) == 0 ? 0 : 2;
     }
     options.seedGiven = seed->count() > 0;
     if (autoplayOption->count() > 0) {

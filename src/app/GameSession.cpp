@@ -10,6 +10,7 @@
 #include "core/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
+#include "platform/analytics/Analytics.h"
 
 namespace zx {
 namespace {
@@ -82,10 +83,10 @@ void GameSession::Frame(double dt) {
     engine_->Step(dt);
 }
 
-void GameSession::Finish() {
+bool GameSession::Finish() {
     if (finished_ || !engine_) {
         services_.Stop();
-        return;
+        return outputsWritten_;
     }
     finished_ = true;
     Prefs::Save();
@@ -93,13 +94,19 @@ void GameSession::Finish() {
         std::ofstream out(options_.state);
         // Stored texts may hold any bytes; the dump shows what is not UTF-8 as replacement characters.
         out << StateDump::Collect().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out.flush();
         if (!out) {
             Log::Error("cannot write the state to " + options_.state);
+            outputsWritten_ = false;
         }
+    }
+    if (Analytics::WriteFailed() || Log::FileFailed()) {
+        outputsWritten_ = false;
     }
     engine_.reset();
     StateDump::Clear();
     services_.Stop();
+    return outputsWritten_;
 }
 
 }  // namespace zx

@@ -18,8 +18,9 @@ class GameSession {
     bool Start();
     // One frame of `dt` real seconds; the wall clock of a scripted run moves with it.
     void Frame(double dt);
-    // Commits the store, writes the state file, closes everything.
-    void Finish();
+    // Commits the store, writes the state file, closes everything. False when the state, events or log file
+    // could not be written in full (each logged).
+    bool Finish();
 
     Engine& GetEngine() { return *engine_; }
     const RunOptions& Options() const { return options_; }
@@ -32,6 +33,7 @@ class GameSession {
     ServiceHost services_;
     std::unique_ptr<Engine> engine_;
     bool finished_ = false;
+    bool outputsWritten_ = true;
 };
 
 }  // namespace zx

@@ -13,6 +13,8 @@ namespace zx {
 
 // A malformed script or bad arguments stop the run before the game starts.
 constexpr int kBadInputExitCode = 2;
+// The run went through but its state, events or log did not reach their files.
+constexpr int kWriteFailedExitCode = 1;
 
 int RunHeadless(const RunOptions& options) {
     Screen::width = 1080;
@@ -36,8 +38,8 @@ int RunHeadless(const RunOptions& options) {
     if (options.autoplay) {
         int code = options.scene == kPrototypeScene ? RunPrototypeAutoplay(session, *options.autoplay)
                                                     : RunAutoplay(session, *options.autoplay);
-        session.Finish();
-        return code;
+        bool written = session.Finish();
+        return code != 0 || written ? code : kWriteFailedExitCode;
     }
     if (script) {
         RunScript(session, *script, commands);
@@ -45,8 +47,7 @@ int RunHeadless(const RunOptions& options) {
         ScriptContext context(session);
         context.RunFor(options.seconds);
     }
-    session.Finish();
-    return 0;
+    return session.Finish() ? 0 : kWriteFailedExitCode;
 }
 
 }  // namespace zx

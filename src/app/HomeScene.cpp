@@ -4,6 +4,7 @@
 #include "app/BoardScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
+#include "app/ZoneScene.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 
@@ -14,6 +15,7 @@ void BuildHomeScene(const RunOptions&) {
     GameObject* canvas = NewObject("Canvas");
     canvas->AddComponent<Canvas>();
     BuildRouteParts(nullptr);
+    BuildZoneParts();
     BuildBoardParts(canvas);
     BuildScreens();
 }

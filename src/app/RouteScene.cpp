@@ -29,26 +29,6 @@ std::map<std::string, Resources::PrefabLoader>& ModeLoaders() {
     return loaders;
 }
 
-// The mode a template names; one that names none, or is no object at all, is a route map, whose loader
-// reports what is wrong with it.
-std::string ModeOf(const nlohmann::json& document) {
-    auto mode = document.is_object() ? document.find("mode") : document.end();
-    if (mode == document.end()) {
-        return kRouteMode;
-    }
-    return mode->is_string() ? mode->get<std::string>() : mode->dump();
-}
-
-PrefabRef LoadMap(const std::string& path, const nlohmann::json& document) {
-    std::string mode = ModeOf(document);
-    auto loader = ModeLoaders().find(mode);
-    if (loader == ModeLoaders().end()) {
-        Log::Error("data/" + path + ".json: no loader for mode '" + mode + "'; the level is not loaded");
-        return nullptr;
-    }
-    return loader->second(path, document);
-}
-
 // A flag file names its picture: {"sprite": "flag_red", "size": [w, h]}.
 PrefabRef LoadFlag(const std::string& path, const nlohmann::json& document) {
     auto sprite = document.is_object() ? document.find("sprite") : document.end();
@@ -158,6 +138,25 @@ nlohmann::json LivesState() {
 }
 
 }  // namespace
+
+PrefabRef LoadMap(const std::string& path, const nlohmann::json& document) {
+    // A template that names no mode, or is no object at all, is a route map, whose loader reports what is
+    // wrong with it.
+    std::string mode = kRouteMode;
+    if (auto named = document.is_object() ? document.find("mode") : document.end(); named != document.end()) {
+        if (!named->is_string()) {
+            Log::Error("data/" + path + ".json: \"mode\" must be a text; the level is not loaded");
+            return nullptr;
+        }
+        mode = named->get<std::string>();
+    }
+    auto loader = ModeLoaders().find(mode);
+    if (loader == ModeLoaders().end()) {
+        Log::Error("data/" + path + ".json: no loader for mode '" + mode + "'; the level is not loaded");
+        return nullptr;
+    }
+    return loader->second(path, document);
+}
 
 void RegisterMapModeLoader(const std::string& mode, Resources::PrefabLoader loader) {
     ModeLoaders()[mode] = std::move(loader);

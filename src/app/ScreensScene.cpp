@@ -247,6 +247,8 @@ void BuildMain(UIController& ui, GameObject* canvas, GameManager* gm) {
     ui.hero->SetAnimation(0, "idle", true);
     AddImage(panel, "LevelRibbon", {0, 250}, {640, 120}, "panel_header", kNavyGlass)->raycastTarget = false;
     ui.txtLevelMain = AddText(panel, "TxtLevelMain", {0, 254}, "LEVEL 1/1", 66, kWhite);
+    ui.txtSaveNote = AddText(panel, "TxtSaveNote", {0, 150}, "Progress cannot be saved", 40, kWhite);
+    ui.txtSaveNote->gameObject->SetActive(false);
 
     AddWideButton(panel, "BtnStart", {0, -380}, "button_green", kGreen, "icon_play", "PLAY",
                   Call(ref, &UIController::BtnStart));

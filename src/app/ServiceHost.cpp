@@ -23,8 +23,8 @@ ServiceHost::~ServiceHost() {
 }
 
 bool ServiceHost::Start() {
-    if (!options_.log.empty()) {
-        Log::SetFile(options_.log);
+    if (!options_.log.empty() && !Log::SetFile(options_.log)) {
+        return false;
     }
     if (!StartClock()) {
         return false;
@@ -36,13 +36,14 @@ bool ServiceHost::Start() {
     std::filesystem::create_directories(dataDir_, error);
     Application::SetPersistentDataPath(dataDir_);
     Random::Seed(options_.seedGiven ? options_.seed : 0x5eed);
-    if (!Prefs::Open(dataDir_ + "/prefs.sqlite")) {
+    // A store that cannot be written has said so itself and is retried.
+    if (!Prefs::Open(dataDir_ + "/prefs.sqlite") && !Prefs::SavingFails()) {
         Log::Error("the preference store could not be opened; progress is kept for this run only");
     }
     reached_ = Stage::Store;
 
-    if (!options_.events.empty()) {
-        Analytics::AppendToFile(options_.events);
+    if (!options_.events.empty() && !Analytics::AppendToFile(options_.events)) {
+        return false;
     }
     if (!options_.headless) {
         Analytics::AppendToFile(dataDir_ + "/events.jsonl");
@@ -75,6 +76,8 @@ bool ServiceHost::StartClock() {
 }
 
 void ServiceHost::Stop() {
+    // The network services go first, while the process is whole: their clients abort pending transfers and
+    // join their threads here rather than among the static destructors, after libraries they use are gone.
     if (reached_ >= Stage::Outside) {
         EndAdServices();
     }

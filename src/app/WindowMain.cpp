@@ -169,9 +169,10 @@ int RunWindowed(const RunOptions& options) {
         }
     }
     SetScreenshotWriter(nullptr);
-    session.Finish();
+    bool written = session.Finish();
     Audio::SetBackend(nullptr);
-    return code;
+    // A run whose state, events or log did not reach their files ends as a failure.
+    return code != 0 || written ? code : 1;
 }
 
 }  // namespace zx

@@ -9,6 +9,8 @@ namespace {
 struct LogState {
     bool enabled = true;
     std::ofstream file;
+    std::string path;
+    bool fileFailed = false;
     std::function<void(std::string_view)> listener;
 };
 
@@ -24,6 +26,11 @@ void Write(std::string_view prefix, std::string_view line) {
     if (state.file.is_open()) {
         state.file << text << '\n';
         state.file.flush();
+        if (!state.file && !state.fileFailed) {
+            state.fileFailed = true;
+            std::fprintf(stderr, "error: cannot write the log to %s; later lines go to stderr only\n",
+                         state.path.c_str());
+        }
     }
     if (state.listener) {
         state.listener(text);
@@ -39,12 +46,26 @@ bool Enabled() {
     return State().enabled;
 }
 
-void SetFile(const std::string& path) {
+bool SetFile(const std::string& path) {
     LogState& state = State();
     state.file.close();
-    if (!path.empty()) {
-        state.file.open(path, std::ios::app);
+    state.file.clear();
+    state.path = path;
+    state.fileFailed = false;
+    if (path.empty()) {
+        return true;
     }
+    state.file.open(path, std::ios::app);
+    if (!state.file) {
+        state.fileFailed = true;
+        std::fprintf(stderr, "error: cannot open the log file %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileFailed() {
+    return State().fileFailed;
 }
 
 void SetListener(std::function<void(std::string_view)> listener) {

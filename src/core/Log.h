@@ -10,8 +10,11 @@ namespace zx::Log {
 
 void SetEnabled(bool enabled);
 bool Enabled();
-// Also append every line to this file; an empty path stops writing to a file.
-void SetFile(const std::string& path);
+// Also append every line to this file; an empty path stops writing to a file. False (said on stderr) when
+// the file cannot be opened.
+bool SetFile(const std::string& path);
+// A line could not be written to the file since the last SetFile (said once on stderr).
+bool FileFailed();
 // Tests read what was logged through a listener; pass an empty function to remove it.
 void SetListener(std::function<void(std::string_view)> listener);
 

@@ -9,6 +9,9 @@
 #include <memory>
 #include <optional>
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include "core/Log.h"
 #include "core/PrefsDatabase.h"
 
@@ -30,8 +33,18 @@ struct PrefsState {
     std::string path;
     // A failing commit is retried every frame but logged once.
     bool commitFailing = false;
+    // The file was read but cannot be written (read-only, full disk): opening it for writing is retried
+    // every kReopenInterval commits while there are changes to save.
+    std::string unwritablePath;
+    bool unsaved = false;
+    int commitsUntilReopen = 0;
     uint64_t commits = 0;
 };
+
+constexpr int kReopenInterval = 60;
+// No store SQLite writes is shorter than one page of its smallest size; a shorter file would be read as an
+// empty store and overwritten.
+constexpr std::uintmax_t kMinStoreBytes = 512;
 
 PrefsState& State() {
     static PrefsState state;
@@ -60,6 +73,7 @@ void Set(const std::string& key, Prefs::Value value) {
     if (state.database) {
         state.dirtyKeys.insert(key);
     }
+    state.unsaved = !state.unwritablePath.empty();
 }
 
 template <class T>
@@ -131,33 +145,153 @@ std::optional<std::string> CreateParent(const fs::path& file) {
     return std::nullopt;
 }
 
+// Why the file at path, or a companion, must not be opened as the store: a link could lead anywhere, and a
+// file too short for a store (with no log holding its pages) would be silently overwritten.
+std::optional<std::string> Unfit(const std::string& path) {
+    std::error_code error;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::string name = path + suffix;
+        fs::file_status status = fs::symlink_status(name, error);
+        if (fs::is_symlink(status)) {
+            return name + " is a symbolic link";
+        }
+        if (*suffix == '\0' && fs::exists(status) && !fs::is_regular_file(status)) {
+            return "it is not a regular file";
+        }
+    }
+    if (!fs::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::uintmax_t size = fs::file_size(path, error);
+    std::uintmax_t logSize = fs::exists(path + "-wal", error) ? fs::file_size(path + "-wal", error) : 0;
+    if (!error && size < kMinStoreBytes && logSize == 0) {
+        return "the file is " + std::to_string(size) + " bytes, too short to hold a store";
+    }
+    return std::nullopt;
+}
+
+// Moves the damaged file aside; false (logged) when it cannot be moved.
+bool ReplaceDamaged(const std::string& path, const std::string& reason) {
+    std::string failure;
+    std::optional<std::string> movedTo = MoveAside(path, failure);
+    if (!movedTo) {
+        Log::Error("prefs: " + path + " is damaged (" + reason + ") and cannot be moved aside (" + failure +
+                   "); keeping preferences in memory only");
+        return false;
+    }
+    Log::Error("prefs: " + path + " is damaged (" + reason + "); moved it to " + *movedTo +
+               " and started with empty preferences");
+    return true;
+}
+
+// Makes a new store under a passing name and moves it into place, so that a launch killed while the file is
+// made never leaves a file that the next launch would have to call damaged.
+void CreateStore(const std::string& path) {
+    std::string fresh = path + ".creating";
+    std::error_code error;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::remove(fresh + suffix, error);
+    }
+    PrefsDatabase database;
+    PrefsDatabase::Values none;
+    if (database.Open(fresh, none) != PrefsDatabase::OpenResult::Opened) {
+        return;
+    }
+    database.Close();
+    fs::rename(fresh, path, error);
+}
+
+// What keeps a store from being written, in the player's terms where the system can tell.
+std::string WriteProblem(const std::string& path, const std::string& sqliteError) {
+    fs::path file(path);
+    if (access(file.parent_path().c_str(), W_OK) != 0) {
+        return "the folder " + file.parent_path().string() + " is read-only";
+    }
+    if (access(path.c_str(), W_OK) != 0) {
+        return "the file is read-only";
+    }
+    struct statvfs disk {};
+    if (statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0) {
+        return "the disk is full";
+    }
+    return sqliteError;
+}
+
 // Opens the file, replacing a damaged one by an empty store; the database and values are set on success.
-bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabase::Values& values) {
-    PrefsDatabase::OpenResult result = database.Open(path, values);
-    if (result == PrefsDatabase::OpenResult::Damaged) {
-        std::string reason = database.Error();
-        std::string failure;
-        std::optional<std::string> movedTo = MoveAside(path, failure);
-        if (!movedTo) {
-            Log::Error("prefs: " + path + " is damaged (" + reason + ") and cannot be moved aside (" +
-                       failure + "); keeping preferences in memory only");
+// A store that can be read but not written leaves its values in `values` and its path in `unwritable`.
+bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabase::Values& values,
+                  std::string& unwritable) {
+    if (std::optional<std::string> unfit = Unfit(path)) {
+        if (!ReplaceDamaged(path, *unfit)) {
             return false;
         }
-        Log::Error("prefs: " + path + " is damaged (" + reason + "); moved it to " + *movedTo +
-                   " and started with empty preferences");
+    }
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) {
+        CreateStore(path);
+    }
+    PrefsDatabase::OpenResult result = database.Open(path, values);
+    if (result == PrefsDatabase::OpenResult::Damaged) {
+        if (!ReplaceDamaged(path, database.Error())) {
+            return false;
+        }
         values.clear();
+        CreateStore(path);
         result = database.Open(path, values);
     }
     if (result != PrefsDatabase::OpenResult::Opened) {
-        Log::Error("prefs: cannot open " + path + " (" + database.Error() +
-                   "); keeping preferences in memory only");
+        std::string problem = WriteProblem(path, database.Error());
+        if (fs::exists(path, error) && database.Read(path, values)) {
+            unwritable = path;
+            Log::Error("prefs: cannot write " + path + " (" + problem +
+                       "); the stored progress is read but changes are not saved until it can be written");
+            return false;
+        }
+        Log::Error("prefs: cannot open " + path + " (" + problem +
+                   "); preferences are kept in memory and saved once it can be written");
+        unwritable = path;
         return false;
     }
     return true;
 }
 
-void Commit() {
+// Opens the unwritable store for writing again and, once it opens, writes everything held in memory.
+void RetryUnwritable(bool now) {
     PrefsState& state = State();
+    if (state.unwritablePath.empty() || !state.unsaved || (!now && --state.commitsUntilReopen > 0)) {
+        return;
+    }
+    state.commitsUntilReopen = kReopenInterval;
+    auto database = std::make_unique<PrefsDatabase>();
+    PrefsDatabase::Values onDisk;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(state.unwritablePath, error))) {
+        CreateStore(state.unwritablePath);
+    }
+    if (Unfit(state.unwritablePath) ||
+        database->Open(state.unwritablePath, onDisk) != PrefsDatabase::OpenResult::Opened) {
+        return;
+    }
+    PrefsDatabase::Keys all;
+    for (const auto& entry : state.values) {
+        all.insert(entry.first);
+    }
+    if (!database->Write(true, all, state.values)) {
+        return;
+    }
+    ++state.commits;
+    Log::Info("prefs: " + state.unwritablePath + " can be written again; progress is saved");
+    state.database = std::move(database);
+    state.path = state.unwritablePath;
+    state.unwritablePath.clear();
+    state.unsaved = false;
+    state.dirtyKeys.clear();
+    state.clearAll = false;
+}
+
+void Commit(bool now) {
+    PrefsState& state = State();
+    RetryUnwritable(now);
     if (!state.database || (!state.clearAll && state.dirtyKeys.empty())) {
         return;
     }
@@ -183,6 +317,8 @@ void Commit() {
 bool Prefs::Open(const std::string& path) {
     Close();
     PrefsState& state = State();
+    state.unwritablePath.clear();
+    state.unsaved = false;
     std::error_code error;
     // Absolute, so that SQLite can never read the name as a "file:" URI.
     fs::path file = fs::absolute(path, error);
@@ -197,7 +333,14 @@ bool Prefs::Open(const std::string& path) {
     }
     auto database = std::make_unique<PrefsDatabase>();
     PrefsDatabase::Values loaded;
-    if (!OpenDatabase(file.string(), *database, loaded)) {
+    std::string unwritable;
+    if (!OpenDatabase(file.string(), *database, loaded, unwritable)) {
+        if (!unwritable.empty()) {
+            state.values = std::move(loaded);
+            state.unwritablePath = unwritable;
+            state.unsaved = false;
+            state.commitsUntilReopen = kReopenInterval;
+        }
         return false;
     }
     state.values = std::move(loaded);
@@ -211,10 +354,12 @@ bool Prefs::Open(const std::string& path) {
 
 void Prefs::Close() {
     PrefsState& state = State();
+    Commit(true);
+    state.unwritablePath.clear();
+    state.unsaved = false;
     if (!state.database) {
         return;
     }
-    Commit();
     state.database.reset();
     state.dirtyKeys.clear();
     state.clearAll = false;
@@ -250,8 +395,11 @@ bool Prefs::HasKey(const std::string& key) {
 
 void Prefs::DeleteKey(const std::string& key) {
     PrefsState& state = State();
-    if (state.values.erase(key) > 0 && state.database) {
-        state.dirtyKeys.insert(key);
+    if (state.values.erase(key) > 0) {
+        if (state.database) {
+            state.dirtyKeys.insert(key);
+        }
+        state.unsaved = !state.unwritablePath.empty();
     }
 }
 
@@ -260,14 +408,20 @@ void Prefs::DeleteAll() {
     state.values.clear();
     state.dirtyKeys.clear();
     state.clearAll = state.database != nullptr;
+    state.unsaved = !state.unwritablePath.empty();
 }
 
 void Prefs::Save() {
-    Commit();
+    Commit(true);
 }
 
 void Prefs::CommitIfDirty() {
-    Commit();
+    Commit(false);
+}
+
+bool Prefs::SavingFails() {
+    const PrefsState& state = State();
+    return !state.unwritablePath.empty() || state.commitFailing;
 }
 
 uint64_t Prefs::CommitCount() {

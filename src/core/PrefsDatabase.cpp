@@ -66,6 +66,22 @@ std::optional<std::pair<std::string, Prefs::Value>> ReadRow(sqlite3_stmt* row) {
     return std::nullopt;
 }
 
+// The file as an SQLite URI that reads it without locks or a shared-memory file.
+std::string ImmutableUri(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += '%';
+            uri += kHex[(c >> 4) & 0xf];
+            uri += kHex[c & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 void PrefsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -78,11 +94,12 @@ PrefsDatabase::~PrefsDatabase() {
     Close();
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& values) {
+int PrefsDatabase::OpenConnection(const std::string& name, int flags) {
     Close();
     error_.clear();
     errorCode_ = SQLITE_OK;
-    int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A link could point the store anywhere; the caller moves links aside, this closes the race.
+    int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (db_ != nullptr) {
         sqlite3_extended_result_codes(db_, 1);
     }
@@ -90,6 +107,33 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& v
         errorCode_ = code;
         error_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     }
+    return code;
+}
+
+bool PrefsDatabase::Read(const std::string& path, Values& values) {
+    Values loaded;
+    auto readFrom = [&](const std::string& name, int flags) {
+        loaded.clear();
+        if (OpenConnection(name, SQLITE_OPEN_READONLY | flags) != SQLITE_OK) {
+            return false;
+        }
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        bool empty = false;
+        return CheckAndLoad(loaded, empty) == OpenResult::Opened;
+    };
+    // A store in WAL mode needs its shared-memory file, which a read-only folder cannot hold; the file is
+    // then read as it stands.
+    bool read = readFrom(path, 0) || readFrom(ImmutableUri(path), SQLITE_OPEN_URI);
+    Close();
+    if (read) {
+        values = std::move(loaded);
+    }
+    return read;
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& values) {
+    int code = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Values reach the caller only from a file that passed every check.
     Values loaded;
     OpenResult result = code == SQLITE_OK ? Setup(loaded) : Fail("open");
@@ -113,24 +157,8 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values) {
     // Nothing is written before the file has passed its checks, so that a file moved aside stays as it was
     // found; closing must not fold its log into it either.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // The full check: the quick one misses keys stored out of order, which make later writes add duplicate
-    // rows. The store is small, so its cost does not matter.
-    std::optional<std::string> verdict = QueryText("PRAGMA integrity_check(1)");
-    if (!verdict) {
-        OpenResult failed = Fail("check the file");
-        // A file SQLite cannot read at all, such as one declaring an unsupported format, fails with a plain
-        // error; such a file would fail the same way at every launch.
-        return errorCode_ == SQLITE_ERROR ? OpenResult::Damaged : failed;
-    }
-    if (*verdict != "ok") {
-        std::replace(verdict->begin(), verdict->end(), '\n', ' ');
-        return Reject("integrity check failed: " + *verdict);
-    }
     bool empty = false;
-    if (OpenResult schema = CheckSchema(empty); schema != OpenResult::Opened) {
-        return schema;
-    }
-    if (OpenResult loaded = empty ? OpenResult::Opened : Load(values); loaded != OpenResult::Opened) {
+    if (OpenResult loaded = CheckAndLoad(values, empty); loaded != OpenResult::Opened) {
         return loaded;
     }
     // Write access was checked before reading, so a store read-only now is one whose header asks for a newer
@@ -148,6 +176,26 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values) {
         return Fail("create the table");
     }
     return PrepareWrites();
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(Values& values, bool& empty) {
+    // The full check: the quick one misses keys stored out of order, which make later writes add duplicate
+    // rows. The store is small, so its cost does not matter.
+    std::optional<std::string> verdict = QueryText("PRAGMA integrity_check(1)");
+    if (!verdict) {
+        OpenResult failed = Fail("check the file");
+        // A file SQLite cannot read at all, such as one declaring an unsupported format, fails with a plain
+        // error; such a file would fail the same way at every launch.
+        return errorCode_ == SQLITE_ERROR ? OpenResult::Damaged : failed;
+    }
+    if (*verdict != "ok") {
+        std::replace(verdict->begin(), verdict->end(), '\n', ' ');
+        return Reject("integrity check failed: " + *verdict);
+    }
+    if (OpenResult schema = CheckSchema(empty); schema != OpenResult::Opened) {
+        return schema;
+    }
+    return empty ? OpenResult::Opened : Load(values);
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::CheckSchema(bool& empty) {

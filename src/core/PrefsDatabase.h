@@ -36,6 +36,9 @@ class PrefsDatabase {
     // Opens or creates the file and reads every stored value into values, which stay as they were unless the
     // file opens.
     OpenResult Open(const std::string& path, Values& values);
+    // Reads every stored value of a file that cannot be written (read-only file or folder, full disk) after
+    // the same checks as Open; the file is not changed and is closed again. False when it cannot be read.
+    bool Read(const std::string& path, Values& values);
     // In one transaction: empties the table first when clearAll, then stores each of keys that is in values
     // and removes each that is not.
     bool Write(bool clearAll, const Keys& keys, const Values& values);
@@ -51,6 +54,10 @@ class PrefsDatabase {
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     OpenResult Setup(Values& values);
+    // The checks and the load shared by Open and Read.
+    OpenResult CheckAndLoad(Values& values, bool& empty);
+    // Opens the connection; an error is recorded.
+    int OpenConnection(const std::string& name, int flags);
     // Accepts our one table, or no table at all (then empty is set).
     OpenResult CheckSchema(bool& empty);
     OpenResult Load(Values& values);

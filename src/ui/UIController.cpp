@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "game/common/ArcPath.h"
 #include "game/common/CanvasScale.h"
 #include "game/common/Saturating.h"
@@ -182,6 +183,9 @@ void UIController::ShowMainMenu() {
     int limit = GameManager::Ins ? GameManager::Ins->limitLevel : 0;
     SetText(txtLevelMain,
             "LEVEL " + std::to_string(Prefs::GetInt(GameManager::LvPref, 1)) + "/" + std::to_string(limit));
+    if (txtSaveNote) {
+        txtSaveNote->gameObject->SetActive(Prefs::SavingFails());
+    }
 }
 
 void UIController::BtnStart() {
@@ -239,6 +243,8 @@ void UIController::BtnHintClick() {
     AfterRewardedVideo([] {
         if (LevelController::Ins) {
             LevelController::Ins->Hint();
+        } else if (LevelMode2Controller::Ins) {
+            LevelMode2Controller::Ins->Hint();
         }
     });
 }

@@ -28,6 +28,8 @@ class UIController : public Behaviour {
     Ref<SkeletonAnimation> hero;
     Ref<Text> txtCoinMain;  // also the running count of the flying coins
     Ref<Text> txtLevelMain;
+    // Shown on the main menu while the preference store cannot be written.
+    Ref<Text> txtSaveNote;
     Ref<GameObject> panelGamePlay;
     Ref<GameObject> panelWin;
     Ref<SkeletonAnimation> logoWin;

@@ -7,8 +7,9 @@ namespace {
 
 TEST(HeadlessRunnerTest, QuitWritesStateWithTimeFramesAndSeededPrefs) {
     TempDir dir;
-    RunResult run = RunZorvex(dir, "wait 0.5\nquit\n",
-                              {"--pref", "Level=7", "--pref", "Name=hero", "--pref-text", "Code=42"});
+    RunResult run = RunZorvex(
+        dir, "wait 0.5\nquit\n",
+        {"--pref", "Level=7", "--pref", "LevelMax=9", "--pref", "Name=hero", "--pref-text", "Code=42"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(run.state.is_object()) << run.output;
     EXPECT_GE(run.state["frames"].get<int>(), 30);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,8 @@ inline std::string ZorvexBinary() {
 }
 
 // Runs `zorvex --headless --data-dir <data> --script <script> --state <state> --events <events> extra...`.
-// The data folder is `dataDir`'s, so a second run sees what the first one saved.
+// The data folder is `dataDir`'s, so a second run sees what the first one saved. A --state or --events in
+// extra takes the place of the default one.
 inline RunResult RunZorvex(const TempDir& dataDir, const std::string& script,
                            const std::vector<std::string>& extra = {}) {
     static int runNumber = 0;
@@ -68,9 +70,13 @@ inline RunResult RunZorvex(const TempDir& dataDir, const std::string& script,
     std::string eventsFile = dataDir.File("events-" + tag + ".jsonl");
     std::string outputFile = dataDir.File("output-" + tag + ".txt");
     WriteFile(scriptFile, script);
-    std::vector<std::string> args = {ZorvexBinary(), "--headless", "--data-dir", dataDir.Path() + "/data",
-                                     "--script",     scriptFile,   "--state",    stateFile,
-                                     "--events",     eventsFile};
+    std::vector<std::string> args = {ZorvexBinary(),           "--headless", "--data-dir",
+                                     dataDir.Path() + "/data", "--script",   scriptFile};
+    for (const auto& [option, file] : {std::pair{"--state", stateFile}, std::pair{"--events", eventsFile}}) {
+        if (std::find(extra.begin(), extra.end(), option) == extra.end()) {
+            args.insert(args.end(), {option, file});
+        }
+    }
     args.insert(args.end(), extra.begin(), extra.end());
 
     RunResult result;

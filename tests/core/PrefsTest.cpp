@@ -21,6 +21,7 @@
 
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "tests/common/SwitchableFolder.h"
 
 extern char** environ;
 
@@ -420,6 +421,62 @@ TEST_F(PrefsTest, SecondDamageGetsItsOwnName) {
     std::vector<fs::path> damaged = DamagedFiles();
     ASSERT_EQ(damaged.size(), 2u);
     EXPECT_NE(ReadFile(damaged[0]), ReadFile(damaged[1]));
+}
+
+// A store that cannot be written still gives its values; what the session changes is written once the
+// folder can be written again, without a relaunch.
+TEST_F(PrefsTest, AnUnwritableStoreIsReadAndWrittenOnceItCanBe) {
+    test::SwitchableFolder folder(fs::path(path_).parent_path().string());
+    if (!folder.Usable()) {
+        GTEST_SKIP() << "no way to make a folder read-only here";
+    }
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("LevelMax", 6);
+    Prefs::SetInt("Coin", 150);
+    ResetMemory();
+    ASSERT_TRUE(folder.SetWritable(false));
+    logged_.clear();
+
+    EXPECT_FALSE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 6);
+    EXPECT_EQ(Prefs::GetInt("Coin"), 150);
+    EXPECT_TRUE(Prefs::SavingFails());
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find("read-only"), std::string::npos) << logged_[0];
+
+    Prefs::SetInt("Coin", 180);
+    for (int frame = 0; frame < 200; ++frame) {
+        Prefs::CommitIfDirty();
+    }
+    EXPECT_TRUE(Prefs::SavingFails());
+    EXPECT_EQ(logged_.size(), 1u) << "retries are quiet";
+
+    ASSERT_TRUE(folder.SetWritable(true));
+    for (int frame = 0; frame < 200 && Prefs::SavingFails(); ++frame) {
+        Prefs::CommitIfDirty();
+    }
+    EXPECT_FALSE(Prefs::SavingFails());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Coin"), 180);
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 6);
+}
+
+TEST_F(PrefsTest, ChangesMadeOnAFullDiskAreWrittenAtCloseOnceThereIsRoom) {
+    test::SwitchableFolder folder(fs::path(path_).parent_path().string(), 512 << 10);
+    if (!folder.CanFill()) {
+        GTEST_SKIP() << "no small file system of our own to fill here";
+    }
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("LevelMax", 6);
+    ResetMemory();
+    folder.Fill();
+    EXPECT_FALSE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 6);
+    Prefs::SetInt("LevelMax", 7);
+    folder.Empty();
+    Prefs::Close();
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 7);
 }
 
 // Starts the writer; waits until it has opened the store unless told not to.

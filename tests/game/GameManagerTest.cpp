@@ -1,9 +1,12 @@
 // Level routing, the advance rule, leaving a level, and what happens with a missing or broken level file.
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "RouteFixture.h"
+#include "app/ZoneScene.h"
 #include "engine/anim/Tween.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "services/ads/API.h"
 
 namespace zx::test {
@@ -17,6 +20,7 @@ class GameManagerTest : public RouteFixture {
         RouteFixture::SetUp();
         NewObject("API")->AddComponent<API>();
         BuildParts();
+        BuildZoneParts();
         board = NewObject("UIMode3");
         boardView = NewObject("ViewMode3");
         manager->UIMode3 = board;
@@ -47,8 +51,8 @@ TEST_F(GameManagerTest, RoutesEachLevelNumberToItsBranch) {
         int level;
         const char* mode;
     };
-    for (Case c : {Case{20, "route"}, Case{21, "board"}, Case{40, "board"}, Case{41, "route"},
-                   Case{47, "route"}, Case{48, "board"}, Case{60, "board"}, Case{1, "route"}}) {
+    for (Case c : {Case{20, "route"}, Case{21, "board"}, Case{40, "board"}, Case{41, "zone"},
+                   Case{47, "zone"}, Case{48, "board"}, Case{60, "board"}, Case{1, "route"}}) {
         SCOPED_TRACE(c.level);
         Load(c.level);
         EXPECT_EQ(manager->LoadedMode(), c.mode);
@@ -129,13 +133,34 @@ TEST_F(GameManagerTest, CountersComeFromTheStoreWithDefaultsOfOne) {
     manager->LoadData();
     EXPECT_EQ(manager->curLevel, 1);
     EXPECT_EQ(manager->maxLevel, 1);
-    Prefs::SetInt("Level", 0);
-    Prefs::SetInt("LevelMax", 12);
-    manager->LoadData();
-    EXPECT_EQ(manager->curLevel, 0);
-    EXPECT_EQ(manager->maxLevel, 12);
+    EXPECT_FALSE(Prefs::HasKey("Level")) << "counters in range are not written back";
     Load(0);
-    EXPECT_EQ(manager->LoadedMode(), "missing") << "a stored 0 routes to the template branch";
+    EXPECT_EQ(manager->LoadedMode(), "missing") << "a level 0 routes to the template branch";
+}
+
+TEST_F(GameManagerTest, StoredCountersAreClampedIntoTheCampaignAndStoredBack) {
+    struct Case {
+        const char* name;
+        int level, levelMax;
+        int wantCur, wantMax;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    manager->limitLevel = 60;
+    for (Case c :
+         {Case{"InRange", 7, 9, 7, 9}, Case{"LevelZero", 0, 12, 1, 12},
+          Case{"LevelAboveTheUnlocked", 50, 3, 3, 3}, Case{"UnlockedPastTheLastLevel", 61, 124, 60, 60},
+          Case{"UnlockedNearTheIntegerLimit", 5, kMax, 5, 60},
+          Case{"BothAtTheLowestInteger", kMin, kMin, 1, 1}, Case{"LastLevel", 60, 60, 60, 60}}) {
+        SCOPED_TRACE(c.name);
+        Prefs::SetInt("Level", c.level);
+        Prefs::SetInt("LevelMax", c.levelMax);
+        manager->LoadData();
+        EXPECT_EQ(manager->curLevel, c.wantCur);
+        EXPECT_EQ(manager->maxLevel, c.wantMax);
+        EXPECT_EQ(Prefs::GetInt("Level"), c.wantCur);
+        EXPECT_EQ(Prefs::GetInt("LevelMax"), c.wantMax);
+    }
 }
 
 TEST_F(GameManagerTest, LeavingATemplateLevelHidesItButABoardLevelIsLeftAlone) {
@@ -151,7 +176,9 @@ TEST_F(GameManagerTest, LeavingATemplateLevelHidesItButABoardLevelIsLeftAlone) {
 }
 
 TEST_F(GameManagerTest, AFightLeftRunningBehindTheMainMenuCannotEndTheLevel) {
-    Load(41);
+    // Past the last level the content stays on screen behind the menu, early levels too.
+    manager->lvBefore = manager->limitLevel;
+    Load(5);
     PointCs* start = LevelController::Ins->lstPointAll[0].Get();
     start->StartCoroutine(start->LoseRoutine());
     manager->BackGamePlayToMain();
@@ -162,6 +189,17 @@ TEST_F(GameManagerTest, AFightLeftRunningBehindTheMainMenuCannotEndTheLevel) {
     for (const auto& point : LevelController::Ins->lstPointAll) {
         EXPECT_FALSE(point->TouchAreaOn());
     }
+}
+
+TEST_F(GameManagerTest, AChaseLeftRunningBehindTheMainMenuCannotEndTheLevel) {
+    Load(41);
+    LevelMode2Controller* zone = LevelMode2Controller::Ins;
+    ASSERT_NE(zone, nullptr);
+    zone->CheckTarGet();
+    manager->BackGamePlayToMain();
+    EXPECT_TRUE(manager->lvPlaying->activeSelf()) << "the content stays until the next load";
+    Run(15);
+    EXPECT_EQ(zone->result, LevelMode2Controller::Result::Left);
 }
 
 TEST_F(GameManagerTest, ReplacedLevelStopsAtOnceSoItsSequencesCannotEndTheNewOne) {
@@ -235,6 +273,35 @@ TEST_F(MissingLevelTest, TheModeAFileNamesPicksItsLoader) {
     Load(6);
     EXPECT_FALSE(manager->lvPlaying);
     EXPECT_TRUE(Logged("data/Map/Level6.json: no loader for mode 'maze'"));
+}
+
+// Level files a hostile tester writes, through the game's own loader: each is refused with a line that names
+// the file and the fault, and the level starts without content.
+TEST_F(MissingLevelTest, HostileFilesAreRefusedWithTheirFault) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const Case cases[] = {
+        {"ModeNestedDeeply", R"({"mode":)" + deep + "}", "nested deeper than 64"},
+        {"PointsNestedDeeply", R"({"points":[{"kind":"User","pos":[0,0],"connect":)" + deep + "}]}",
+         "nested deeper than 64"},
+        {"ModeNotText", R"({"mode":{"zone":1},"points":[]})", "\"mode\" must be a text"},
+        {"LargerThanAnyLevel", R"({"points":[)" + std::string(1 << 20, ' ') + "]}", "larger than"},
+    };
+    int level = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("Level" + std::to_string(level) + ".json", c.text);
+        logLines.clear();
+        Load(level);
+        EXPECT_FALSE(manager->lvPlaying);
+        EXPECT_TRUE(Logged("Map/Level" + std::to_string(level) + ".json"));
+        EXPECT_TRUE(Logged(c.says));
+        ++level;
+    }
 }
 
 }  // namespace

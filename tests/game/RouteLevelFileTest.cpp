@@ -13,11 +13,30 @@ json TwoPoints() {
     return {{"points", {PointJson("User", 5, 0, 0, {1}), PointJson("MEnemy", 3, 0, 2, {0})}}};
 }
 
+// A ring of `count` points, each joined to the `reach` nearest on either side, with `hints` markers.
+json Ring(int count, int reach, int hints = 0) {
+    json points = json::array();
+    for (int i = 0; i < count; ++i) {
+        std::vector<int> connect;
+        for (int step = 1; step <= reach; ++step) {
+            connect.push_back((i + step) % count);
+            connect.push_back((i - step + count) % count);
+        }
+        points.push_back(PointJson(i == 0 ? "User" : "MEnemy", 1, float(i % 40), float(i / 40), connect));
+    }
+    json markers = json::array();
+    for (int i = 0; i < hints; ++i) {
+        markers.push_back({0, i % 10});
+    }
+    return {{"points", points}, {"hints", markers}};
+}
+
 TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
     struct Case {
         const char* name;
         std::function<void(json&)> spoil;
         const char* says;
+        std::function<json()> start = nullptr;  // the document spoiled; two points when none
     };
     const Case cases[] = {
         {"unknown kind", [](json& d) { d["points"][1]["kind"] = "Dragon"; }, "unknown kind 'Dragon'"},
@@ -27,28 +46,48 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
          [](json& d) {
              d["points"][0]["connect"] = {1, 5};
          },
-         "connect index 5"},
-        {"negative connect", [](json& d) { d["points"][0]["connect"] = {-1}; }, "connect index -1"},
+         "points[0].connect[1]: must be an integer within [0, 1]"},
+        {"negative connect", [](json& d) { d["points"][0]["connect"] = {-1}; },
+         "connect[0]: must be an integer within"},
         {"self connection", [](json& d) { d["points"][0]["connect"] = {0}; }, "connects to itself"},
         {"one-sided road", [](json& d) { d["points"][1]["connect"] = json::array(); },
          "does not list it back"},
         {"army as text", [](json& d) { d["points"][1]["army"] = "3"; }, "army: must be an integer"},
-        {"army beyond 32 bits", [](json& d) { d["points"][1]["army"] = 3000000000LL; }, "32-bit"},
+        {"army beyond 32 bits", [](json& d) { d["points"][1]["army"] = 3000000000LL; },
+         "points[1].army: must be an integer within"},
         {"pos wrong shape", [](json& d) { d["points"][1]["pos"] = {1}; }, "pos: must be [x, y]"},
         {"pos missing", [](json& d) { d["points"][1].erase("pos"); }, "needs \"pos\""},
         {"two heroes", [](json& d) { d["points"][1]["kind"] = "User"; }, "exactly one User"},
         {"no points", [](json& d) { d["points"] = json::array(); }, "points"},
         {"not a map", [](json& d) { d = json::array(); }, "must be a JSON object"},
-        {"hint not a position", [](json& d) { d["hints"] = {"here"}; }, "hint 0"},
+        {"hint not a position", [](json& d) { d["hints"] = {"here"}; }, "hints[0]: must be [x, y]"},
         {"tutorial step without pos",
          [](json& d) {
              d["tutorial"] = {{{"text", "hi"}}};
          },
-         "tutorial step 0"},
+         "tutorial[0]: needs \"pos\""},
+        {"more roads at a point than the cap", [](json&) {},
+         "points[0].connect: must have within [0, 16] elements, has 18", [] { return Ring(40, 9); }},
+        {"more roads in all than the cap", [](json&) {}, "has 6000 roads, more than 4000",
+         [] { return Ring(1000, 3); }},
+        {"more hints than the cap", [](json&) {}, "hints: must have within [0, 256] elements, has 257",
+         [] { return Ring(3, 1, 257); }},
+        {"more tutorial steps than the cap",
+         [](json& d) {
+             d["tutorial"] = json::array();
+             for (int i = 0; i < 65; ++i) {
+                 d["tutorial"].push_back({{"pos", {0, 1}}});
+             }
+         },
+         "tutorial: must have within [0, 64] elements, has 65"},
+        {"unknown field on a point", [](json& d) { d["points"][1]["armies"] = 3; },
+         "points[1]: has an unknown field \"armies\""},
+        {"unknown field at the top", [](json& d) { d["hint"] = json::array(); },
+         "has an unknown field \"hint\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        json document = TwoPoints();
+        json document = c.start ? c.start() : TwoPoints();
         c.spoil(document);
         std::vector<std::string> lines;
         Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
@@ -59,6 +98,25 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
         EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
     }
     EXPECT_TRUE(RouteLevelFile::Parse(TwoPoints(), "ok"));
+}
+
+// The densest level the caps let through is made whole: a road for every listed connection, every marker.
+TEST_F(RouteFixture, ALevelAtEveryCapLoadsWhole) {
+    std::optional<RouteLevelData> data = RouteLevelFile::Parse(Ring(1000, 2, 256), "dense");
+    ASSERT_TRUE(data);
+    PrefabRef prefab = RouteLevelFile::MakePrefab("Dense", std::move(*data));
+    GameObject* level = Instantiate(prefab);
+    ASSERT_TRUE(level);
+    GameObject* points = level->Find("Points");
+    ASSERT_TRUE(points);
+    EXPECT_EQ(points->ChildCount(), 1000 + 4000);
+    EXPECT_EQ(level->Find("Hints")->ChildCount(), 256);
+    // Roads sit between the first two points and the rest, the newest first.
+    EXPECT_EQ(points->Child(0)->name, "Point0");
+    EXPECT_EQ(points->Child(1)->name, "Point1");
+    EXPECT_EQ(points->Child(2)->name, "Road");
+    EXPECT_EQ(points->Child(4001)->name, "Road");
+    EXPECT_EQ(points->Child(4002)->name, "Point2");
 }
 
 TEST(RouteLevelFile, TheFirstLevelNeedsItsTwoTutorialSteps) {
@@ -124,11 +182,16 @@ TEST(RouteLevelFile, EveryShippedRouteLevelLoadsAndCanBeWon) {
     for (int n = 41; n <= 47; ++n) {
         numbers.push_back(n);
     }
+    int routes = 0;
     for (int n : numbers) {
         SCOPED_TRACE(n);
         std::string path = "Map/Level" + std::to_string(n);
         auto document = Resources::LoadJson(path);
         ASSERT_TRUE(document);
+        if (document->value("mode", "route") != "route") {
+            continue;
+        }
+        ++routes;
         auto level = RouteLevelFile::Parse(*document, path, n == 1 ? 2 : 0);
         ASSERT_TRUE(level);
         int start = -1;
@@ -139,6 +202,7 @@ TEST(RouteLevelFile, EveryShippedRouteLevelLoadsAndCanBeWon) {
         }
         EXPECT_TRUE(Winnable(*level, start, level->points[size_t(start)].army, {}));
     }
+    EXPECT_EQ(routes, 20) << "the first chapter is route levels";
 }
 
 }  // namespace

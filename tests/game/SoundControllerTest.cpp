@@ -78,11 +78,11 @@ TEST_F(SoundControllerTest, ButtonHandlersAndUnknownIds) {
     sound->PopupOpenClose();
     sound->PopupClose();
     EXPECT_EQ(fakeAudio->started, (std::vector<std::string>{"sfx_5", "sfx_20", "sfx_37"}));
-    sound->PlaySound(38);
+    sound->PlaySound(40);
     sound->PlaySound(-1);
     sound->PlayMusic(2);
     EXPECT_EQ(fakeAudio->started.size(), 3u);
-    EXPECT_TRUE(Logged("no clip for sound id 38"));
+    EXPECT_TRUE(Logged("no clip for sound id 40"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::vector<std::tuple<int, std::string, std::string>> LevelLines(const std::str
         double seconds = 0;
         std::string mode, result, unit;
         if (fields >> number >> mode >> result >> army >> seconds >> unit && unit == "s" &&
-            (mode == "route" || mode == "board") && (result == "won" || result == "lost")) {
+            (mode == "route" || mode == "board" || mode == "zone") && (result == "won" || result == "lost")) {
             lines.emplace_back(number, mode, result);
         }
     }
@@ -36,7 +36,8 @@ TEST(Campaign, TheBotWinsAllSixtyLevelsFromAFreshStart) {
         auto [number, mode, result] = lines[size_t(n - 1)];
         EXPECT_EQ(number, n);
         bool board = (n >= 21 && n <= 40) || n >= 48;
-        EXPECT_EQ(mode, board ? "board" : "route") << "level " << n;
+        bool zone = n >= 41 && n <= 47;
+        EXPECT_EQ(mode, board ? "board" : zone ? "zone" : "route") << "level " << n;
         EXPECT_EQ(result, "won") << "level " << n;
     }
     // After the last level play starts again at level 1 with every level unlocked.
@@ -54,7 +55,7 @@ TEST(Campaign, APartOfTheCampaignStartsWhereAsked) {
     auto lines = LevelLines(run.output);
     ASSERT_EQ(lines.size(), 2u) << run.output;
     EXPECT_EQ(lines[0], std::make_tuple(40, std::string("board"), std::string("won")));
-    EXPECT_EQ(lines[1], std::make_tuple(41, std::string("route"), std::string("won")));
+    EXPECT_EQ(lines[1], std::make_tuple(41, std::string("zone"), std::string("won")));
     EXPECT_EQ(run.state["prefs"]["Level"], 42);
     EXPECT_EQ(run.state["prefs"]["LevelMax"], 42);
 }

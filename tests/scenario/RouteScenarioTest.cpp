@@ -107,7 +107,8 @@ TEST_F(RouteSessionTest, HintButtonShowsOnTemplateLevelsOnly) {
         bool board = level >= 21 && level != 41 && level != 47 && level != 2;
         ASSERT_TRUE(UIController::Ins->btnHint);
         EXPECT_EQ(UIController::Ins->btnHint->activeSelf(), !board);
-        EXPECT_EQ(StateDump::Collect()["level"]["mode"], board ? "board" : "route");
+        bool zone = level == 41 || level == 47;
+        EXPECT_EQ(StateDump::Collect()["level"]["mode"], board ? "board" : zone ? "zone" : "route");
     }
 }
 

@@ -28,20 +28,20 @@ APIInfo Unusual() {
     r.FB_ID_FULL = "fb2";
     r.FB_ID_REWARD = "fb3";
     r.IsUseWaterFall = false;
-    r.AdNetworkCalls = {AdNetworkType::VIREO, AdNetworkType::FB, static_cast<AdNetworkType>(9)};
+    r.AdNetworkCalls = {AdNetworkType::VIREO, AdNetworkType::FB, AdNetworkType::ADMOB};
     r.AdNetworkCallNumsFull = {{AdNetworkType::ADMOB, 2}, {AdNetworkType::VIREO, 1}};
-    r.AdNetworkCallNumsVideo = {{AdNetworkType::FB, -1}};
+    r.AdNetworkCallNumsVideo = {{AdNetworkType::FB, 0}};
     r.IsRefocusShowAds = false;
     r.timeBetweenRefocusShow = 7;
     r.IsAfterLoadShowFull = false;
     r.timeBetweenAfterLoadShowFull = 8;
     r.timeInterstitial = 2147483647;
-    r.maxClickBanner = -2147483647 - 1;
+    r.maxClickBanner = 2147483647;
     r.maxClickFull = 0;
     r.maxClickVideo = 9;
     r.ChanceShowAdsRefocus = 0.1f;
     r.ChanceShowAdsAfterLoad = 1e-7f;
-    r.ChanceShowAdsFull = -3.25f;
+    r.ChanceShowAdsFull = 1;
     r.MoreGameId = "sheet";
     r.MoreGameGridId = "12";
     r.IsFirstTimeOpenShow = false;
@@ -100,7 +100,7 @@ TEST(APIInfoText, MembersInDeclarationOrderWithPlainValueForms) {
     EXPECT_EQ(names, expected);
     EXPECT_EQ(json["IsUseAdmob"], true);
     EXPECT_EQ(json["bannerType"], 2);
-    EXPECT_EQ(json["AdNetworkCalls"].dump(), "[1,2,9]");
+    EXPECT_EQ(json["AdNetworkCalls"].dump(), "[1,2,0]");
     EXPECT_EQ(json["AdNetworkCallNumsFull"].dump(), R"([{"type":0,"numShow":2},{"type":1,"numShow":1}])");
     EXPECT_EQ(json["ChanceShowAdsRefocus"].dump(), "0.1");
     EXPECT_EQ(APIInfo().ToText().find("\"ChanceShowAdsFull\":0.5,"),
@@ -144,6 +144,47 @@ TEST(APIInfoText, WrongTypedMembersAreLoggedAndKeepDefaults) {
     EXPECT_EQ(*record, expected);
     EXPECT_EQ(lines.size(), 7u);
 }
+
+struct RangeCase {
+    const char* name;
+    const char* member;
+    const char* value;
+};
+
+class APIInfoRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+// A remote record with a value the ad policy cannot use keeps the base record's value for that member, says
+// so once, and takes the other members.
+TEST_P(APIInfoRangeTest, OutOfRangeMemberKeepsTheBaseValueWithOneLogLine) {
+    const RangeCase& c = GetParam();
+    APIInfo base = Unusual();
+    std::vector<std::string> lines;
+    Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
+    std::string text = std::string(R"({"ID_BANNER":"taken",")") + c.member + "\":" + c.value + "}";
+    auto record = APIInfo::FromText(text, base);
+    Log::SetListener({});
+    ASSERT_TRUE(record);
+    base.ID_BANNER = "taken";
+    EXPECT_EQ(*record, base);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.member), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("out of range"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, APIInfoRangeTest,
+    ::testing::Values(RangeCase{"InterstitialGapAtTheLowestInteger", "timeInterstitial", "-2147483648"},
+                      RangeCase{"NegativeBannerClickCap", "maxClickBanner", "-1"},
+                      RangeCase{"NegativeRefocusGap", "timeBetweenRefocusShow", "-5"},
+                      RangeCase{"UnknownBannerType", "bannerType", "-7"},
+                      RangeCase{"BannerTypePastTheLast", "bannerType", "3"},
+                      RangeCase{"UnknownNetworksInTheWaterfall", "AdNetworkCalls", "[7,-1,99]"},
+                      RangeCase{"RotationEntryWithUnknownNetwork", "AdNetworkCallNumsFull",
+                                R"([{"type":0,"numShow":1},{"type":5,"numShow":1}])"},
+                      RangeCase{"RotationEntryWithNegativeShows", "AdNetworkCallNumsVideo",
+                                R"([{"type":1,"numShow":-3}])"},
+                      RangeCase{"ChanceAboveOne", "ChanceShowAdsFull", "1.5"}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST(MyAPIExtention, CheckCorrectRemovesOnlyCarriageReturns) {
     EXPECT_EQ(MyAPIExtention::CheckCorrect(std::nullopt), "");

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "core/Log.h"
 #include "core/json/JsonLimits.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/MainLoop.h"
@@ -33,6 +36,19 @@ class LocalServer : public ::testing::Test {
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(2 << 20, 'x'), "text/plain");
         });
+        // One byte now and then until the test ends: a transfer that never completes by itself.
+        server.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                while (!released) {
+                    if (!sink.write("x", 1)) {
+                        return false;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                sink.done();
+                return true;
+            });
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) {
@@ -41,6 +57,7 @@ class LocalServer : public ::testing::Test {
     }
 
     void TearDown() override {
+        released = true;
         server.stop();
         thread.join();
     }
@@ -63,6 +80,7 @@ class LocalServer : public ::testing::Test {
     httplib::Server server;
     int port = 0;
     std::thread thread;
+    std::atomic<bool> released{false};
 };
 
 TEST_F(LocalServer, AnswerArrivesOnTheMainLoop) {
@@ -93,6 +111,44 @@ TEST_F(LocalServer, FailuresAreReportedNotThrown) {
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.error.empty());
         EXPECT_TRUE(r.body.empty());
+    }
+}
+
+TEST_F(LocalServer, ATimeoutTooSmallForMillisecondsStillEndsTheTransfer) {
+    WebClient client;
+    std::optional<WebResponse> answer;
+    client.Get(Url("/drip"), 0.0005, [&](const WebResponse& r) { answer = r; });
+    ASSERT_TRUE(FramesUntil([&] { return answer.has_value(); })) << "a 0 ms timeout would mean none at all";
+    EXPECT_FALSE(answer->ok);
+    EXPECT_NE(answer->error.find("imeout"), std::string::npos) << answer->error;
+}
+
+TEST_F(LocalServer, ClosingTheClientAbortsAPendingTransferAndDropsItsAnswer) {
+    bool answered = false;
+    auto started = std::chrono::steady_clock::now();
+    {
+        WebClient client;
+        client.Get(Url("/drip"), WebClient::kMaxTimeout, [&](const WebResponse&) { answered = true; });
+        FramesUntil([] { return false; });
+    }
+    // Without the abort the client would wait out its five-minute timeout.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+    engine.Step(1.0 / 60);
+    EXPECT_FALSE(answered);
+}
+
+TEST(WebClientTimeout, ClampedIntoTheRangeATransferHonours) {
+    struct Case {
+        const char* name;
+        double asked, used;
+    };
+    for (Case c :
+         {Case{"Sane", 5, 5}, Case{"BelowAMillisecond", 0.0005, WebClient::kMinTimeout},
+          Case{"Zero", 0, WebClient::kDefaultTimeout}, Case{"Negative", -3, WebClient::kDefaultTimeout},
+          Case{"NotANumber", std::nan(""), WebClient::kDefaultTimeout},
+          Case{"TooLargeForACast", 1e308, WebClient::kMaxTimeout},
+          Case{"Infinite", INFINITY, WebClient::kMaxTimeout}}) {
+        EXPECT_EQ(WebClient::ClampTimeout(c.asked), c.used) << c.name;
     }
 }
 
@@ -176,14 +232,39 @@ TEST(MainLoopQueue, TasksPostedFromAnotherThreadRunOnTheMainLoop) {
 }
 
 TEST(JsonLimitsTest, NestingAndStringMaps) {
-    EXPECT_TRUE(JsonNestingWithin(R"({"a":[[1]],"b":"[[[[[["})", 3));
-    EXPECT_FALSE(JsonNestingWithin("[[[[", 3));
-    EXPECT_TRUE(JsonNestingWithin(R"(["\"[[[[[["])", 1));
     auto values = ParseStringMap(R"({"a":"1","b":2,"c":{"d":"e"}})");
     ASSERT_TRUE(values);
     EXPECT_EQ(*values, (std::map<std::string, std::string>{{"a", "1"}}));
     EXPECT_FALSE(ParseStringMap("[]"));
     EXPECT_FALSE(ParseStringMap(std::string(100000, '[')));
+}
+
+// A hostile body of the largest size a fetch takes: members past the cap stop the parse at once, and what is
+// left out is said in one line, not one per member.
+TEST(JsonLimitsTest, StringMapsAreCappedAndLogTheirSkippedMembersOnce) {
+    std::vector<std::string> lines;
+    Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
+    std::string numbers = "{";
+    for (int i = 0; i < 95000; ++i) {
+        numbers += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    }
+    numbers += "}";
+    ASSERT_LT(numbers.size(), size_t(1) << 20);
+    EXPECT_FALSE(ParseStringMap(numbers));
+    EXPECT_EQ(lines.size(), 1u);
+
+    lines.clear();
+    std::string mixed = "{";
+    for (size_t i = 0; i < kMaxStringMapMembers; ++i) {
+        mixed += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + (i % 2 ? "\"v\"" : "[1,{\"a\":2}]");
+    }
+    mixed += "}";
+    auto values = ParseStringMap(mixed);
+    Log::SetListener({});
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->size(), kMaxStringMapMembers / 2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::to_string(kMaxStringMapMembers / 2)), std::string::npos) << lines[0];
 }
 
 TEST(DeviceSettingsFile, MissingDamagedAndTypedReads) {
@@ -198,6 +279,7 @@ TEST(DeviceSettingsFile, MissingDamagedAndTypedReads) {
     auto settings = DeviceSettings::Load();
     auto ads = DeviceSettings::Section(settings, "ads");
     EXPECT_EQ(DeviceSettings::GetNumber(ads, "fill", 1), 0.5);
+    EXPECT_EQ(DeviceSettings::GetNumber(ads, "fill", 1, 0, 0.25), 1) << "outside the range asked for";
     EXPECT_EQ(DeviceSettings::GetText(ads, "player", "watch"), "watch");
     EXPECT_TRUE(DeviceSettings::GetBool(ads, "on", false));
     EXPECT_EQ(DeviceSettings::Section(settings, "device"), nlohmann::json::object());

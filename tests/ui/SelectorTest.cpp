@@ -78,12 +78,13 @@ TEST_F(SelectorTest, TheLastPageShowsOnlyTheLevelsThatExist) {
     EXPECT_TRUE(Item(11)->activeSelf());
 }
 
-TEST_F(SelectorTest, AllUnlockedBeyondTheLastLevelShowsNoCurrentFace) {
+TEST_F(SelectorTest, UnlockedBeyondTheLastLevelIsReadAsTheLastLevel) {
     Build({{"LevelMax", 13}}, 12);
     Open();
-    EXPECT_EQ(selector->currentPage, 1);
-    EXPECT_FALSE(Item(0)->activeSelf());
-    EXPECT_FALSE(Pulsing(0));
+    EXPECT_EQ(selector->currentPage, 0);
+    EXPECT_EQ(Face(11), "level_current");
+    EXPECT_TRUE(Pulsing(11));
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 12);
 }
 
 TEST_F(SelectorTest, PreviousOnTheFirstPageDoesNothing) {

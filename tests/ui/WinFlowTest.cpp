@@ -58,12 +58,24 @@ TEST_P(WinPaymentTest, PaysAndAdvancesOnlyWhenTheFadeEnds) {
 INSTANTIATE_TEST_SUITE_P(Cases, WinPaymentTest,
                          ::testing::Values(WinCase{"FirstWinOf7Of60", 7, 7, 60, 30, 30, true, 8, 8},
                                            WinCase{"ReplayedLevel3WithMax9", 3, 9, 60, 2, 2, false, 4, 9},
-                                           WinCase{"LastLevel", 60, 60, 60, 30, 30, true, 1, 60},
-                                           WinCase{"AboveTheLastLevel", 61, 61, 60, 30, 30, true, 1, 61}),
+                                           WinCase{"LastLevel", 60, 60, 60, 30, 30, true, 1, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ScreensTest, StoredCountersPastTheLastLevelPlayTheLastLevelAndWrapToTheFirst) {
+    Build({{"Level", 61}, {"LevelMax", 124}, {"Coin", 100}}, 60);
+    EXPECT_EQ(ui->txtLevelMain->text, "LEVEL 60/60");
+    Win();
+    EXPECT_EQ(gm->lvBefore, 60);
+    EXPECT_EQ(gm->curLevel, 1);
+    EXPECT_EQ(gm->maxLevel, 60);
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 60);
+    EXPECT_EQ(ui->txtCoinRewardWin->text, "30");
+}
+
 TEST_F(ScreensTest, AWinWithTheLevelAboveTheUnlockedOnePaysNothingAndMovesNothing) {
-    Build({{"Level", 5}, {"LevelMax", 4}, {"Coin", 10}});
+    Build({{"Level", 4}, {"LevelMax", 4}, {"Coin", 10}});
+    // Stored counters are clamped when read, so only the game itself can get here.
+    gm->curLevel = 5;
     Win();
     EXPECT_EQ(StoredCoins(), 10);
     EXPECT_EQ(gm->curLevel, 5);

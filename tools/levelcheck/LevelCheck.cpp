@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ZoneCheck.h"
 #include "core/DataPath.h"
 #include "engine/scene/Resources.h"
 #include "game/progress/GameManager.h"
@@ -85,6 +86,9 @@ double LevelResult::LosingShare() const {
     if (board && board->Paths() > 0) {
         return double(board->losses) / double(board->Paths());
     }
+    if (zone && !zone->runs.empty()) {
+        return double(zone->Losses()) / double(zone->runs.size());
+    }
     return 0;
 }
 
@@ -96,9 +100,11 @@ std::string LevelResult::Line() const {
         text += RouteLine(*route) + " (" + Percent(LosingShare()) + " lose)";
     } else if (board && boardLevel) {
         text += BoardLine(*boardLevel, *board) + " (" + Percent(LosingShare()) + " lose)";
+    } else if (zone && zoneLevel) {
+        text += ZoneLine(*zone, *zoneLevel) + " (" + Percent(LosingShare()) + " lose)";
     }
     if (!fault.empty()) {
-        text += (route || board ? "; " : "") + file + ": " + fault;
+        text += (route || board || zone ? "; " : "") + file + ": " + fault;
     }
     return text;
 }
@@ -160,6 +166,10 @@ void LevelCheck::CheckRoute(LevelResult& result) const {
     if (auto mode = document->find("mode");
         document->is_object() && mode != document->end() && *mode != "route") {
         result.mode = mode->is_string() ? mode->get<std::string>() : "?";
+        if (result.mode == "zone") {
+            CheckZone(result, path, *document);
+            return;
+        }
         result.fault = "not a route map; this tool proves route maps only";
         return;
     }

@@ -9,6 +9,7 @@
 #include "game/route/RouteLevelFile.h"
 #include "game/solver/BoardSolver.h"
 #include "game/solver/RouteSolver.h"
+#include "game/solver/ZoneSolver.h"
 
 namespace zx::levelcheck {
 
@@ -22,6 +23,9 @@ struct LevelResult {
     std::optional<RouteSolution> route;
     std::optional<BoardData> boardLevel;
     std::optional<BoardSolution> board;
+    std::optional<ZoneLevelData> zoneLevel;
+    std::optional<ZoneSolution> zone;
+    std::vector<std::string> warnings;
 
     // Share of the level's routes or committed paths that lose, 0..1.
     double LosingShare() const;

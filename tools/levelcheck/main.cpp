@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
             ++failed;
         }
         std::printf("%s\n", level.Line().c_str());
+        for (const std::string& warning : level.warnings) {
+            std::printf("warning: %s\n", warning.c_str());
+        }
         failed += level.ok ? 0 : 1;
         levels.push_back(std::move(level));
     }

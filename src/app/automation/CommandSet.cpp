@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/automation/AdsCommands.h"
 #include "app/automation/BoardCommands.h"
+#include "app/automation/PointerCommands.h"
 #include "app/automation/PrototypeCommands.h"
 #include "app/automation/RouteCommands.h"
 #include "app/automation/WindowCommands.h"
@@ -13,16 +14,16 @@
 
 namespace zx {
 
-void ScriptContext::RunFrames(int frames) {
+void ScriptContext::RunFrames(int64_t frames) {
     double dt = session_.Options().fixedDt;
-    for (int i = 0; i < frames && !Application::QuitRequested(); ++i) {
+    for (int64_t i = 0; i < frames && !Application::QuitRequested(); ++i) {
         session_.Frame(dt);
     }
 }
 
 void ScriptContext::RunFor(double seconds) {
     double dt = session_.Options().fixedDt;
-    RunFrames(std::max(1, static_cast<int>(std::llround(seconds / dt))));
+    RunFrames(std::max<int64_t>(1, std::llround(seconds / dt)));
 }
 
 void ScriptContext::Pointer(PointerAction::Kind kind, Vector2 screen) {
@@ -51,6 +52,7 @@ CommandSet BuildCommandSet() {
     AddAdsCommands(commands);
     AddRouteCommands(commands);
     AddBoardCommands(commands);
+    AddPointerCommands(commands);
     AddPrototypeCommands(commands);
     AddWindowCommands(commands);
     return commands;

@@ -1,6 +1,7 @@
 // The script commands a run understands: each with its argument shape and what it does.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,7 +21,7 @@ class ScriptContext {
     GameSession& Session() { return session_; }
     // Runs frames of the fixed frame time for this many game seconds (at least one frame).
     void RunFor(double seconds);
-    void RunFrames(int frames);
+    void RunFrames(int64_t frames);
     // A press and release at a screen point through the real input path, one frame each.
     void ClickScreen(Vector2 screen);
     void Pointer(PointerAction::Kind kind, Vector2 screen);

@@ -34,7 +34,7 @@ void Tap(ScriptContext& context, const ScriptLine& line) {
 }  // namespace
 
 void AddCoreCommands(CommandSet& commands) {
-    commands.Add("wait", {{ArgKind::Number}},
+    commands.Add("wait", {{ArgKind::Seconds}},
                  [](ScriptContext& c, const ScriptLine& l) { c.RunFor(l.Number(0)); });
     commands.Add("advance-clock", {{ArgKind::Number}},
                  [](ScriptContext&, const ScriptLine& l) { Clock::Advance(l.Number(0)); });

@@ -23,6 +23,9 @@ nlohmann::json TextOf(const Ref<Text>& label) {
 
 nlohmann::json ScreensJson(const UIController& ui) {
     nlohmann::json labels{{"level", TextOf(ui.txtLevelMain)}, {"gameplayLevel", TextOf(ui.txtGamePlay)}};
+    labels["saveNote"] = ui.txtSaveNote && ui.txtSaveNote->gameObject->ActiveInHierarchy()
+                             ? nlohmann::json(TextOf(ui.txtSaveNote))
+                             : nlohmann::json();
     if (GameManager* gm = GameManager::Ins) {
         labels["lives"] = TextOf(gm->textEnergy);
         labels["timer"] = TextOf(gm->textTimer);

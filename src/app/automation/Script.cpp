@@ -16,6 +16,13 @@ bool IsNumber(const std::string& text) {
     return value && std::isfinite(*value);
 }
 
+// Called on a text IsNumber accepted.
+bool IsSeconds(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value >= 0 && value <= kMaxScriptSeconds;
+}
+
 bool IsInteger(const std::string& text) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -65,6 +72,12 @@ std::optional<std::string> CheckArgs(const CommandSpec& spec, ScriptLine& line, 
             case ArgKind::Number:
                 if (!IsNumber(arg)) {
                     return "'" + arg + "' is not a number";
+                }
+                break;
+            case ArgKind::Seconds:
+                if (!IsNumber(arg) || !IsSeconds(arg)) {
+                    return "'" + arg + "' is not a number of seconds from 0 to " +
+                           std::to_string(static_cast<int>(kMaxScriptSeconds));
                 }
                 break;
             case ArgKind::Integer:

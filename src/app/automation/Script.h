@@ -25,7 +25,10 @@ struct ScriptError {
     std::string message;
 };
 
-enum class ArgKind { Number, Integer, Word, Rest };
+// Seconds: a length of game time from 0 to kMaxScriptSeconds, so that a run always ends.
+enum class ArgKind { Number, Integer, Seconds, Word, Rest };
+
+inline constexpr double kMaxScriptSeconds = 86400;
 
 struct CommandSpec {
     CommandSpec(std::vector<ArgKind> argKinds = {}, std::vector<std::string> allowedWords = {},

@@ -7,6 +7,7 @@
 #include "app/autoplay/AutoplayDriver.h"
 #include "app/autoplay/AutoplayLevel.h"
 #include "game/board/GroupBtnPlayMode3.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "game/progress/GameManager.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
@@ -45,6 +46,10 @@ class LevelWatch {
             GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
             return group && group != lastBoard_ && group->totalCanTake > 0 && !group->isComplete;
         }
+        if (LevelMode2Controller* zone = LevelMode2Controller::Ins) {
+            return zone != lastZone_ && zone->lstHead.size() == 2 &&
+                   zone->result == LevelMode2Controller::Result::Playing;
+        }
         LevelController* level = LevelController::Ins;
         return level && level != lastRoute_ && level->user &&
                level->result == LevelController::Result::Playing;
@@ -52,11 +57,13 @@ class LevelWatch {
     void Remember() {
         lastBoard_ = GroupBtnPlayMode3::Ins;
         lastRoute_ = LevelController::Ins;
+        lastZone_ = LevelMode2Controller::Ins;
     }
 
   private:
     Ref<GroupBtnPlayMode3> lastBoard_;
     Ref<LevelController> lastRoute_;
+    Ref<LevelMode2Controller> lastZone_;
 };
 
 // Presses a screen button until its screen goes away: a button can be up before its screen takes taps, and
@@ -96,7 +103,9 @@ struct Outcome {
 Outcome PlayLevel(AutoplayDriver& driver, const Ref<UIController>& ui, int number) {
     Outcome outcome;
     bool board = GameManager::IsBoardLevel(number);
-    LevelPlay play = board ? PlayBoardLevel(driver) : PlayRouteLevel(driver);
+    LevelPlay play = board                       ? PlayBoardLevel(driver)
+                     : LevelMode2Controller::Ins ? PlayZoneLevel(driver)
+                                                 : PlayRouteLevel(driver);
     if (!play.played) {
         outcome.detail = play.problem;
         return outcome;
@@ -187,11 +196,12 @@ int RunAutoplay(GameSession& session, const std::string& text) {
         watch.Remember();
         double start = driver.Seconds();
         bool board = GameManager::IsBoardLevel(number);
+        const char* mode = board ? "board" : LevelMode2Controller::Ins ? "zone" : "route";
         Outcome outcome = PlayLevel(driver, ui, number);
         char line[160];
-        std::snprintf(line, sizeof line, "  %5d  %-5s  %-6s  %5d  %5.1f s%s%s", number,
-                      board ? "board" : "route", outcome.won ? "won" : "lost", HeroArmy(board),
-                      driver.Seconds() - start, outcome.detail.empty() ? "" : "   ", outcome.detail.c_str());
+        std::snprintf(line, sizeof line, "  %5d  %-5s  %-6s  %5d  %5.1f s%s%s", number, mode,
+                      outcome.won ? "won" : "lost", HeroArmy(board), driver.Seconds() - start,
+                      outcome.detail.empty() ? "" : "   ", outcome.detail.c_str());
         Say(line);
         if (!outcome.won) {
             break;

@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "game/board/BtnMode3.h"
 #include "game/board/GroupBtnPlayMode3.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/PointCs.h"
@@ -156,6 +157,9 @@ LevelPlay PlayBoardLevel(AutoplayDriver& driver) {
 int HeroArmy(bool board) {
     if (board) {
         return GroupBtnPlayMode3::Ins ? GroupBtnPlayMode3::Ins->armyUser : 0;
+    }
+    if (LevelMode2Controller::Ins) {
+        return LevelMode2Controller::Ins->heroArmy;
     }
     Character* hero = LevelController::Ins ? LevelController::Ins->user.Get() : nullptr;
     return hero ? hero->armyNumber : 0;

@@ -18,7 +18,10 @@ LevelPlay PlayRouteLevel(AutoplayDriver& driver);
 // Presses the best path's start button, drags through the rest and lifts the finger.
 LevelPlay PlayBoardLevel(AutoplayDriver& driver);
 
-// The hero's army now: the route hero's number or the board's collected army.
+// Drags the two rope heads onto the pillars of the level's proved placement.
+LevelPlay PlayZoneLevel(AutoplayDriver& driver);
+
+// The hero's army now: the route or zone hero's number or the board's collected army.
 int HeroArmy(bool board);
 
 }  // namespace zx

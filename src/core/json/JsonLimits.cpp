@@ -5,50 +5,97 @@
 #include "core/Log.h"
 
 namespace zx {
+namespace {
 
-bool JsonNestingWithin(std::string_view text, int maxDepth) {
+// Reads a flat object of strings as it is parsed, so that the work stops at the first member over the cap
+// and nothing deeper than one level is ever built.
+struct StringMapReader : nlohmann::json_sax<nlohmann::json> {
+    using json = nlohmann::json;
+
+    std::map<std::string, std::string> values;
+    bool isObject = false;
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > maxDepth) {
-                return false;
-            }
-        } else if (c == '}' || c == ']') {
-            --depth;
+    size_t members = 0;
+    size_t skipped = 0;
+    std::string key_;
+    std::string firstSkipped;
+
+    // A member's value at depth 1; anything at depth 0 other than an object ends the parse.
+    bool Member(const std::string* text) {
+        if (depth == 0) {
+            return false;
         }
+        if (depth > 1) {
+            return true;
+        }
+        if (++members > kMaxStringMapMembers) {
+            return false;
+        }
+        if (text) {
+            values[key_] = *text;
+        } else if (skipped++ == 0) {
+            firstSkipped = key_;
+        }
+        return true;
     }
-    return true;
-}
+    bool Open(bool object) {
+        if (depth == 0) {
+            isObject = object;
+            depth = 1;
+            return object;
+        }
+        if (!Member(nullptr)) {
+            return false;
+        }
+        return ++depth <= kMaxStringMapDepth;
+    }
+
+    bool null() override { return Member(nullptr); }
+    bool boolean(bool) override { return Member(nullptr); }
+    bool number_integer(number_integer_t) override { return Member(nullptr); }
+    bool number_unsigned(number_unsigned_t) override { return Member(nullptr); }
+    bool number_float(number_float_t, const string_t&) override { return Member(nullptr); }
+    bool string(string_t& text) override { return Member(&text); }
+    bool binary(binary_t&) override { return Member(nullptr); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t& name) override {
+        if (depth == 1) {
+            key_ = name;
+        }
+        return true;
+    }
+    bool end_object() override {
+        --depth;
+        return true;
+    }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override {
+        --depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
+}  // namespace
 
 std::optional<std::map<std::string, std::string>> ParseStringMap(const std::string& text) {
-    if (!JsonNestingWithin(text, 16)) {
+    StringMapReader reader;
+    bool parsed = nlohmann::json::sax_parse(text, &reader);
+    if (reader.members > kMaxStringMapMembers) {
+        Log::Info("remote values: more than " + std::to_string(kMaxStringMapMembers) +
+                  " members; all left out");
         return std::nullopt;
     }
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    if (!parsed || !reader.isObject) {
         return std::nullopt;
     }
-    std::map<std::string, std::string> values;
-    for (auto& [key, value] : json.items()) {
-        if (value.is_string()) {
-            values[key] = value.get<std::string>();
-        } else {
-            Log::Info("remote values: " + key + " is not a string; left out");
-        }
+    if (reader.skipped > 0) {
+        Log::Info("remote values: " + std::to_string(reader.skipped) +
+                  " member(s) are not strings (the first is " + reader.firstSkipped + "); left out");
     }
-    return values;
+    return std::move(reader.values);
 }
 
 }  // namespace zx

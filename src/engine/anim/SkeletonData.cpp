@@ -39,6 +39,7 @@
 
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "core/json/JsonReader.h"
 #include "engine/anim/Skeleton.h"
 
 namespace zx {
@@ -424,11 +425,12 @@ int SkeletonData::FindSlot(const std::string& slotName) const {
 }
 
 std::optional<SkeletonData> SkeletonData::FromJson(const std::string& text, const std::string& sourceName) {
-    Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        Log::Error("skeleton " + sourceName + ": not valid JSON");
+    json::ParseResult parsed = json::Parse(text);
+    if (!parsed.Ok()) {
+        Log::Error("skeleton " + sourceName + ": " + parsed.error);
         return std::nullopt;
     }
+    const Json& document = parsed.value;
     Reader in;
     SkeletonData data;
     if (!ReadSkeleton(in, document, data)) {

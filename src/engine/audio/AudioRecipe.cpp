@@ -27,6 +27,7 @@
 
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "core/json/JsonReader.h"
 
 namespace zx {
 namespace {
@@ -439,12 +440,13 @@ std::optional<double> NoteFrequency(const std::string& note) {
 
 std::optional<AudioRecipe> AudioRecipe::FromJson(const std::string& text, const std::string& name,
                                                  std::string& error) {
-    Json doc = Json::parse(text, nullptr, false);
+    json::ParseResult parsed = json::Parse(text);
+    const Json& doc = parsed.value;
     Reader in;
     AudioRecipe recipe;
     recipe.name = name;
     double length = 0, musicLength = 0;
-    bool ok = !doc.is_discarded() || in.Fail("file", "not valid JSON");
+    bool ok = parsed.Ok() || in.Fail("file", parsed.error);
     ok = ok && in.Fields(doc, "recipe", {"about", "gain", "length", "loop", "echo", "voices", "music"}) &&
          in.Text(doc, "about", "recipe", recipe.about) &&
          in.Number(doc, "gain", "recipe", 0, 4, recipe.gain) &&

@@ -43,6 +43,20 @@ void FindFront(GameObject& object, Vector2 point, GameObject*& front) {
     }
 }
 
+// Scene objects outside the interface: every active behaviour on the object hears the press and release.
+void SendToAll(GameObject* object, void (Behaviour::*hook)()) {
+    if (!object) {
+        return;
+    }
+    Ref<GameObject> alive(object);
+    const auto& components = object->Components();
+    for (size_t i = 0; alive && i < components.size(); ++i) {
+        if (components[i]->IsActiveAndEnabled()) {
+            (components[i].get()->*hook)();
+        }
+    }
+}
+
 template <class Hook>
 void SendTo(GameObject* object, Hook hook, const PointerEvent& event) {
     if (!object) {
@@ -126,7 +140,16 @@ void EventSystem::Down(const PointerEvent& event, Physics& physics, const Camera
         return;
     }
     Vector3 world = camera.ScreenToWorldPoint(event.screen);
+    Collider2D* target = physics.TouchTarget({world.x, world.y});
+    if (!target) {
+        return;
+    }
+    Ref<GameObject> object(target->gameObject);
     physics.Tap({world.x, world.y});
+    if (object) {
+        worldPressed_ = object;
+        SendToAll(object.Get(), &Behaviour::OnMouseDown);
+    }
 }
 
 void EventSystem::Move(const PointerEvent& event) {
@@ -143,6 +166,9 @@ void EventSystem::Up(const PointerEvent& event) {
     GameObject* pressed = pressed_.Get();
     pressed_ = nullptr;
     SendTo(pressed, &Behaviour::OnPointerUp, event);
+    GameObject* worldPressed = worldPressed_.Get();
+    worldPressed_ = nullptr;
+    SendToAll(worldPressed, &Behaviour::OnMouseUp);
 }
 
 }  // namespace zx

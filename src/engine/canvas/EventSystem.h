@@ -34,6 +34,7 @@ class EventSystem {
     std::vector<Ref<Canvas>> canvases_;
     Ref<GameObject> pressed_;
     Ref<GameObject> hovered_;
+    Ref<GameObject> worldPressed_;  // the scene object a press outside the interface began on
 };
 
 }  // namespace zx

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 
@@ -49,6 +50,9 @@ std::pair<Vector2, Vector2> Collider2D::Axes() const {
 }
 
 bool Collider2D::Contains(Vector2 point) const {
+    if (AsEdge()) {
+        return false;
+    }
     Vector2 d = point - Center();
     auto [ax, ay] = Axes();
     Vector2 h = HalfExtents();
@@ -57,6 +61,14 @@ bool Collider2D::Contains(Vector2 point) const {
 
 // Separating axes: two boxes overlap unless one of their four edge directions keeps them apart.
 bool Collider2D::Overlaps(const Collider2D& other) const {
+    if (const EdgeCollider2D* edge = AsEdge() ? AsEdge() : other.AsEdge()) {
+        // Two segments never trigger each other; a segment meets a box where it crosses its upright box.
+        if (AsEdge() && other.AsEdge()) {
+            return false;
+        }
+        const Collider2D& box = AsEdge() ? other : *this;
+        return edge->TouchesBox(box.Center(), box.HalfExtents());
+    }
     Vector2 d = other.Center() - Center();
     auto [ax, ay] = Axes();
     auto [bx, by] = other.Axes();

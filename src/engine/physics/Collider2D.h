@@ -11,6 +11,8 @@ namespace zx {
 
 enum class PhysicsWorld { TwoD, ThreeD };
 
+class EdgeCollider2D;
+
 class Collider2D : public Behaviour {
   public:
     Vector2 size{1, 1};
@@ -26,10 +28,12 @@ class Collider2D : public Behaviour {
 
     Vector2 Center() const;
     Vector2 HalfExtents() const;
+    // Edges are no touch targets: a point never lies in one.
     bool Contains(Vector2 point) const;
     bool Overlaps(const Collider2D& other) const;
     // The box's own axes in the world: x then y, unit length.
     std::pair<Vector2, Vector2> Axes() const;
+    virtual const EdgeCollider2D* AsEdge() const { return nullptr; }
 };
 
 }  // namespace zx

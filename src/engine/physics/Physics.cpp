@@ -62,11 +62,13 @@ Collider2D* Physics::OverlapPoint(Vector2 point, int layerMask, PhysicsWorld wor
     return hits.empty() ? nullptr : hits.front();
 }
 
-bool Physics::Tap(Vector2 worldPoint) {
+Collider2D* Physics::TouchTarget(Vector2 worldPoint) const {
     Collider2D* hit = OverlapPoint(worldPoint);
-    if (!hit) {
-        hit = OverlapPoint(worldPoint, ~0, PhysicsWorld::ThreeD);
-    }
+    return hit ? hit : OverlapPoint(worldPoint, ~0, PhysicsWorld::ThreeD);
+}
+
+bool Physics::Tap(Vector2 worldPoint) {
+    Collider2D* hit = TouchTarget(worldPoint);
     if (!hit) {
         return false;
     }

@@ -20,6 +20,8 @@ class Physics {
     std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = ~0,
                                              PhysicsWorld world = PhysicsWorld::TwoD) const;
 
+    // The front collider at a world point that a finger can reach: the 2D world first, then the 3D one.
+    Collider2D* TouchTarget(Vector2 worldPoint) const;
     // Sends the tap hook to the behaviours of the front collider at a world point; true when one was hit.
     bool Tap(Vector2 worldPoint);
     void StepTriggers();

@@ -37,6 +37,9 @@ class Behaviour : public Object {
 
     // A tap on this object's enabled collider.
     virtual void OnTap() {}
+    // A press that began on this object's enabled collider, and the release of that press wherever it ends.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
     // Screen-interface pointer events on this object's graphic; a release reaches the element pressed.
     virtual bool HandlesPointer() const { return false; }
     virtual void OnPointerDown(const PointerEvent&) {}

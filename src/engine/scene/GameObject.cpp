@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/scene/Engine.h"
 
@@ -172,6 +173,34 @@ void GameObject::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
+}
+
+void GameObject::MoveChildrenTo(int index, const std::vector<GameObject*>& moved) {
+    std::unordered_map<const GameObject*, size_t> order;
+    for (GameObject* child : moved) {
+        if (child && child->parent_ == this) {
+            order.emplace(child, order.size());
+        }
+    }
+    if (order.empty()) {
+        return;
+    }
+    std::vector<std::unique_ptr<GameObject>> staying;
+    std::vector<std::unique_ptr<GameObject>> moving(order.size());
+    staying.reserve(children_.size() - order.size());
+    for (auto& child : children_) {
+        if (auto found = order.find(child.get()); found != order.end()) {
+            moving[found->second] = std::move(child);
+        } else {
+            staying.push_back(std::move(child));
+        }
+    }
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(staying.size())));
+    children_.clear();
+    children_.reserve(staying.size() + moving.size());
+    std::move(staying.begin(), staying.begin() + at, std::back_inserter(children_));
+    std::move(moving.begin(), moving.end(), std::back_inserter(children_));
+    std::move(staying.begin() + at, staying.end(), std::back_inserter(children_));
 }
 
 }  // namespace zx

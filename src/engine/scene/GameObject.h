@@ -91,6 +91,9 @@ class GameObject : public Object {
 
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
+    // Moves these children of this object, in the order given, to start at `index` among the others; one
+    // pass over the children however many move (SetSiblingIndex on each in turn costs a pass each).
+    void MoveChildrenTo(int index, const std::vector<GameObject*>& moved);
 
     bool IsDestroying() const { return destroying_; }
     bool IsPersistent() const { return persistent_; }

@@ -2,10 +2,10 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "core/json/JsonReader.h"
 
 namespace zx::Resources {
 namespace {
@@ -33,14 +33,23 @@ std::optional<nlohmann::json> LoadJson(const std::string& path) {
         Log::Error("resource not found: " + file);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) {
-        Log::Error("resource is not valid JSON: " + file);
+    std::string text(kMaxJsonBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return ParseJson(text, file);
+}
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file) {
+    if (text.size() > kMaxJsonBytes) {
+        Log::Error("resource is larger than " + std::to_string(kMaxJsonBytes) + " bytes: " + file);
         return std::nullopt;
     }
-    return document;
+    json::ParseResult parsed = json::Parse(text, kMaxJsonDepth);
+    if (!parsed.Ok()) {
+        Log::Error("resource " + file + ": " + parsed.error);
+        return std::nullopt;
+    }
+    return std::move(parsed.value);
 }
 
 void RegisterPrefabLoader(const std::string& prefix, PrefabLoader loader) {

@@ -5,9 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <set>
 
 #include "core/Log.h"
+#include "core/json/JsonReader.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "game/board/BtnMode3.h"
@@ -27,69 +27,43 @@ constexpr Vector2 kHandSize{130, 130};
 constexpr float kBackgroundMargin = 40;
 constexpr Color kBackgroundColor{1, 1, 1, 0.85f};
 
-const std::set<std::string> kBoardKeys{"armyBoss", "buttons"};
-const std::set<std::string> kButtonKeys{"pos", "type", "isStart", "numArmy"};
+using Reader = ::zx::json::JsonReader;
 
-bool IsInt32(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        return value.get<uint64_t>() <= uint64_t(INT_MAX);
+// Reads one button; a fault is kept in the reader.
+void ParseButton(const Reader& entry, BoardButtonData& button) {
+    if (!entry.ObjectWith({"pos", "type", "isStart", "numArmy"})) {
+        return;
     }
-    if (!value.is_number_integer()) {
-        return false;
+    std::optional<Reader> pos = entry.Field("pos");
+    if (!pos) {
+        return;
     }
-    int64_t v = value.get<int64_t>();
-    return v >= INT_MIN && v <= INT_MAX;
-}
-
-std::optional<std::string> UnknownKey(const nlohmann::json& object, const std::set<std::string>& known) {
-    for (const auto& [key, value] : object.items()) {
-        if (!known.contains(key)) {
-            return key;
-        }
+    const nlohmann::json& at = pos->Value();
+    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+        pos->Fail("must be [x, y] numbers");
+        return;
     }
-    return std::nullopt;
-}
-
-// Checks one button; an empty string when it is sound, else the fault.
-std::string ParseButton(const nlohmann::json& entry, BoardButtonData& button) {
-    if (!entry.is_object()) {
-        return "is not an object";
-    }
-    if (auto key = UnknownKey(entry, kButtonKeys)) {
-        return "has an unknown field \"" + *key + "\"";
-    }
-    auto pos = entry.find("pos");
-    if (pos == entry.end() || !pos->is_array() || pos->size() != 2 || !(*pos)[0].is_number() ||
-        !(*pos)[1].is_number()) {
-        return "needs \"pos\": [x, y] numbers";
-    }
-    button.pos = {(*pos)[0].get<float>(), (*pos)[1].get<float>()};
+    button.pos = {at[0].get<float>(), at[1].get<float>()};
     if (!std::isfinite(button.pos.x) || !std::isfinite(button.pos.y) ||
         std::fabs(button.pos.x) > BoardFile::kMaxOffset || std::fabs(button.pos.y) > BoardFile::kMaxOffset) {
-        return "has \"pos\" off the board (more than 1000 from its centre)";
+        pos->Fail("is off the board (more than 1000 from its centre)");
+        return;
     }
-    auto type = entry.find("type");
-    if (type == entry.end() || !type->is_string() || (*type != "User" && *type != "Decor")) {
-        return "needs \"type\": \"User\" or \"Decor\"";
+    std::optional<std::string> type = entry.String("type");
+    if (!type) {
+        return;
+    }
+    if (*type != "User" && *type != "Decor") {
+        entry.Field("type")->Fail("must be \"User\" or \"Decor\"");
+        return;
     }
     button.type = *type == "User" ? TypeBtn::User : TypeBtn::Decor;
-    if (auto start = entry.find("isStart"); start != entry.end()) {
-        if (!start->is_boolean()) {
-            return "has \"isStart\" that is not true or false";
-        }
-        button.isStart = start->get<bool>();
+    button.isStart = entry.BoolOr("isStart", false);
+    if (!entry.Has("numArmy") && button.type == TypeBtn::User) {
+        entry.Fail("is an army button without \"numArmy\"");
+        return;
     }
-    auto army = entry.find("numArmy");
-    if (army == entry.end()) {
-        if (button.type == TypeBtn::User) {
-            return "is an army button without \"numArmy\"";
-        }
-    } else if (!IsInt32(*army)) {
-        return "has \"numArmy\" that is not a 32-bit integer";
-    } else {
-        button.numArmy = army->get<int>();
-    }
-    return "";
+    button.numArmy = entry.IntOr("numArmy", 0);
 }
 
 // Checks the board as a whole once every button is sound; an empty string when it is playable.
@@ -178,39 +152,28 @@ BtnMode3* AddButton(GameObject& root, size_t index, const BoardButtonData& data)
 
 std::optional<BoardData> BoardFile::Parse(const nlohmann::json& document, const std::string& file,
                                           bool tutorialBoard) {
-    auto refuse = [&file](const std::string& fault) -> std::optional<BoardData> {
-        Log::Error(file + ": " + fault + "; the board is not loaded");
-        return std::nullopt;
-    };
-    if (!document.is_object()) {
-        return refuse("a board must be a JSON object");
-    }
-    if (auto key = UnknownKey(document, kBoardKeys)) {
-        return refuse("unknown field \"" + *key + "\"");
-    }
+    Reader root(document);
     BoardData board;
-    auto boss = document.find("armyBoss");
-    if (boss == document.end() || !IsInt32(*boss)) {
-        return refuse("needs \"armyBoss\", a 32-bit integer");
-    }
-    board.armyBoss = boss->get<int>();
-    auto buttons = document.find("buttons");
-    if (buttons == document.end() || !buttons->is_array() || buttons->empty()) {
-        return refuse("needs \"buttons\", a list of at least one button");
-    }
-    if (buttons->size() > kMaxButtons) {
-        return refuse("has " + std::to_string(buttons->size()) + " buttons, at most 100 are allowed");
-    }
-    for (size_t i = 0; i < buttons->size(); ++i) {
-        BoardButtonData button;
-        std::string fault = ParseButton((*buttons)[i], button);
-        if (!fault.empty()) {
-            return refuse("button " + std::to_string(i) + " " + fault);
+    if (!document.is_object()) {
+        root.Fail("a board must be a JSON object");
+    } else if (root.ObjectWith({"armyBoss", "buttons"})) {
+        board.armyBoss = root.Int("armyBoss").value_or(0);
+        std::optional<std::vector<Reader>> buttons =
+            root.Ok() ? root.Array("buttons", 1, kMaxButtons) : std::nullopt;
+        for (size_t i = 0; buttons && i < buttons->size() && root.Ok(); ++i) {
+            BoardButtonData button;
+            ParseButton((*buttons)[i], button);
+            board.buttons.push_back(button);
         }
-        board.buttons.push_back(button);
+        if (root.Ok()) {
+            if (std::string fault = CheckBoard(board, tutorialBoard); !fault.empty()) {
+                root.Fail(fault);
+            }
+        }
     }
-    if (std::string fault = CheckBoard(board, tutorialBoard); !fault.empty()) {
-        return refuse(fault);
+    if (!root.Ok()) {
+        Log::Error(file + ": " + root.Fault() + "; the board is not loaded");
+        return std::nullopt;
     }
     return board;
 }

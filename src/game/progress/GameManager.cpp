@@ -1,5 +1,6 @@
 #include "game/progress/GameManager.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "game/board/UIMode3Cs.h"
+#include "game/chase/LevelMode2Controller.h"
 #include "game/route/LevelController.h"
 #include "services/ads/API.h"
 
@@ -78,8 +80,18 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::LoadData() {
-    curLevel = Prefs::GetInt(LvPref, 1);
-    maxLevel = Prefs::GetInt(LvMaxPref, 1);
+    int storedLevel = Prefs::GetInt(LvPref, 1);
+    int storedMax = Prefs::GetInt(LvMaxPref, 1);
+    // A damaged or edited store must not unlock levels that do not exist or start one above the unlocked.
+    maxLevel = std::clamp(storedMax, 1, std::max(limitLevel, 1));
+    curLevel = std::clamp(storedLevel, 1, maxLevel);
+    if (curLevel != storedLevel || maxLevel != storedMax) {
+        Log::Info("progress: stored Level " + std::to_string(storedLevel) + " and LevelMax " +
+                  std::to_string(storedMax) + " are out of range; using " + std::to_string(curLevel) +
+                  " and " + std::to_string(maxLevel));
+        // The menu and the selector read the store: they must show what will be played.
+        SaveData();
+    }
 }
 
 void GameManager::SaveData() {
@@ -176,6 +188,9 @@ void GameManager::BackGamePlayToMain() {
     if (GameObject* content = lvPlaying.Get()) {
         if (auto* level = content->GetComponent<LevelController>()) {
             level->Abandon();
+        }
+        if (auto* zone = content->GetComponent<LevelMode2Controller>()) {
+            zone->Abandon();
         }
     }
 }

@@ -78,6 +78,7 @@ class GameManager : public Behaviour {
     void OnDisable() override;
     void OnDestroy() override;
 
+    // Reads the counters, clamped to 1 <= curLevel <= maxLevel <= limitLevel (stored back when out of range).
     void LoadData();
     void SaveData();
     // Builds `level`, which becomes curLevel: a copy of its template, or the button board.

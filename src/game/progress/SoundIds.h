@@ -20,7 +20,7 @@ constexpr int kBoardStep = 12;  // the board's army path gains or gives back a b
 constexpr int kFightStrike = 13;
 constexpr int kPopupOpenClose = 20;
 constexpr int kPopupClose = 37;
-constexpr int kCount = 38;  // clips the effect list must hold
+constexpr int kCount = 40;  // clips the effect list must hold; the chase mode plays 38 and 39
 }  // namespace SoundId
 
 namespace MusicId {

@@ -1,5 +1,6 @@
 #include "game/route/PointCs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -223,6 +224,8 @@ void PointCs::SetFlag() {
 }
 
 void PointCs::LoadLineConnect() {
+    // Each road goes to sibling index 2 as it is made, so the last made ends up first.
+    std::vector<GameObject*> roads;
     for (const Ref<PointCs>& ref : lstPointConnect) {
         PointCs* other = ref.Get();
         GameObject* copy = other ? Instantiate(linePrefab, gameObject->Parent()) : nullptr;
@@ -235,7 +238,15 @@ void PointCs::LoadLineConnect() {
         road->lstPos.push_back(transform().Position());
         road->lstPos.push_back(other->transform().Position());
         road->LoadLine();
-        copy->transform.SetSiblingIndex(2);
+        roads.push_back(copy);
+    }
+    if (GameObject* parent = gameObject->Parent()) {
+        std::reverse(roads.begin(), roads.end());
+        parent->MoveChildrenTo(2, roads);
+    } else {
+        for (GameObject* road : roads) {
+            road->transform.SetSiblingIndex(2);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/Log.h"
+#include "core/json/JsonReader.h"
 #include "engine/canvas/LineRenderer.h"
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/canvas/TextMesh.h"
@@ -23,184 +24,128 @@ using nlohmann::json;
 
 // Points farther out than this are a typing error, not a map.
 constexpr double kMaxCoordinate = 1000;
+// Caps that bound the work of a load: every listed connection becomes a road object, every hint a marker.
+// Shipped levels stay far below them (at most 5 roads at a point, 50 in all, 13 hints).
 constexpr size_t kMaxPoints = 1000;
+constexpr size_t kMaxRoadsPerPoint = 16;
+constexpr size_t kMaxRoads = 4000;
+constexpr size_t kMaxHints = 256;
+constexpr size_t kMaxTutorialSteps = 64;
 constexpr Vector2 kTouchArea{1.0f, 1.0f};
 
-// Collects the first fault; later checks become no-ops once one is found.
-class Checker {
-  public:
-    explicit Checker(std::string file) : file_(std::move(file)) {}
+using Reader = ::zx::json::JsonReader;
 
-    bool Ok() const { return fault_.empty(); }
-    void Fail(const std::string& where, const std::string& what) {
-        if (Ok()) {
-            fault_ = where.empty() ? what : where + ": " + what;
-        }
-    }
-    void Report() const { Log::Error(file_ + ": " + fault_ + "; the level is not loaded"); }
-
-    std::optional<int> Int32(const json& value, const std::string& where) {
-        if (value.is_number_unsigned()) {
-            if (value.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())) {
-                return static_cast<int>(value.get<uint64_t>());
-            }
-        } else if (value.is_number_integer()) {
-            int64_t v = value.get<int64_t>();
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-                return static_cast<int>(v);
-            }
-        } else {
-            Fail(where, "must be an integer");
-            return std::nullopt;
-        }
-        Fail(where, "is outside the 32-bit range");
+std::optional<Vector2> ReadPosition(const Reader& at) {
+    const json& value = at.Value();
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+        at.Fail("must be [x, y] numbers");
         return std::nullopt;
     }
-
-    std::optional<Vector2> Position(const json& value, const std::string& where) {
-        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
-            Fail(where, "must be [x, y] numbers");
-            return std::nullopt;
-        }
-        double x = value[0].get<double>();
-        double y = value[1].get<double>();
-        if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > kMaxCoordinate ||
-            std::abs(y) > kMaxCoordinate) {
-            Fail(where, "is out of range");
-            return std::nullopt;
-        }
-        return Vector2(float(x), float(y));
+    double x = value[0].get<double>();
+    double y = value[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > kMaxCoordinate ||
+        std::abs(y) > kMaxCoordinate) {
+        at.Fail("is out of range");
+        return std::nullopt;
     }
-
-  private:
-    std::string file_;
-    std::string fault_;
-};
-
-std::string PointWhere(size_t i) {
-    return "point " + std::to_string(i);
+    return Vector2(float(x), float(y));
 }
 
-void ParsePoint(Checker& check, const json& entry, size_t index, size_t count, RoutePointData& point) {
-    std::string where = PointWhere(index);
-    if (!entry.is_object()) {
-        check.Fail(where, "must be an object");
+std::optional<Vector2> ReadPosition(const Reader& object, std::string_view key) {
+    std::optional<Reader> field = object.Field(key);
+    return field ? ReadPosition(*field) : std::nullopt;
+}
+
+void ParsePoint(const Reader& entry, size_t index, size_t count, RoutePointData& point) {
+    if (!entry.ObjectWith({"kind", "army", "pos", "connect"})) {
         return;
     }
-    auto kind = entry.find("kind");
-    if (kind == entry.end() || !kind->is_string()) {
-        check.Fail(where, "needs a \"kind\" text");
+    auto kind = entry.Value().find("kind");
+    if (kind == entry.Value().end() || !kind->is_string()) {
+        entry.Fail("needs a \"kind\" text");
         return;
     }
     std::optional<TypePoint> type = TypePointFromName(kind->get<std::string>());
     if (!type || *type == TypePoint::Bomb || *type == TypePoint::ItemX3) {
-        check.Fail(where, "unknown kind '" + kind->get<std::string>() + "'");
+        entry.Fail("unknown kind '" + kind->get<std::string>() + "'");
         return;
     }
     point.kind = *type;
-    if (auto army = entry.find("army"); army != entry.end()) {
-        point.army = check.Int32(*army, where + " army").value_or(0);
-    }
-    auto pos = entry.find("pos");
-    if (pos == entry.end()) {
-        check.Fail(where, "needs \"pos\"");
+    point.army = entry.IntOr("army", 0);
+    point.pos = ReadPosition(entry, "pos").value_or(Vector2());
+    if (!entry.Ok() || !entry.Has("connect")) {
         return;
     }
-    point.pos = check.Position(*pos, where + " pos").value_or(Vector2());
-    auto connect = entry.find("connect");
-    if (connect == entry.end()) {
-        return;
-    }
-    if (!connect->is_array()) {
-        check.Fail(where, "\"connect\" must be a list of point indices");
-        return;
-    }
-    for (const json& target : *connect) {
-        std::optional<int> other = check.Int32(target, where + " connect");
+    std::optional<std::vector<Reader>> connect = entry.Array("connect", 0, kMaxRoadsPerPoint);
+    for (size_t i = 0; connect && i < connect->size() && entry.Ok(); ++i) {
+        const Reader& target = (*connect)[i];
+        std::optional<int> other = target.AsInt(0, int64_t(count) - 1);
         if (!other) {
             return;
         }
-        if (*other < 0 || size_t(*other) >= count) {
-            check.Fail(where, "connect index " + std::to_string(*other) + " is out of range (0.." +
-                                  std::to_string(count - 1) + ")");
-            return;
-        }
         if (size_t(*other) == index) {
-            check.Fail(where, "connects to itself");
+            target.Fail("connects to itself");
             return;
         }
-        for (int seen : point.connect) {
-            if (seen == *other) {
-                check.Fail(where, "lists point " + std::to_string(*other) + " twice");
-                return;
-            }
+        if (std::find(point.connect.begin(), point.connect.end(), *other) != point.connect.end()) {
+            target.Fail("lists point " + std::to_string(*other) + " twice");
+            return;
         }
         point.connect.push_back(*other);
     }
 }
 
 // Arrows come from the hero's point and taps from the tapped one, so every road must be listed at both ends.
-void CheckGraph(Checker& check, const RouteLevelData& data) {
+void CheckGraph(const Reader& document, const std::vector<Reader>& entries, const RouteLevelData& data) {
+    size_t roads = 0;
+    for (const RoutePointData& point : data.points) {
+        roads += point.connect.size();
+    }
+    if (roads > kMaxRoads) {
+        document.Fail("has " + std::to_string(roads) + " roads, more than " + std::to_string(kMaxRoads));
+        return;
+    }
     int users = 0;
-    for (size_t i = 0; i < data.points.size() && check.Ok(); ++i) {
+    for (size_t i = 0; i < data.points.size(); ++i) {
         if (data.points[i].kind == TypePoint::User) {
             ++users;
         }
         for (int other : data.points[i].connect) {
             const auto& back = data.points[size_t(other)].connect;
             if (std::find(back.begin(), back.end(), int(i)) == back.end()) {
-                check.Fail(PointWhere(i),
-                           "connects to point " + std::to_string(other) + ", which does not list it back");
+                entries[i].Fail("connects to point " + std::to_string(other) +
+                                ", which does not list it back");
                 return;
             }
         }
     }
-    if (check.Ok() && users != 1) {
-        check.Fail("", "needs exactly one User point, has " + std::to_string(users));
+    if (users != 1) {
+        document.Fail("needs exactly one User point, has " + std::to_string(users));
     }
 }
 
-void ParseExtras(Checker& check, const json& document, RouteLevelData& data) {
-    if (auto hints = document.find("hints"); hints != document.end()) {
-        if (!hints->is_array()) {
-            check.Fail("hints", "must be a list of [x, y]");
-            return;
-        }
-        for (size_t i = 0; i < hints->size() && check.Ok(); ++i) {
-            data.hints.push_back(
-                check.Position((*hints)[i], "hint " + std::to_string(i)).value_or(Vector2()));
+void ParseExtras(const Reader& document, RouteLevelData& data) {
+    if (document.Has("hints")) {
+        std::optional<std::vector<Reader>> hints = document.Array("hints", 0, kMaxHints);
+        for (size_t i = 0; hints && i < hints->size() && document.Ok(); ++i) {
+            data.hints.push_back(ReadPosition((*hints)[i]).value_or(Vector2()));
         }
     }
-    if (auto steps = document.find("tutorial"); steps != document.end()) {
-        if (!steps->is_array()) {
-            check.Fail("tutorial", "must be a list of steps");
-            return;
-        }
-        for (size_t i = 0; i < steps->size() && check.Ok(); ++i) {
-            const json& step = (*steps)[i];
-            std::string where = "tutorial step " + std::to_string(i);
-            if (!step.is_object() || !step.contains("pos")) {
-                check.Fail(where, "must be an object with \"pos\"");
+    if (document.Ok() && document.Has("tutorial")) {
+        std::optional<std::vector<Reader>> steps = document.Array("tutorial", 0, kMaxTutorialSteps);
+        for (size_t i = 0; steps && i < steps->size() && document.Ok(); ++i) {
+            const Reader& step = (*steps)[i];
+            if (!step.ObjectWith({"pos", "text"})) {
                 return;
             }
             RouteTutorialStep parsed;
-            parsed.pos = check.Position(step["pos"], where + " pos").value_or(Vector2());
-            if (auto text = step.find("text"); text != step.end()) {
-                if (!text->is_string()) {
-                    check.Fail(where, "\"text\" must be text");
-                    return;
-                }
-                parsed.text = text->get<std::string>();
-            }
+            parsed.pos = ReadPosition(step, "pos").value_or(Vector2());
+            parsed.text = step.StringOr("text", "");
             data.tutorial.push_back(std::move(parsed));
         }
     }
-    if (auto background = document.find("background"); background != document.end()) {
-        if (!background->is_string()) {
-            check.Fail("background", "must be an art name");
-            return;
-        }
-        data.background = background->get<std::string>();
+    if (document.Ok()) {
+        data.background = document.StringOr("background", data.background);
     }
 }
 
@@ -303,34 +248,34 @@ void BuildLevel(GameObject& root, const RouteLevelData& data) {
 
 }  // namespace
 
-std::optional<RouteLevelData> RouteLevelFile::Parse(const json& document, const std::string& file,
+std::optional<RouteLevelData> RouteLevelFile::Parse(const nlohmann::json& document, const std::string& file,
                                                     size_t minTutorialSteps) {
-    Checker check(file);
+    Reader root(document);
     RouteLevelData data;
     if (!document.is_object()) {
-        check.Fail("", "must be a JSON object");
+        root.Fail("must be a JSON object");
     } else if (auto mode = document.find("mode"); mode != document.end() && *mode != "route") {
-        check.Fail("mode", "is not a route map");
-    } else if (auto points = document.find("points"); points == document.end() || !points->is_array() ||
-                                                      points->empty() || points->size() > kMaxPoints) {
-        check.Fail("points", "must be a list of 1 to " + std::to_string(kMaxPoints) + " points");
-    } else {
-        data.points.resize(points->size());
-        for (size_t i = 0; i < points->size() && check.Ok(); ++i) {
-            ParsePoint(check, (*points)[i], i, points->size(), data.points[i]);
+        root.Field("mode")->Fail("is not a route map");
+    } else if (root.ObjectWith({"mode", "points", "hints", "tutorial", "background"})) {
+        std::optional<std::vector<Reader>> points = root.Array("points", 1, kMaxPoints);
+        if (points) {
+            data.points.resize(points->size());
+            for (size_t i = 0; i < points->size() && root.Ok(); ++i) {
+                ParsePoint((*points)[i], i, points->size(), data.points[i]);
+            }
+            if (root.Ok()) {
+                CheckGraph(root, *points, data);
+            }
         }
-        if (check.Ok()) {
-            CheckGraph(check, data);
+        if (root.Ok()) {
+            ParseExtras(root, data);
         }
-        if (check.Ok()) {
-            ParseExtras(check, document, data);
-        }
-        if (check.Ok() && data.tutorial.size() < minTutorialSteps) {
-            check.Fail("tutorial", "needs at least " + std::to_string(minTutorialSteps) + " steps");
+        if (root.Ok() && data.tutorial.size() < minTutorialSteps) {
+            root.Fail("tutorial: needs at least " + std::to_string(minTutorialSteps) + " steps");
         }
     }
-    if (!check.Ok()) {
-        check.Report();
+    if (!root.Ok()) {
+        Log::Error(file + ": " + root.Fault() + "; the level is not loaded");
         return std::nullopt;
     }
     return data;
@@ -341,7 +286,7 @@ PrefabRef RouteLevelFile::MakePrefab(const std::string& name, RouteLevelData dat
     return zx::MakePrefab(name, [shared](GameObject& root) { BuildLevel(root, *shared); });
 }
 
-PrefabRef RouteLevelFile::Load(const std::string& path, const json& document) {
+PrefabRef RouteLevelFile::Load(const std::string& path, const nlohmann::json& document) {
     std::string stem = path.substr(path.rfind('/') + 1);
     // The first level teaches the moves and shows two tutorial steps.
     size_t steps = stem == "Level1" ? 2 : 0;

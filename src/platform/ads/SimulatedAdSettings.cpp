@@ -17,7 +17,9 @@ SimulatedAdSettings SimulatedAdSettings::Read(const nlohmann::json& section,
     s.initLatency = std::max(0.0, GetNumber(section, "initLatency", s.initLatency));
     s.adLength = std::max(0.0, GetNumber(section, "adLength", s.adLength));
     s.closeAfter = std::max(0.0, GetNumber(section, "closeAfter", s.closeAfter));
-    s.seed = static_cast<uint64_t>(std::max(0.0, GetNumber(section, "seed", static_cast<double>(s.seed))));
+    // Whole numbers up to 2^53 read exactly as doubles; anything larger cannot be cast to a seed.
+    s.seed =
+        static_cast<uint64_t>(GetNumber(section, "seed", static_cast<double>(s.seed), 0, 9007199254740992.0));
     std::string player = GetText(section, "player", s.player);
     if (player == "watch" || player == "close" || player == "wait") {
         s.player = player;

@@ -12,6 +12,8 @@ struct State {
     std::vector<std::function<void(const Record&)>> recorders;
     std::vector<Record> history;
     std::vector<std::unique_ptr<std::ofstream>> files;
+    // A file stopped taking events (full disk, a device that refuses writes); logged once.
+    bool writeFailed = false;
 };
 
 State& Get() {
@@ -49,9 +51,13 @@ bool AppendToFile(const std::string& path) {
     }
     std::ofstream* out = file.get();
     Get().files.push_back(std::move(file));
-    AddRecorder([out](const Record& record) {
+    AddRecorder([out, path](const Record& record) {
         *out << ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out->flush();
+        if (!*out && !Get().writeFailed) {
+            Get().writeFailed = true;
+            Log::Error("cannot write events to " + path + "; later events are lost");
+        }
     });
     return true;
 }
@@ -63,6 +69,11 @@ void AddRecorder(std::function<void(const Record&)> recorder) {
 void ClearRecorders() {
     Get().recorders.clear();
     Get().files.clear();
+    Get().writeFailed = false;
+}
+
+bool WriteFailed() {
+    return Get().writeFailed;
 }
 
 const std::vector<Record>& History() {

@@ -23,6 +23,8 @@ void CustomEvent(const std::string& name);
 bool AppendToFile(const std::string& path);
 void AddRecorder(std::function<void(const Record&)> recorder);
 void ClearRecorders();
+// An event could not be written to a file of AppendToFile since the last ClearRecorders.
+bool WriteFailed();
 
 // Every event since the last Clear, for tests and the state dump.
 const std::vector<Record>& History();

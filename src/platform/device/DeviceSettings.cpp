@@ -1,19 +1,90 @@
 #include "platform/device/DeviceSettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <optional>
 
 #include "core/Log.h"
+#include "core/json/JsonReader.h"
 
 namespace zx::DeviceSettings {
 namespace {
 
 // The settings file is small; anything larger is not ours.
-constexpr std::streamoff kMaxBytes = 1 << 20;
+constexpr off_t kMaxBytes = 1 << 20;
+// Our sections nest three deep; the parsed tree is copied and printed recursively.
+constexpr int kMaxDepth = 32;
 
 void WrongType(const std::string& name) {
     Log::Info("settings: " + name + " has the wrong type; default kept");
+}
+
+void DefaultKept(const json::JsonReader& reader) {
+    if (!reader.Ok()) {
+        Log::Info("settings: " + reader.Fault() + "; default kept");
+    }
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+// The whole file, or nothing (logged) when it is not a regular file of at most kMaxBytes. Opened without
+// blocking, so a named pipe cannot hold up the launch; read in a bounded loop, so a file that grows (or a
+// device behind a link) cannot exhaust memory.
+std::optional<std::string> ReadSmallFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            Log::Info("settings: cannot read " + path + " (" + std::strerror(errno) + "); defaults used");
+        }
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::string> text;
+    if (fstat(fd, &info) != 0) {
+        Log::Info("settings: cannot read " + path + " (" + std::strerror(errno) + "); defaults used");
+    } else if (!S_ISREG(info.st_mode)) {
+        Log::Info("settings: " + path + " is " + KindOf(info.st_mode) + ", not a file; defaults used");
+    } else if (info.st_size > kMaxBytes) {
+        Log::Info("settings: " + path + " is too large; defaults used");
+    } else {
+        text.emplace();
+        char buffer[16384];
+        ssize_t got = 0;
+        while ((got = read(fd, buffer, sizeof buffer)) > 0 && text->size() <= size_t(kMaxBytes)) {
+            text->append(buffer, size_t(got));
+        }
+        if (got < 0 && text->size() <= size_t(kMaxBytes)) {
+            Log::Info("settings: cannot read " + path + " (" + std::strerror(errno) + "); defaults used");
+            text.reset();
+        } else if (text->size() > size_t(kMaxBytes)) {
+            Log::Info("settings: " + path + " is too large; defaults used");
+            text.reset();
+        }
+    }
+    close(fd);
+    return text;
 }
 
 }  // namespace
@@ -32,73 +103,55 @@ nlohmann::json Load() {
 }
 
 nlohmann::json Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = ReadSmallFile(path);
+    if (!text) {
         return nlohmann::json::object();
     }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size < 0 || size > kMaxBytes) {
-        Log::Info("settings: " + path + " is too large; defaults used");
+    json::ParseResult parsed = json::Parse(*text, kMaxDepth);
+    if (!parsed.Ok()) {
+        Log::Info("settings: " + path + " is " + parsed.error + "; defaults used");
         return nlohmann::json::object();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json settings = nlohmann::json::parse(text.str(), nullptr, false);
-    if (settings.is_discarded() || !settings.is_object()) {
+    if (!parsed.value.is_object()) {
         Log::Info("settings: " + path + " is not a JSON object; defaults used");
         return nlohmann::json::object();
     }
-    return settings;
+    return std::move(parsed.value);
 }
 
-nlohmann::json Section(const nlohmann::json& settings, const std::string& name) {
+const nlohmann::json& Section(const nlohmann::json& settings, const std::string& name) {
+    static const nlohmann::json empty = nlohmann::json::object();
     auto it = settings.find(name);
     if (it == settings.end()) {
-        return nlohmann::json::object();
+        return empty;
     }
     if (!it->is_object()) {
         WrongType(name);
-        return nlohmann::json::object();
+        return empty;
     }
     return *it;
 }
 
 bool GetBool(const nlohmann::json& section, const std::string& name, bool fallback) {
-    auto it = section.find(name);
-    if (it == section.end()) {
-        return fallback;
-    }
-    if (!it->is_boolean()) {
-        WrongType(name);
-        return fallback;
-    }
-    return it->get<bool>();
+    json::JsonReader reader(section);
+    bool value = reader.BoolOr(name, fallback);
+    DefaultKept(reader);
+    return value;
 }
 
-double GetNumber(const nlohmann::json& section, const std::string& name, double fallback) {
-    auto it = section.find(name);
-    if (it == section.end()) {
-        return fallback;
-    }
-    if (!it->is_number()) {
-        WrongType(name);
-        return fallback;
-    }
-    return it->get<double>();
+double GetNumber(const nlohmann::json& section, const std::string& name, double fallback, double low,
+                 double high) {
+    json::JsonReader reader(section);
+    double value = reader.NumberOr(name, fallback, low, high);
+    DefaultKept(reader);
+    return value;
 }
 
 std::string GetText(const nlohmann::json& section, const std::string& name, const std::string& fallback) {
-    auto it = section.find(name);
-    if (it == section.end()) {
-        return fallback;
-    }
-    if (!it->is_string()) {
-        WrongType(name);
-        return fallback;
-    }
-    return it->get<std::string>();
+    json::JsonReader reader(section);
+    std::string value = reader.StringOr(name, fallback);
+    DefaultKept(reader);
+    return value;
 }
 
 }  // namespace zx::DeviceSettings

@@ -33,7 +33,14 @@ const CurlLibrary* Open() {
                  Bind(handle, "curl_easy_cleanup", l.easy_cleanup) &&
                  Bind(handle, "curl_easy_strerror", l.easy_strerror) && Bind(handle, "curl_free", l.free) &&
                  Bind(handle, "curl_url", l.url) && Bind(handle, "curl_url_set", l.url_set) &&
-                 Bind(handle, "curl_url_get", l.url_get) && Bind(handle, "curl_url_cleanup", l.url_cleanup);
+                 Bind(handle, "curl_url_get", l.url_get) && Bind(handle, "curl_url_cleanup", l.url_cleanup) &&
+                 Bind(handle, "curl_multi_init", l.multi_init) &&
+                 Bind(handle, "curl_multi_add_handle", l.multi_add_handle) &&
+                 Bind(handle, "curl_multi_perform", l.multi_perform) &&
+                 Bind(handle, "curl_multi_poll", l.multi_poll) &&
+                 Bind(handle, "curl_multi_info_read", l.multi_info_read) &&
+                 Bind(handle, "curl_multi_remove_handle", l.multi_remove_handle) &&
+                 Bind(handle, "curl_multi_cleanup", l.multi_cleanup);
     if (!bound) {
         Log::Error("no web requests: libcurl.so.4 lacks a function this build uses");
         return nullptr;

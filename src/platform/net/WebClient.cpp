@@ -1,5 +1,8 @@
 #include "platform/net/WebClient.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/MainLoop.h"
 #include "platform/net/CurlLibrary.h"
 
@@ -21,6 +24,40 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
     }
     sink->body->append(data, bytes);
     return bytes;
+}
+
+// How often a waiting transfer looks at its abort flag: the longest a shutdown waits for it.
+constexpr int kAbortPollMs = 20;
+
+// Runs one transfer on its own multi handle, so that the wait can be cut short by the abort flag.
+CURLcode Perform(const CurlLibrary& lib, CURL* curl, const std::atomic<bool>* abort) {
+    CURLM* multi = lib.multi_init();
+    if (!multi) {
+        return CURLE_OUT_OF_MEMORY;
+    }
+    lib.multi_add_handle(multi, curl);
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running > 0) {
+        if (abort && abort->load()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (lib.multi_perform(multi, &running) != CURLM_OK ||
+            (running > 0 && lib.multi_poll(multi, nullptr, 0, kAbortPollMs, nullptr) != CURLM_OK)) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+    }
+    int queued = 0;
+    while (CURLMsg* message = lib.multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE) {
+            result = message->data.result;
+        }
+    }
+    lib.multi_remove_handle(multi, curl);
+    lib.multi_cleanup(multi);
+    return result;
 }
 
 bool IsLocalHost(const std::string& host) {
@@ -63,7 +100,15 @@ bool WebClient::Allowed(const std::string& url, std::string* reason) {
     return refuse("only https addresses are fetched");
 }
 
-WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes) {
+double WebClient::ClampTimeout(double seconds) {
+    if (!(seconds > 0)) {
+        return kDefaultTimeout;
+    }
+    return std::clamp(seconds, kMinTimeout, kMaxTimeout);
+}
+
+WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                             const std::atomic<bool>* abort) {
     WebResponse response;
     if (!Allowed(url, &response.error)) {
         return response;
@@ -75,7 +120,7 @@ WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size
         return response;
     }
     Sink sink{&response.body, maxBytes};
-    long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds * 1000) : 10000;
+    long timeoutMs = std::lround(ClampTimeout(timeoutSeconds) * 1000);
     lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
     lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -86,12 +131,14 @@ WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size
     lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
     lib->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    CURLcode code = lib->easy_perform(curl);
+    CURLcode code = Perform(*lib, curl, abort);
     lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     lib->easy_cleanup(curl);
     if (sink.overflow) {
         response.error = "response larger than " + std::to_string(maxBytes) + " bytes";
         response.body.clear();
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        response.error = "aborted at shutdown";
     } else if (code != CURLE_OK) {
         response.error = lib->easy_strerror(code);
     } else if (response.status < 200 || response.status > 299) {
@@ -103,6 +150,9 @@ WebResponse WebClient::Fetch(const std::string& url, double timeoutSeconds, size
 }
 
 WebClient::~WebClient() {
+    for (auto& worker : workers_) {
+        worker.abort->store(true);
+    }
     for (auto& worker : workers_) {
         worker.thread.join();
     }
@@ -123,10 +173,15 @@ void WebClient::Get(const std::string& url, double timeoutSeconds,
     MainLoop::EnsurePump();
     JoinFinished();
     auto finished = std::make_shared<bool>(false);
+    auto abort = std::make_shared<std::atomic<bool>>(false);
     size_t limit = maxBytes;
     // The finished flag is written by the main loop only, after the worker has posted its result.
-    std::thread thread([url, timeoutSeconds, limit, finished, done = std::move(done)]() mutable {
-        WebResponse response = Fetch(url, timeoutSeconds, limit);
+    std::thread thread([url, timeoutSeconds, limit, finished, abort, done = std::move(done)]() mutable {
+        WebResponse response = Fetch(url, timeoutSeconds, limit, abort.get());
+        // An aborted client is being destroyed: nobody waits for the answer.
+        if (abort->load()) {
+            return;
+        }
         MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
             *finished = true;
             if (done) {
@@ -134,7 +189,7 @@ void WebClient::Get(const std::string& url, double timeoutSeconds,
             }
         });
     });
-    workers_.push_back({std::move(thread), finished});
+    workers_.push_back({std::move(thread), finished, abort});
 }
 
 }  // namespace zx

@@ -1,6 +1,7 @@
 // Plain HTTPS GET requests on worker threads, answered on the main loop; always with a timeout.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -20,7 +21,8 @@ struct WebResponse {
 class WebClient {
   public:
     WebClient() = default;
-    // Waits for the requests still running; each ends within its timeout.
+    // Aborts the requests still running (their answers are dropped) and waits for their threads, which end
+    // within a few milliseconds.
     ~WebClient();
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
@@ -33,13 +35,22 @@ class WebClient {
 
     // Whether the address may be fetched at all; the reason when not.
     static bool Allowed(const std::string& url, std::string* reason = nullptr);
-    // The transfer itself, on the calling thread.
-    static WebResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes);
+    // The transfer itself, on the calling thread; it stops early, failed, once abort is set.
+    static WebResponse Fetch(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                             const std::atomic<bool>* abort = nullptr);
+
+    // The timeout a transfer gets: kDefaultTimeout for one that is not a positive number, else the value
+    // brought into [kMinTimeout, kMaxTimeout] (libcurl reads 0 ms as no timeout at all).
+    static constexpr double kMinTimeout = 0.1;
+    static constexpr double kMaxTimeout = 300;
+    static constexpr double kDefaultTimeout = 10;
+    static double ClampTimeout(double seconds);
 
   private:
     struct Worker {
         std::thread thread;
         std::shared_ptr<bool> done;
+        std::shared_ptr<std::atomic<bool>> abort;
     };
     void JoinFinished();
 

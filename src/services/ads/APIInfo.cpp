@@ -6,7 +6,7 @@
 
 #include "core/Log.h"
 #include "core/NumberText.h"
-#include "core/json/JsonLimits.h"
+#include "core/json/JsonReader.h"
 
 namespace zx {
 namespace {
@@ -186,6 +186,46 @@ bool Read(const Json& in, std::vector<T>& out) {
     return true;
 }
 
+// Whether a value read from a record means something to the ad policy. Every integer member of the record is
+// a count of seconds or of clicks; the chances are probabilities; enumerations hold one of their values.
+bool Meaningful(bool) {
+    return true;
+}
+bool Meaningful(int32_t value) {
+    return value >= 0;
+}
+bool Meaningful(float value) {
+    return value >= 0 && value <= 1;
+}
+bool Meaningful(const std::string&) {
+    return true;
+}
+bool Meaningful(BannerType value) {
+    return value >= BannerType::Banner && value <= BannerType::Adaptive;
+}
+bool Meaningful(AdNetworkType value) {
+    return value >= AdNetworkType::ADMOB && value <= AdNetworkType::FB;
+}
+bool Meaningful(const AdNetworkCall& call) {
+    return Meaningful(call.type) && call.numShow >= 0;
+}
+template <class T>
+bool Meaningful(const std::vector<T>& list) {
+    for (const T& item : list) {
+        if (!Meaningful(item)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A value as a log line can hold it.
+std::string Excerpt(const Json& value) {
+    constexpr size_t kMaxChars = 60;
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return text.size() <= kMaxChars ? text : text.substr(0, kMaxChars) + "...";
+}
+
 }  // namespace
 
 std::string APIInfo::ToText() const {
@@ -199,19 +239,29 @@ std::optional<APIInfo> APIInfo::FromText(const std::string& text) {
 }
 
 std::optional<APIInfo> APIInfo::FromText(const std::string& text, const APIInfo& base) {
-    if (!JsonNestingWithin(text, kMaxDepth)) {
-        Log::Info("APIInfo: record text nested too deeply");
+    json::ParseResult parsed = json::Parse(text, kMaxDepth);
+    if (!parsed.Ok()) {
+        Log::Info("APIInfo: record text " + parsed.error);
         return std::nullopt;
     }
-    Json in = Json::parse(text, nullptr, false);
-    if (in.is_discarded() || !in.is_object()) {
+    if (!parsed.value.is_object()) {
         return std::nullopt;
     }
+    const Json in(parsed.value);
     APIInfo record = base;
     VisitFields(record, [&](const char* name, auto& field) {
         auto it = in.find(name);
-        if (it != in.end() && !Read(*it, field)) {
+        if (it == in.end()) {
+            return;
+        }
+        auto read = field;
+        if (!Read(*it, read)) {
             Log::Info(std::string("APIInfo: member ") + name + " has the wrong type, default kept");
+        } else if (!Meaningful(read)) {
+            Log::Info(std::string("APIInfo: member ") + name + " is out of range (" + Excerpt(*it) +
+                      "), default kept");
+        } else {
+            field = std::move(read);
         }
     });
     return record;

@@ -1,0 +1,83 @@
+#include "app/ZoneScene.h"
+
+#include "app/RouteScene.h"
+#include "app/automation/StateDump.h"
+#include "game/chase/AICharater.h"
+#include "game/chase/HeadRope.h"
+#include "game/chase/LevelMode2Controller.h"
+#include "game/chase/PillarCs.h"
+#include "game/chase/TestLineCollider.h"
+#include "game/chase/TurnOffStone.h"
+#include "game/chase/ZoneLevelFile.h"
+#include "game/chase/ZoneMode2.h"
+#include "game/route/Character.h"
+
+namespace zx {
+namespace {
+
+nlohmann::json Point(Vector3 at) {
+    return nlohmann::json::array({at.x, at.y});
+}
+
+int PillarIndex(const LevelMode2Controller& level, const PillarCs* pillar) {
+    for (size_t i = 0; i < level.lstPillar.size(); ++i) {
+        if (pillar && level.lstPillar[i] == pillar) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+nlohmann::json ZoneState() {
+    const LevelMode2Controller* level = LevelMode2Controller::Ins;
+    if (!level) {
+        return nullptr;
+    }
+    static const char* kResults[] = {"playing", "won", "lost", "left"};
+    nlohmann::json zones = nlohmann::json::array();
+    for (const Ref<ZoneMode2>& zone : level->lstZoneAll) {
+        if (zone) {
+            zones.push_back({{"kind", TypePointName(zone->type)},
+                             {"army", zone->armyNumber},
+                             {"unit", zone->charPoint ? "shown" : "none"},
+                             {"used", zone->isUsed}});
+        }
+    }
+    nlohmann::json chasers = nlohmann::json::array();
+    for (const Ref<AICharater>& chaser : level->aiArr) {
+        if (chaser) {
+            chasers.push_back({{"pos", Point(chaser->transform().Position())},
+                               {"army", chaser->armyNumber},
+                               {"state", ChaserStateName(chaser->state)}});
+        }
+    }
+    nlohmann::json heads = nlohmann::json::array();
+    for (const Ref<HeadRope>& head : level->lstHead) {
+        if (head) {
+            heads.push_back({{"pos", Point(head->transform().Position())},
+                             {"pillar", PillarIndex(*level, head->pillar.Get())}});
+        }
+    }
+    int stonesShown = 0;
+    for (const Ref<TurnOffStone>& stone : level->lstStone) {
+        stonesShown += stone && stone->gameObject->ActiveInHierarchy() ? 1 : 0;
+    }
+    return {{"zones", zones},
+            {"chasers", chasers},
+            {"heads", heads},
+            {"stones", {{"total", level->lstStone.size()}, {"shown", stonesShown}}},
+            {"released", level->releasedCount},
+            {"ropeBuilds", level->rope ? level->rope->rebuilds : 0},
+            {"heroArmy", level->heroArmy},
+            {"hintShown", !level->lstHint.empty() && level->lstHint[0] && level->lstHint[0]->activeSelf()},
+            {"result", kResults[int(level->result)]}};
+}
+
+}  // namespace
+
+void BuildZoneParts() {
+    RegisterMapModeLoader("zone", ZoneLevelFile::Load);
+    StateDump::Register("zone", ZoneState);
+}
+
+}  // namespace zx

@@ -1,0 +1,51 @@
+// Proves zone levels by playing them: the real mode in an engine of its own, once for each way of fixing
+// the two rope heads to pillars, dragged there through the pointer path.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "game/chase/ZoneLevelFile.h"
+
+namespace zx {
+
+struct ZonePlacement {
+    int head1 = 0;  // pillar index for each rope head
+    int head2 = 0;
+    bool operator==(const ZonePlacement&) const = default;
+};
+
+enum class ZoneEnd { Won, Lost, Undecided };
+
+struct ZoneRun {
+    ZonePlacement placement;
+    ZoneEnd end = ZoneEnd::Undecided;
+    int heroArmy = 0;
+    double seconds = 0;  // game time from the first release to the end
+};
+
+struct ZoneSolution {
+    std::vector<ZoneRun> runs;  // one per placement, pillar pairs in order
+
+    int Wins() const;
+    int Losses() const;
+    bool Winnable() const { return Wins() > 0; }
+    // The winning run that leaves the hero strongest, the earliest such on ties.
+    std::optional<ZoneRun> Best() const;
+    const ZoneRun* Find(ZonePlacement placement) const;
+};
+
+class ZoneSolver {
+  public:
+    // The game's own frame: a chase is decided frame by frame, so the proof plays it as the game does.
+    static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr double kMaxSeconds = 90;
+
+    // Plays one placement to its end. Needs no engine live; makes and drops its own.
+    static ZoneRun Play(const ZoneLevelData& level, ZonePlacement placement, double frame = kFrame);
+    // Every unordered pair of pillars, a pillar with itself included: the rope's line is the same whichever
+    // head goes where, so the order of the heads does not matter.
+    static ZoneSolution Solve(const ZoneLevelData& level);
+};
+
+}  // namespace zx
