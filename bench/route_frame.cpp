@@ -122,8 +122,7 @@ void MeasureRouteFrame(benchmark::State& state, int levelNumber) {
     auto engine = std::make_unique<Engine>();
     BuildRouteParts(nullptr);
     engine->Step(kFrame);
-    GameManager::Ins->curLevel = levelNumber;
-    GameManager::Ins->LoadLevel();
+    GameManager::Ins->LoadLevel(levelNumber);
     engine->Step(kFrame);
 
     LevelController* level = LevelController::Ins;

@@ -78,8 +78,7 @@ void BM_ZoneFrame(benchmark::State& state) {
     BuildZoneParts();
     engine->Step(kFrame);
     int number = BusiestZoneLevel();
-    GameManager::Ins->curLevel = number;
-    GameManager::Ins->LoadLevel();
+    GameManager::Ins->LoadLevel(number);
     engine->Step(kFrame);
     engine->Step(kFrame);
     LevelMode2Controller* level = LevelMode2Controller::Ins;

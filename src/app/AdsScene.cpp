@@ -113,19 +113,29 @@ APIInfo BuildRecord(const nlohmann::json& adsSettings) {
     return *laid;
 }
 
-void SetUpAds(SceneManager& scenes, const RunOptions& options) {
+void InstallAdServices(const RunOptions& options) {
     nlohmann::json settings = DeviceSettings::Load();
     const nlohmann::json& ads = Section(settings, "ads");
     SimulatedAdSettings defaults;
     defaults.player = GetText(ads, "player", options.headless ? "watch" : "wait");
     defaults = SimulatedAdSettings::Read(nlohmann::json::object(), defaults);
+    Device::Install(MakeDevice(settings, options));
+    RemoteConfig::Install(MakeRemoteConfig(settings));
+    RemoteSettings::Install(MakeRemoteSettings(settings));
     AdServices::Install(std::make_unique<SimulatedPrimaryAdNetwork>(
                             SimulatedAdSettings::Read(Section(ads, "primary"), defaults)),
                         std::make_unique<SimulatedSecondaryAdNetwork>(
                             SimulatedAdSettings::Read(Section(ads, "secondary"), defaults)));
-    RemoteConfig::Install(MakeRemoteConfig(settings));
-    RemoteSettings::Install(MakeRemoteSettings(settings));
-    Device::Install(MakeDevice(settings, options));
+}
+
+void EndAdServices() {
+    AdServices::Install(nullptr, nullptr);
+    RemoteSettings::Install(nullptr);
+    RemoteConfig::Install(nullptr);
+    Device::Install(nullptr);
+}
+
+void SetUpAds(SceneManager& scenes) {
     scenes.Register(kTestAdsScene, BuildTestAdsScene);
     StateDump::Register("ads", AdsState);
 }

@@ -24,8 +24,12 @@ namespace zx {
 
 inline constexpr const char* kTestAdsScene = "test-ads";
 
-// Once per run, before the first scene: installs the services and registers the test scene and the state.
-void SetUpAds(SceneManager& scenes, const RunOptions& options);
+// Once per run, before the engine: this run's device, remote configuration and settings, and ad networks.
+void InstallAdServices(const RunOptions& options);
+// After the engine has gone: the null services again, the networks last installed first.
+void EndAdServices();
+// Once per run, before the first scene: registers the test scene and the state.
+void SetUpAds(SceneManager& scenes);
 // In a scene's builder: the facade object (a later one destroys itself, the first lives on).
 void BuildAdsParts();
 

@@ -9,17 +9,11 @@
 #include "app/Scenes.h"
 #include "app/automation/StateDump.h"
 #include "core/Clock.h"
-#include "core/DateText.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
-#include "core/Random.h"
-#include "engine/scene/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/net/RemoteConfig.h"
-#include "platform/net/RemoteSettings.h"
-#include "testing/FakeWallClock.h"
 
 namespace zx {
 namespace {
@@ -43,64 +37,26 @@ nlohmann::json PrefsJson() {
 
 }  // namespace
 
-GameSession::GameSession(const RunOptions& options) : options_(options) {}
+GameSession::GameSession(const RunOptions& options) : options_(options), services_(options) {}
 
 GameSession::~GameSession() {
     Finish();
 }
 
 bool GameSession::Start() {
-    if (!options_.log.empty() && !Log::SetFile(options_.log)) {
+    if (!services_.Start()) {
         return false;
     }
-    if (!StartClock()) {
-        return false;
-    }
-    std::string dataDir =
-        options_.dataDir.empty() ? Application::DefaultPersistentDataPath() : options_.dataDir;
-    std::error_code error;
-    std::filesystem::create_directories(dataDir, error);
-    Application::SetPersistentDataPath(dataDir);
-    Random::Seed(options_.seedGiven ? options_.seed : 0x5eed);
-
     engine_ = std::make_unique<Engine>();
-    // A store that cannot be written has said so itself and is retried.
-    if (!Prefs::Open(dataDir + "/prefs.sqlite") && !Prefs::SavingFails()) {
-        Log::Error("the preference store could not be opened; progress is kept for this run only");
-    }
+    // A crash loses at most the frame it happens in: whatever a frame changed is committed as it ends.
+    engine_->EndOfFrame().Subscribe([] { Prefs::CommitIfDirty(); });
     SeedPrefs();
-    if (!options_.events.empty() && !Analytics::AppendToFile(options_.events)) {
-        return false;
-    }
-    if (!options_.headless) {
-        Analytics::AppendToFile(dataDir + "/events.jsonl");
-    }
     RegisterCoreState();
     RegisterScenes(engine_->Scenes(), options_);
     std::string first = options_.scene.empty() ? std::string(kLoadingScene) : options_.scene;
     if (!engine_->Scenes().LoadSceneNow(first)) {
         return false;
     }
-    return true;
-}
-
-bool GameSession::StartClock() {
-    // A scripted or headless run keeps its own wall clock that moves with the frames, so runs repeat exactly
-    // and time can be fast-forwarded; a plain windowed run reads the system clock.
-    if (options_.clock.empty()) {
-        if (options_.headless) {
-            DateTime now = Clock::Now();
-            Clock::SetSource(std::make_unique<FakeWallClock>(Clock::UtcNow(), now.OffsetMinutes()));
-        }
-        return true;
-    }
-    std::optional<DateTime> start = DateText::ParseRoundTrip(options_.clock);
-    if (!start) {
-        std::fprintf(stderr, "--clock needs an ISO 8601 date and time, got '%s'\n", options_.clock.c_str());
-        return false;
-    }
-    int offset = start->Kind() == DateTimeKind::Local ? start->OffsetMinutes() : 0;
-    Clock::SetSource(std::make_unique<FakeWallClock>(*start, offset));
     return true;
 }
 
@@ -139,6 +95,7 @@ void GameSession::Frame(double dt) {
 
 bool GameSession::Finish() {
     if (finished_ || !engine_) {
+        services_.Stop();
         return outputsWritten_;
     }
     finished_ = true;
@@ -157,14 +114,8 @@ bool GameSession::Finish() {
         outputsWritten_ = false;
     }
     engine_.reset();
-    // The network services go now, while the process is whole: their clients abort pending transfers and
-    // join their threads here rather than among the static destructors, after libraries they use are gone.
-    RemoteConfig::Install(nullptr);
-    RemoteSettings::Install(nullptr);
     StateDump::Clear();
-    Analytics::ClearRecorders();
-    Prefs::Close();
-    Clock::ResetToSystem();
+    services_.Stop();
     return outputsWritten_;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/RunOptions.h"
+#include "app/ServiceHost.h"
 #include "engine/scene/Engine.h"
 
 namespace zx {
@@ -25,11 +26,11 @@ class GameSession {
     const RunOptions& Options() const { return options_; }
 
   private:
-    bool StartClock();
     void SeedPrefs();
     void RegisterCoreState();
 
     RunOptions options_;
+    ServiceHost services_;
     std::unique_ptr<Engine> engine_;
     // The real time the slowest frame took, and how many took longer than a frame budget of 50 ms.
     double slowestFrameMs_ = 0;

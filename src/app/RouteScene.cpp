@@ -11,6 +11,7 @@
 #include "engine/scene/Engine.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/RouteLevelFile.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr int kLevelCount = 60;
 constexpr int kMaxLives = 5;
 constexpr int kSecondsPerLife = 600;
-constexpr int kSoundClips = 40;
-constexpr int kMusicClips = 2;
+
+constexpr const char* kRouteMode = "route";
 
 std::map<std::string, Resources::PrefabLoader>& ModeLoaders() {
     static std::map<std::string, Resources::PrefabLoader> loaders;
@@ -58,10 +59,10 @@ SoundController* BuildSound(GameObject* root) {
     GameObject* object = NewObject("SoundController", root);
     auto* sound = object->AddComponent<SoundController>();
     sound->backgound = object->AddComponent<AudioSource>();
-    for (int id = 0; id < kSoundClips; ++id) {
+    for (int id = 0; id < SoundId::kCount; ++id) {
         sound->lstSfx.push_back("sfx_" + std::to_string(id));
     }
-    for (int id = 0; id < kMusicClips; ++id) {
+    for (int id = 0; id < MusicId::kCount; ++id) {
         sound->lstBgm.push_back("music_" + std::to_string(id));
     }
     return sound;
@@ -143,24 +144,22 @@ nlohmann::json LivesState() {
 }  // namespace
 
 PrefabRef LoadMap(const std::string& path, const nlohmann::json& document) {
-    if (document.is_object()) {
-        auto mode = document.find("mode");
-        if (mode != document.end() && *mode != "route") {
-            if (!mode->is_string()) {
-                Log::Error("data/" + path + ".json: \"mode\" must be a text; the level is not loaded");
-                return nullptr;
-            }
-            std::string name = mode->get<std::string>();
-            auto loader = ModeLoaders().find(name);
-            if (loader == ModeLoaders().end()) {
-                Log::Error("data/" + path + ".json: no loader for mode '" + name +
-                           "'; the level is not loaded");
-                return nullptr;
-            }
-            return loader->second(path, document);
+    // A template that names no mode, or is no object at all, is a route map, whose loader reports what is
+    // wrong with it.
+    std::string mode = kRouteMode;
+    if (auto named = document.is_object() ? document.find("mode") : document.end(); named != document.end()) {
+        if (!named->is_string()) {
+            Log::Error("data/" + path + ".json: \"mode\" must be a text; the level is not loaded");
+            return nullptr;
         }
+        mode = named->get<std::string>();
     }
-    return RouteLevelFile::Load(path, document);
+    auto loader = ModeLoaders().find(mode);
+    if (loader == ModeLoaders().end()) {
+        Log::Error("data/" + path + ".json: no loader for mode '" + mode + "'; the level is not loaded");
+        return nullptr;
+    }
+    return loader->second(path, document);
 }
 
 void RegisterMapModeLoader(const std::string& mode, Resources::PrefabLoader loader) {
@@ -168,6 +167,7 @@ void RegisterMapModeLoader(const std::string& mode, Resources::PrefabLoader load
 }
 
 void RegisterRouteLoaders() {
+    RegisterMapModeLoader(kRouteMode, RouteLevelFile::Load);
     Resources::RegisterPrefabLoader("Map/", LoadMap);
     Resources::RegisterPrefabLoader("flag/", LoadFlag);
 }

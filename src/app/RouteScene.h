@@ -19,10 +19,10 @@ struct RouteParts {
 
 // Makes the two manager objects (named "GameManager" and "SoundController") under root, or as roots.
 RouteParts BuildRouteParts(GameObject* root);
-// The loader of "Map/LevelN" templates: a route map, unless the file's "mode" names another mode, which then
-// loads through the loader registered for it.
+// The loader of "Map/LevelN" templates: the file names its mode ("mode"; a route map when absent) and loads
+// through the loader registered for it.
 PrefabRef LoadMap(const std::string& path, const nlohmann::json& document);
-// "Map/LevelN" files carry a route map unless their "mode" names another; other modes load through here.
+// "route" is registered by RegisterRouteLoaders; a later registration of a mode replaces the earlier.
 void RegisterMapModeLoader(const std::string& mode, Resources::PrefabLoader loader);
 // The loaders of "Map/" and "flag/" templates; BuildRouteParts installs them.
 void RegisterRouteLoaders();

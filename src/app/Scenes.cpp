@@ -10,7 +10,7 @@
 namespace zx {
 
 void RegisterScenes(SceneManager& scenes, const RunOptions& options) {
-    SetUpAds(scenes, options);
+    SetUpAds(scenes);
     SetUpPromo(scenes, options);
     SetUpDaily(options);
     scenes.Register(std::string(kLoadingScene), [] { BuildLoadingScene(std::string(kHomeScene)); });

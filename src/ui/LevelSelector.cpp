@@ -97,11 +97,8 @@ void LevelSelector::LoadLevel(int _level) {
     }
     Log::Info("curlevel_" + std::to_string(level));
     Prefs::SetInt(GameManager::LvPref, level);
-    if (GameManager::Ins) {
-        GameManager::Ins->curLevel = level;
-    }
     if (UIController::Ins) {
-        UIController::Ins->BtnStart();
+        UIController::Ins->StartLevel(level);
         UIController::Ins->CloseSelectLevel();
     }
 }

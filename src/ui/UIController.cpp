@@ -1,7 +1,6 @@
 #include "ui/UIController.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,19 +14,18 @@
 #include "engine/scene/Time.h"
 #include "game/board/UIMode3Cs.h"
 #include "game/chase/LevelMode2Controller.h"
+#include "game/common/ArcPath.h"
 #include "game/common/CanvasScale.h"
+#include "game/common/Saturating.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 #include "game/route/LevelController.h"
 #include "services/ads/API.h"
 
 namespace zx {
 namespace {
 
-constexpr int kClickSound = 5;
-constexpr int kWinSound = 3;
-constexpr int kLoseSound = 4;
-constexpr int kMenuMusic = 0;
 constexpr double kFadeSeconds = 0.5;
 constexpr double kSlideSeconds = 0.35;
 constexpr float kPanelHiddenY = -1300;
@@ -124,22 +122,11 @@ void AfterRewardedVideo(std::function<void()> onReward) {
     });
 }
 
+// The level to play as the counters stand, after any advance.
 void LoadCurrentLevel() {
     if (GameManager::Ins) {
-        GameManager::Ins->LoadLevel();
+        GameManager::Ins->LoadLevel(GameManager::Ins->curLevel);
     }
-}
-
-// Coin sums stop at the limits of the stored 32-bit balance instead of wrapping round.
-int SaturatedSum(int64_t a, int64_t b) {
-    return static_cast<int>(
-        std::clamp<int64_t>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int ParseInt(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 }  // namespace
@@ -186,12 +173,12 @@ void UIController::FollowLevels() {
     }
     wonId_ = followed_->OnLevelWon.Subscribe([this](int) { ShowWin(); });
     lostId_ = followed_->OnLevelLost.Subscribe([this](int) { ShowLose(); });
-    loadedId_ = followed_->OnLevelLoaded.Subscribe([this](int, bool board) {
+    loadedId_ = followed_->OnLevelLoaded.Subscribe([this](int level, bool board) {
         if (GameObject* hint = btnHint.Get()) {
             hint->SetActive(!board);
         }
-        ShowLevel();
-        ShowProgressGp();
+        ShowLevel(level);
+        ShowProgressGp(level);
     });
 }
 
@@ -219,7 +206,7 @@ void UIController::OnDestroy() {
 }
 
 void UIController::PlayClick() {
-    PlaySound(kClickSound);
+    PlaySound(SoundId::kClick);
 }
 
 void UIController::LogLevelEvent(const std::string& prefix) {
@@ -230,13 +217,13 @@ void UIController::LogLevelEvent(const std::string& prefix) {
 
 void UIController::ShowMainMenu() {
     if (Sound()) {
-        Sound()->PlayMusic(kMenuMusic, 1, true);
+        Sound()->PlayMusic(MusicId::kMenu, 1, true);
     }
     Show(panelMain, true);
     PlayBanner(logo);
     // Coins still in flight count up to the stored balance when they land.
     SetText(txtCoinMain,
-            std::to_string(SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), -int64_t{coinsInFlight_})));
+            std::to_string(SaturatingAdd(Prefs::GetInt(GameManager::CoinPref, 0), -int64_t{coinsInFlight_})));
     int limit = GameManager::Ins ? GameManager::Ins->limitLevel : 0;
     SetText(txtLevelMain,
             "LEVEL " + std::to_string(Prefs::GetInt(GameManager::LvPref, 1)) + "/" + std::to_string(limit));
@@ -246,10 +233,16 @@ void UIController::ShowMainMenu() {
 }
 
 void UIController::BtnStart() {
+    StartLevel(GameManager::Ins ? GameManager::Ins->curLevel : 1);
+}
+
+void UIController::StartLevel(int level) {
     PlayClick();
     Show(panelMain, false);
     Show(panelGamePlay, true);
-    LoadCurrentLevel();
+    if (GameManager::Ins) {
+        GameManager::Ins->LoadLevel(level);
+    }
     FadeFromBlack();
 }
 
@@ -266,17 +259,12 @@ void UIController::FadeFromBlack() {
     DOColor(*fade, kClear, kSceneFadeSeconds).OnComplete([shown] { Show(shown, false); });
 }
 
-void UIController::ShowLevel() {
-    if (GameManager::Ins) {
-        SetText(txtGamePlay, "Level " + std::to_string(GameManager::Ins->curLevel));
-    }
+void UIController::ShowLevel(int level) {
+    SetText(txtGamePlay, "Level " + std::to_string(level));
 }
 
-void UIController::ShowProgressGp() {
-    if (!GameManager::Ins) {
-        return;
-    }
-    int c = GameManager::Ins->curLevel;
+void UIController::ShowProgressGp(int level) {
+    int c = level;
     int step = 5;
     if (c % 10 != 0) {
         int r = c % 10;
@@ -326,7 +314,7 @@ void UIController::BtnSkipClick() {
     AfterRewardedVideo([] {
         if (GameManager::Ins) {
             GameManager::Ins->ApplyLevelAdvance();
-            GameManager::Ins->LoadLevel();
+            GameManager::Ins->LoadLevel(GameManager::Ins->curLevel);
         }
     });
 }
@@ -336,7 +324,7 @@ void UIController::ShowWin() {
     if (Sound()) {
         Sound()->StopBgMusic();
     }
-    PlaySound(kWinSound);
+    PlaySound(SoundId::kWin);
     Show(contentWin, false);
     Show(panelWin, true);
     if (!bgWin) {
@@ -345,12 +333,7 @@ void UIController::ShowWin() {
     }
     DOKill(bgWin.Get());
     bgWin->color = kClear;
-    Ref<UIController> self(this);
-    DOColor(*bgWin, Color::White(), kFadeSeconds).OnComplete([self] {
-        if (self) {
-            self->OnWinFaded();
-        }
-    });
+    DOColor(*bgWin, Color::White(), kFadeSeconds).OnComplete(BindWeak(this, &UIController::OnWinFaded));
 }
 
 // The reward is decided only now, by the counters as they stand after the fade.
@@ -383,12 +366,7 @@ void UIController::BtnX2Win() {
     if (!x2Offered_) {
         return;
     }
-    Ref<UIController> self(this);
-    AfterRewardedVideo([self] {
-        if (self) {
-            self->PayX2();
-        }
-    });
+    AfterRewardedVideo(BindWeak(this, &UIController::PayX2));
 }
 
 void UIController::PayX2() {
@@ -424,12 +402,7 @@ void UIController::BtnNextWin() {
 void UIController::BtnReplayWin() {
     LogLevelEvent("BtnReplayWin_");
     PlayClick();
-    Ref<UIController> self(this);
-    AfterInterstitial([self] {
-        if (self) {
-            self->ReplayWon();
-        }
-    });
+    AfterInterstitial(BindWeak(this, &UIController::ReplayWon));
 }
 
 // The win already unlocked the next level; only the level to play goes back to the one won.
@@ -445,7 +418,7 @@ void UIController::ReplayWon() {
         gm->curLevel = gm->lvBefore;
     }
     gm->SaveData();
-    gm->LoadLevel();
+    gm->LoadLevel(gm->curLevel);
 }
 
 void UIController::BtnMainWin() {
@@ -461,7 +434,7 @@ void UIController::BtnMainWin() {
 
 void UIController::ShowLose() {
     LogLevelEvent("LoseLevel_");
-    PlaySound(kLoseSound);
+    PlaySound(SoundId::kLose);
     if (GameManager::Ins) {
         GameManager::Ins->UseEnergy();
     }
@@ -494,7 +467,7 @@ void UIController::BtnSkipLose() {
         Show(self->panelLose, false);
         if (GameManager::Ins) {
             GameManager::Ins->ApplyLevelAdvance();
-            GameManager::Ins->LoadLevel();
+            GameManager::Ins->LoadLevel(GameManager::Ins->curLevel);
         }
     });
 }
@@ -578,10 +551,10 @@ void UIController::CloseSetting() {
 }
 
 void UIController::ShowSwitches() {
-    bool sound = Prefs::GetInt("Sound", 1) == 1;
+    bool sound = Prefs::GetInt(SoundController::SoundPref, 1) == 1;
     SetSprite(imgBtnSound, sound ? btnOn : btnOff);
     SetSprite(imgSound, sound ? soundOn : soundOff);
-    bool music = Prefs::GetInt("Music", 1) == 1;
+    bool music = Prefs::GetInt(SoundController::MusicPref, 1) == 1;
     SetSprite(imgBtnMusic, music ? btnOn : btnOff);
     SetSprite(imgMusic, music ? musicOn : musicOff);
 }
@@ -589,20 +562,20 @@ void UIController::ShowSwitches() {
 void UIController::BtnSoundClick() {
     // The click comes first, so it is heard at the loudness of the old setting.
     PlayClick();
-    bool wasOn = Prefs::GetInt("Sound", 1) == 1;
+    bool wasOn = Prefs::GetInt(SoundController::SoundPref, 1) == 1;
     SetSprite(imgBtnSound, wasOn ? btnOff : btnOn);
     SetSprite(imgSound, wasOn ? soundOff : soundOn);
     PopSwitch(imgBtnSound);
-    Prefs::SetInt("Sound", wasOn ? 0 : 1);
+    Prefs::SetInt(SoundController::SoundPref, wasOn ? 0 : 1);
 }
 
 void UIController::BtnMusicClick() {
     PlayClick();
-    bool wasOn = Prefs::GetInt("Music", 1) == 1;
+    bool wasOn = Prefs::GetInt(SoundController::MusicPref, 1) == 1;
     SetSprite(imgBtnMusic, wasOn ? btnOff : btnOn);
     SetSprite(imgMusic, wasOn ? musicOff : musicOn);
     PopSwitch(imgBtnMusic);
-    Prefs::SetInt("Music", wasOn ? 0 : 1);
+    Prefs::SetInt(SoundController::MusicPref, wasOn ? 0 : 1);
     if (Sound()) {
         if (wasOn) {
             Sound()->StopBgMusic();
@@ -634,21 +607,19 @@ void UIController::BtnShareClick() {
 }
 
 void UIController::SetCoin(int num) {
-    int balance = SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), num);
+    int balance = SaturatingAdd(Prefs::GetInt(GameManager::CoinPref, 0), num);
     Prefs::SetInt(GameManager::CoinPref, balance);
-    // Coins still in flight add their value when they land, so the labels stay short of them.
-    std::string shown = std::to_string(SaturatedSum(balance, -int64_t{coinsInFlight_}));
-    SetText(txtCoinMain, shown);
-    SetText(txtCoinWin, shown);
-    SetText(txtCoinLose, shown);
+    SetTxtCoin();
 }
 
 void UIController::SetCoinPref(int num) {
-    Prefs::SetInt(GameManager::CoinPref, SaturatedSum(Prefs::GetInt(GameManager::CoinPref, 0), num));
+    Prefs::SetInt(GameManager::CoinPref, SaturatingAdd(Prefs::GetInt(GameManager::CoinPref, 0), num));
 }
 
-void UIController::SetTxtCoin(int num) {
-    std::string shown = std::to_string(SaturatedSum(txtCoinMain ? ParseInt(txtCoinMain->text) : 0, num));
+void UIController::SetTxtCoin() {
+    // Coins still in flight add their value when they land, so the labels stay short of them.
+    std::string shown =
+        std::to_string(SaturatingAdd(Prefs::GetInt(GameManager::CoinPref, 0), -int64_t{coinsInFlight_}));
     SetText(txtCoinMain, shown);
     SetText(txtCoinWin, shown);
     SetText(txtCoinLose, shown);
@@ -684,26 +655,12 @@ Co UIController::RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int
 Co UIController::FollowArcCoin(Ref<GameObject> mover, Vector2 start, Vector2 end, float radius,
                                float duration, int coinvalue, std::function<void()> callback) {
     coinsInFlight_ += coinvalue;
-    Vector2 d = end - start;
-    float length = d.Magnitude();
-    if (length > 0 && duration > 0) {
-        float r = std::abs(radius);
-        if (length > 2 * r) {
-            r = length / 2;
-            radius = length / 2;
-        }
-        Vector2 normal = Vector2{d.y, -d.x} * (1 / length);
-        float h = std::sqrt(std::max(0.0f, radius * radius - length * length / 4));
-        Vector2 centre = start + d * 0.5f + normal * ((radius >= 0 ? 1.0f : -1.0f) * h);
-        float a0 = std::atan2(start.y - centre.y, start.x - centre.x);
-        float a1 = std::atan2(end.y - centre.y, end.x - centre.x);
-        float sweep = std::fmod(a1 - a0 + 15.707964f, 6.2831855f) - 3.1415927f;
+    if ((end - start).Magnitude() > 0 && duration > 0) {
+        ArcPath arc = ArcPath::Make(start, end, radius);
         float progress = 0;
         while (progress < 1) {
             if (mover) {
-                float angle = a0 + progress * sweep;
-                Vector2 at = centre + Vector2{std::cos(angle), std::sin(angle)} * r;
-                mover->transform.SetPosition(transform().TransformPoint(at));
+                mover->transform.SetPosition(transform().TransformPoint(arc.PointAt(progress)));
             }
             progress += static_cast<float>(Time::deltaTime) / duration;
             co_await NextFrame();
@@ -714,7 +671,7 @@ Co UIController::FollowArcCoin(Ref<GameObject> mover, Vector2 start, Vector2 end
         Destroy(mover.Get());
     }
     coinsInFlight_ -= coinvalue;
-    SetTxtCoin(coinvalue);
+    SetTxtCoin();
     if (callback) {
         callback();
     }

@@ -80,9 +80,12 @@ class UIController : public Behaviour {
     // Called by the level modes and by GameManager.
     void ShowWin();
     void ShowLose();
-    void ShowLevel();
-    void ShowProgressGp();
+    void ShowLevel(int level);
+    void ShowProgressGp(int level);
     void ShowMainMenu();
+
+    // Leaves the main menu for the gameplay screen of `level`; Play and the level selector start here.
+    void StartLevel(int level);
 
     // Button handlers.
     void BtnStart();
@@ -112,7 +115,8 @@ class UIController : public Behaviour {
     // Coins.
     void SetCoin(int num);
     void SetCoinPref(int num);
-    void SetTxtCoin(int num);
+    // The three balance labels show the stored balance less the coins still in flight.
+    void SetTxtCoin();
     Co RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int dem, int coinvalue,
                      std::function<void()> callback);
     // Points are in this object's space (canvas units under the screens' canvas).

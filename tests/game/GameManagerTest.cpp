@@ -29,8 +29,7 @@ class GameManagerTest : public RouteFixture {
     }
 
     void Load(int levelNumber) {
-        manager->curLevel = levelNumber;
-        manager->LoadLevel();
+        manager->LoadLevel(levelNumber);
         Frames(1);
     }
 
@@ -69,7 +68,7 @@ TEST_F(GameManagerTest, RoutesEachLevelNumberToItsBranch) {
     }
 }
 
-TEST_F(GameManagerTest, BoardLevelDestroysTheTemplateCopyAndReactivatesTheBoard) {
+TEST_F(GameManagerTest, BoardLevelDestroysTheTemplateCopyAndShowsTheBoardViewOnce) {
     Load(20);
     Ref<GameObject> copy = manager->lvPlaying;
     ASSERT_TRUE(copy);
@@ -82,7 +81,6 @@ TEST_F(GameManagerTest, BoardLevelDestroysTheTemplateCopyAndReactivatesTheBoard)
             }
         }
     };
-    board->SetActive(true);
     boardView->SetActive(true);
     board->AddComponent<Counter>()->count = &enables;
     Load(21);
@@ -91,6 +89,9 @@ TEST_F(GameManagerTest, BoardLevelDestroysTheTemplateCopyAndReactivatesTheBoard)
     EXPECT_TRUE(board->activeSelf());
     EXPECT_EQ(enables, 1);
     EXPECT_TRUE(boardView->activeSelf()) << "the board branch leaves ViewMode3 as it is";
+    Load(22);
+    EXPECT_TRUE(board->activeSelf());
+    EXPECT_EQ(enables, 1) << "the view loads the next board by its number, not by being shown again";
 
     Load(41);
     EXPECT_FALSE(board->activeSelf());
@@ -244,6 +245,34 @@ TEST_F(MissingLevelTest, MissingOrBrokenFileMakesNoCopyButTheLevelStillStarts) {
             EXPECT_TRUE(Logged("unknown kind 'Dragon'"));
         }
     }
+}
+
+TEST_F(MissingLevelTest, TheModeAFileNamesPicksItsLoader) {
+    std::ifstream shipped(std::string(ZORVEX_SOURCE_DIR) + "/data/Map/Level1.json");
+    nlohmann::json route = nlohmann::json::parse(shipped);
+    Write("Level2.json", route.dump());
+    route["mode"] = "route";
+    Write("Level3.json", route.dump());
+    Write("Level5.json", R"({"mode": "lantern", "lamps": 3})");
+    Write("Level6.json", R"({"mode": "maze"})");
+    std::vector<std::string> asked;
+    RegisterMapModeLoader("lantern", [&asked](const std::string& path, const nlohmann::json& document) {
+        asked.push_back(path + ":" + document["lamps"].dump());
+        return MakePrefab("Lantern", [](GameObject&) {});
+    });
+
+    for (int n : {2, 3}) {
+        SCOPED_TRACE(n);
+        Load(n);
+        EXPECT_EQ(manager->LoadedMode(), "route");
+    }
+    Load(5);
+    ASSERT_TRUE(manager->lvPlaying);
+    EXPECT_EQ(manager->lvPlaying->name, "Lantern");
+    EXPECT_EQ(asked, std::vector<std::string>{"Map/Level5:3"});
+    Load(6);
+    EXPECT_FALSE(manager->lvPlaying);
+    EXPECT_TRUE(Logged("data/Map/Level6.json: no loader for mode 'maze'"));
 }
 
 // Level files a hostile tester writes, through the game's own loader: each is refused with a line that names

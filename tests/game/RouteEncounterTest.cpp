@@ -131,8 +131,7 @@ TEST_F(RouteEncounterTest, BossWinComesTwoSecondsAfterTheDecisionWithTheCameraZo
     EXPECT_TRUE(Point(1)->charPoint->gameObject->activeSelf()) << "the beaten boss stays in view";
     EXPECT_EQ(Figures(), 0u);
 
-    manager->curLevel = 2;
-    manager->LoadLevel();
+    manager->LoadLevel(2);
     EXPECT_FLOAT_EQ(camera.orthographicSize, 5);
     EXPECT_EQ(camera.position, Vector3(0, 0, -10));
 }

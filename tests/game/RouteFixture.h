@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "game/route/RouteLevelFile.h"
 #include "platform/analytics/Analytics.h"
 #include "testing/FakeWallClock.h"
+#include "testing/ServiceScope.h"
 
 namespace zx::test {
 
@@ -79,27 +81,23 @@ class RouteFixture : public ::testing::Test {
     void SetUp() override {
         Screen::width = 1080;
         Screen::height = 1920;
-        Prefs::DeleteAll();
-        Clock::SetSource(
-            std::make_unique<FakeWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
+        services.emplace();
+        services->UseClock(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc));
         Random::Seed(7);
         auto audio = std::make_unique<FakeAudio>();
         fakeAudio = audio.get();
         Audio::SetBackend(std::move(audio));
-        Analytics::ClearHistory();
         Resources::ClearPrefabLoaders();
-        Log::SetListener([this](std::string_view line) { logLines.emplace_back(line); });
+        services->CaptureLog(logLines);
         engine = std::make_unique<Engine>();
     }
 
     void TearDown() override {
         engine.reset();
-        Log::SetListener({});
         Resources::ClearPrefabLoaders();
         StateDump::Clear();
         SetDataRoot("");
-        Clock::ResetToSystem();
-        Prefs::DeleteAll();
+        services.reset();
     }
 
     // The managers as the home scene makes them; their Start runs on the first frame.
@@ -153,6 +151,7 @@ class RouteFixture : public ::testing::Test {
         return false;
     }
 
+    std::optional<ServiceScope> services;
     std::unique_ptr<Engine> engine;
     FakeAudio* fakeAudio = nullptr;
     GameManager* manager = nullptr;

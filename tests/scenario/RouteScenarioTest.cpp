@@ -102,8 +102,7 @@ TEST_F(RouteSessionTest, HintButtonShowsOnTemplateLevelsOnly) {
     ASSERT_NE(UIController::Ins, nullptr);
     for (int level : {20, 21, 40, 41, 47, 48, 2}) {
         SCOPED_TRACE(level);
-        GameManager::Ins->curLevel = level;
-        GameManager::Ins->LoadLevel();
+        GameManager::Ins->LoadLevel(level);
         context->RunFrames(2);
         bool board = level >= 21 && level != 41 && level != 47 && level != 2;
         ASSERT_TRUE(UIController::Ins->btnHint);

@@ -25,6 +25,7 @@ AudioRecipe Read(const std::string& text) {
 }
 
 struct NoteCase {
+    const char* name;
     const char* note;
     double hz;  // 0: not a note
 };
@@ -41,13 +42,17 @@ TEST_P(NoteTest, NamesMapToEqualTemperedPitches) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Notes, NoteTest,
-                         ::testing::Values(NoteCase{"A4", 440}, NoteCase{"C4", 261.63},
-                                           NoteCase{"C#5", 554.37}, NoteCase{"Bb3", 233.08},
-                                           NoteCase{"A-1", 13.75}, NoteCase{"H4", 0}, NoteCase{"A", 0},
-                                           NoteCase{"A44", 0}, NoteCase{"c4", 0}, NoteCase{"", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Notes, NoteTest,
+    ::testing::Values(NoteCase{"ConcertA", "A4", 440}, NoteCase{"MiddleC", "C4", 261.63},
+                      NoteCase{"Sharp", "C#5", 554.37}, NoteCase{"Flat", "Bb3", 233.08},
+                      NoteCase{"NegativeOctave", "A-1", 13.75}, NoteCase{"UnknownLetterIsNoNote", "H4", 0},
+                      NoteCase{"MissingOctaveIsNoNote", "A", 0}, NoteCase{"TwoDigitOctaveIsNoNote", "A44", 0},
+                      NoteCase{"LowerCaseIsNoNote", "c4", 0}, NoteCase{"EmptyIsNoNote", "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadRecipe {
+    const char* name;
     const char* text;
     const char* mentions;
 };
@@ -62,18 +67,22 @@ TEST_P(BadRecipeTest, IsRefusedSayingWhereAndWhat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadRecipeTest,
-    ::testing::Values(BadRecipe{"not json", "not valid JSON"}, BadRecipe{"[]", "expected an object"},
-                      BadRecipe{R"({"voices": []})", "silent"},
-                      BadRecipe{R"({"voice": [{"freq": 440}]})", "unknown field 'voice'"},
-                      BadRecipe{R"({"voices": [{"wave": "organ"}]})", "voices[0]: unknown wave 'organ'"},
-                      BadRecipe{R"({"voices": [{"length": -1}]})", "'length' must be within"},
-                      BadRecipe{R"({"voices": [{"note": "Q4"}]})", "'Q4' is not a note"},
-                      BadRecipe{R"({"voices": [{"freq": "high"}]})", "'freq' must be a number"},
-                      BadRecipe{R"({"music": {"tracks": [{"patterns": ["C4 Z9"]}]}})", "step 'Z9'"},
-                      BadRecipe{R"({"music": {"tracks": [{"patterns": ["C4"], "order": [1]}]}})", "'order'"},
-                      BadRecipe{R"({"music": {"tracks": [{"drums": true, "patterns": ["k q"]}]}})",
-                                "drum step"},
-                      BadRecipe{R"({"voices": [{"start": 200, "length": 200}]})", "longer than 300"}));
+    ::testing::Values(
+        BadRecipe{"NotJson", "not json", "not valid JSON"},
+        BadRecipe{"NotAnObject", "[]", "expected an object"},
+        BadRecipe{"NoVoices", R"({"voices": []})", "silent"},
+        BadRecipe{"UnknownField", R"({"voice": [{"freq": 440}]})", "unknown field 'voice'"},
+        BadRecipe{"UnknownWave", R"({"voices": [{"wave": "organ"}]})", "voices[0]: unknown wave 'organ'"},
+        BadRecipe{"NegativeLength", R"({"voices": [{"length": -1}]})", "'length' must be within"},
+        BadRecipe{"UnknownNote", R"({"voices": [{"note": "Q4"}]})", "'Q4' is not a note"},
+        BadRecipe{"TextFrequency", R"({"voices": [{"freq": "high"}]})", "'freq' must be a number"},
+        BadRecipe{"UnknownPatternStep", R"({"music": {"tracks": [{"patterns": ["C4 Z9"]}]}})", "step 'Z9'"},
+        BadRecipe{"OrderPastThePatterns", R"({"music": {"tracks": [{"patterns": ["C4"], "order": [1]}]}})",
+                  "'order'"},
+        BadRecipe{"UnknownDrumStep", R"({"music": {"tracks": [{"drums": true, "patterns": ["k q"]}]}})",
+                  "drum step"},
+        BadRecipe{"LongerThanTheLimit", R"({"voices": [{"start": 200, "length": 200}]})", "longer than 300"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioRecipeTest, LengthComesFromTheVoicesTheEchoOrTheTune) {
     EXPECT_NEAR(

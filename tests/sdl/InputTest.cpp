@@ -12,6 +12,7 @@ namespace zx {
 namespace {
 
 struct Fit {
+    const char* name;
     int width, height;
     SDL_Rect expected;
 };
@@ -27,11 +28,14 @@ TEST_P(FitPortraitTest, CentresTheLargest9By16Rectangle) {
     EXPECT_EQ(r.h, c.expected.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FitPortraitTest,
-                         ::testing::Values(Fit{540, 960, {0, 0, 540, 960}},
-                                           Fit{1280, 1024, {352, 0, 576, 1024}},
-                                           Fit{1000, 1000, {219, 0, 562, 1000}},
-                                           Fit{1080, 3000, {0, 540, 1080, 1920}}, Fit{0, 0, {0, 0, 1, 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FitPortraitTest,
+    ::testing::Values(Fit{"ExactPortraitFillsTheWindow", 540, 960, {0, 0, 540, 960}},
+                      Fit{"LandscapeHasBarsLeftAndRight", 1280, 1024, {352, 0, 576, 1024}},
+                      Fit{"SquareHasBarsLeftAndRight", 1000, 1000, {219, 0, 562, 1000}},
+                      Fit{"TallHasBarsAboveAndBelow", 1080, 3000, {0, 540, 1080, 1920}},
+                      Fit{"EmptyWindowKeepsOnePixel", 0, 0, {0, 0, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};

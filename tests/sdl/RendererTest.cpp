@@ -83,6 +83,7 @@ TEST_F(RendererTest, SpriteLandsWhereTheCameraPutsIt) {
 
 // Two pictures on the same spot; A comes first in the tree.
 struct Overlap {
+    const char* name;
     int orderA;
     float zA;
     int orderB;
@@ -100,11 +101,12 @@ TEST_P(OverlapTest, SortingOrderThenDepthThenTreeOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OverlapTest,
-                         ::testing::Values(Overlap{0, 0, 0, 0, false},  // the later one
-                                           Overlap{1, 0, 0, 0, true},   // the higher order
-                                           Overlap{0, -1, 0, 0, true},  // the lower z
-                                           Overlap{0, 0, 0, -0.01f, false},
-                                           Overlap{0, -5, 1, 9, false}));  // order before depth
+                         ::testing::Values(Overlap{"TiesGoToTheLaterOne", 0, 0, 0, 0, false},
+                                           Overlap{"HigherOrderOnTop", 1, 0, 0, 0, true},
+                                           Overlap{"LowerDepthOnTop", 0, -1, 0, 0, true},
+                                           Overlap{"SlightlyLowerDepthOnTop", 0, 0, 0, -0.01f, false},
+                                           Overlap{"OrderBeforeDepth", 0, -5, 1, 9, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, OnlyActiveObjectsAndEnabledComponentsDraw) {
     Sprite("red", {0, 0, 0})->gameObject->SetActive(false);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "testing/FakeSecondaryAdNetwork.h"
 #include "testing/FakeWallClock.h"
 #include "testing/RemoteConfigFake.h"
+#include "testing/ServiceScope.h"
 
 namespace zx::test {
 
@@ -46,41 +48,25 @@ inline APIInfo BothNetworks() {
 class AdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Prefs::DeleteAll();
-        Clock::SetSource(
-            std::make_unique<FakeWallClock>(DateTime(2024, 5, 1, 9, 30, 0, 0, DateTimeKind::Utc), 7 * 60));
-        Log::SetListener([this](std::string_view line) { logLines.emplace_back(line); });
-        Analytics::ClearHistory();
+        services.emplace();
+        services->UseClock(DateTime(2024, 5, 1, 9, 30, 0, 0, DateTimeKind::Utc), 7 * 60);
+        services->CaptureLog(logLines);
         InstallServices();
         engine = std::make_unique<Engine>();
     }
 
     void TearDown() override {
         engine.reset();
-        Log::SetListener({});
-        AdServices::Install(nullptr, nullptr);
-        RemoteConfig::Install(nullptr);
-        RemoteSettings::Install(nullptr);
-        Device::Install(nullptr);
-        Clock::ResetToSystem();
-        Prefs::DeleteAll();
+        services.reset();
     }
 
     void InstallServices() {
-        auto p = std::make_unique<FakePrimaryAdNetwork>();
-        auto s = std::make_unique<FakeSecondaryAdNetwork>();
-        auto c = std::make_unique<RemoteConfigFake>();
-        auto r = std::make_unique<FakeRemoteSettings>();
-        auto d = std::make_unique<DeviceFake>();
-        primary = p.get();
-        secondary = s.get();
-        remoteConfig = c.get();
-        remoteSettings = r.get();
-        device = d.get();
-        AdServices::Install(std::move(p), std::move(s));
-        RemoteConfig::Install(std::move(c));
-        RemoteSettings::Install(std::move(r));
-        Device::Install(std::move(d));
+        services->InstallFakes();
+        primary = services->primary;
+        secondary = services->secondary;
+        remoteConfig = services->remoteConfig;
+        remoteSettings = services->remoteSettings;
+        device = services->device;
     }
 
     // A new run of the application: a fresh engine and networks, the same preference store.
@@ -151,6 +137,8 @@ class AdsTest : public ::testing::Test {
         }
     }
 
+    // Made first and ended last, around the engine.
+    std::optional<ServiceScope> services;
     std::unique_ptr<Engine> engine;
     FakePrimaryAdNetwork* primary = nullptr;
     FakeSecondaryAdNetwork* secondary = nullptr;

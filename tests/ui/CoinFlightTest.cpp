@@ -15,10 +15,12 @@ TEST_F(ScreensTest, CoinOperationsTouchTheStoreAndTheLabelsAsNamed) {
     ui->SetCoinPref(5);
     EXPECT_EQ(StoredCoins(), 45);
     EXPECT_EQ(ui->txtCoinMain->text, "40");
-    ui->SetTxtCoin(3);
+    // The labels follow the store, whatever a label happened to say before.
+    ui->txtCoinMain->text = "999";
+    ui->SetTxtCoin();
     EXPECT_EQ(StoredCoins(), 45);
     for (const Ref<Text>& label : {ui->txtCoinMain, ui->txtCoinWin, ui->txtCoinLose}) {
-        EXPECT_EQ(label->text, "43");
+        EXPECT_EQ(label->text, "45");
     }
     ui->SetCoin(2);
     EXPECT_EQ(StoredCoins(), 47);
@@ -60,6 +62,7 @@ TEST_F(ScreensTest, EachCoinIsACopyOfTheTemplateRemovedWhenItLands) {
         }
         return n;
     };
+    ui->SetCoinPref(4);
     ui->StartCoroutine(
         ui->RewardCoinAll(ui->txtCoinRewardWin->gameObject, ui->txtCoinWin->gameObject, 4, 1, nullptr));
     EXPECT_EQ(coins(), 1);
@@ -95,6 +98,7 @@ TEST_P(CoinArcTest, FliesOnTheCircleFromStartToEnd) {
     Build();
     GameObject* mover = NewObject("Mover", ui->gameObject);
     bool landed = false;
+    ui->SetCoinPref(1);
     ui->StartCoroutine(ui->FollowArcCoin(mover, c.start, c.end, c.radius, 0.5f, 1, [&] { landed = true; }));
     Vector2 first = mover->transform.localPosition.XY();
     EXPECT_NEAR(first.x, c.start.x, 1e-4);
@@ -136,6 +140,7 @@ TEST_F(ScreensTest, AFlightThatStartsWhereItEndsLandsAtOnce) {
     Build();
     GameObject* mover = NewObject("Mover", ui->gameObject);
     int landed = 0;
+    ui->SetCoinPref(7);
     ui->StartCoroutine(ui->FollowArcCoin(mover, {5, 5}, {5, 5}, 5, 0.5f, 7, [&] { ++landed; }));
     EXPECT_EQ(landed, 1);
     EXPECT_EQ(ui->txtCoinMain->text, "7");

@@ -50,7 +50,7 @@ TEST_F(ScreensTest, CoinOperationsStopAtBothLimits) {
     EXPECT_EQ(ui->txtCoinMain->text, std::to_string(kIntMax));
     ui->SetCoinPref(kIntMax);
     EXPECT_EQ(StoredCoins(), kIntMax);
-    ui->SetTxtCoin(1);
+    ui->SetTxtCoin();
     EXPECT_EQ(ui->txtCoinLose->text, std::to_string(kIntMax));
 
     Prefs::SetInt("Coin", kIntMin);

@@ -5,6 +5,7 @@ namespace zx::test {
 namespace {
 
 struct StripCase {
+    const char* name;
     int level;
     int lit;  // marks showing the reached picture
     float fill;
@@ -25,9 +26,14 @@ TEST_P(ProgressStripTest, LightsTheStepWithinItsGroupOfFive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ProgressStripTest,
-                         ::testing::Values(StripCase{1, 1, 0}, StripCase{5, 5, 1}, StripCase{6, 1, 0},
-                                           StripCase{8, 3, 0.5f}, StripCase{10, 5, 1}, StripCase{11, 1, 0},
-                                           StripCase{27, 2, 0.25f}));
+                         ::testing::Values(StripCase{"Level1OpensTheFirstGroup", 1, 1, 0},
+                                           StripCase{"Level5FillsTheFirstGroup", 5, 5, 1},
+                                           StripCase{"Level6OpensTheSecondGroup", 6, 1, 0},
+                                           StripCase{"Level8IsHalfway", 8, 3, 0.5f},
+                                           StripCase{"Level10FillsTheSecondGroup", 10, 5, 1},
+                                           StripCase{"Level11OpensTheThirdGroup", 11, 1, 0},
+                                           StripCase{"Level27IsAQuarterOfTheSixthGroup", 27, 2, 0.25f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreensTest, LaunchShowsTheMainMenuWithStoredLevelCoinsAndLives) {
     Build({{"Level", 5}, {"LevelMax", 9}, {"Coin", 77}, {"TotalEnergy", 3}});
@@ -55,8 +61,7 @@ TEST_F(ScreensTest, HintIsHiddenOnBoardLevels) {
     Build({{"Level", 21}, {"LevelMax", 21}});
     ui->BtnStart();
     EXPECT_FALSE(Shown(ui->btnHint));
-    gm->curLevel = 20;
-    gm->LoadLevel();
+    gm->LoadLevel(20);
     EXPECT_TRUE(Shown(ui->btnHint));
 }
 

@@ -5,6 +5,7 @@ namespace zx::test {
 namespace {
 
 struct LoseCase {
+    const char* name;
     int livesBefore;
     int livesAfter;
 };
@@ -29,7 +30,10 @@ TEST_P(LoseLivesTest, EveryLossTakesALifeAndStillShowsTheLoseScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoseLivesTest,
-                         ::testing::Values(LoseCase{3, 2}, LoseCase{0, 0}, LoseCase{5, 4}));
+                         ::testing::Values(LoseCase{"ThreeLivesLeaveTwo", 3, 2},
+                                           LoseCase{"NoLivesStayAtNone", 0, 0},
+                                           LoseCase{"FullLivesLeaveFour", 5, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreensTest, ALossFromFullLivesStartsTheTimerAndKeepsTheMusic) {
     Build({{"Level", 2}, {"LevelMax", 2}});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "testing/FakeSecondaryAdNetwork.h"
 #include "testing/FakeWallClock.h"
 #include "testing/RemoteConfigFake.h"
+#include "testing/ServiceScope.h"
 #include "ui/LevelSelector.h"
 #include "ui/UIController.h"
 
@@ -35,6 +37,7 @@ namespace zx::test {
 
 class ScreensTest : public ::testing::Test {
   protected:
+    std::optional<ServiceScope> services;
     std::unique_ptr<Engine> engine;
     GameManager* gm = nullptr;
     SoundController* sound = nullptr;
@@ -46,31 +49,19 @@ class ScreensTest : public ::testing::Test {
 
     // The wall clock stands still, so lives neither come back nor count down unless a test moves it.
     void SetUp() override {
-        Prefs::DeleteAll();
-        Analytics::ClearHistory();
-        Clock::SetSource(
-            std::make_unique<FakeWallClock>(DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
+        services.emplace();
+        services->UseClock(DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc));
     }
 
     void TearDown() override {
         engine.reset();
-        AdServices::Install(nullptr, nullptr);
-        RemoteConfig::Install(nullptr);
-        RemoteSettings::Install(nullptr);
-        Device::Install(nullptr);
-        Prefs::DeleteAll();
-        Analytics::ClearHistory();
-        Clock::ResetToSystem();
+        services.reset();
     }
 
     // Fake ad networks behind the facade, so rewarded videos and interstitials can be filled and answered.
     void UseAds() {
-        auto p = std::make_unique<FakePrimaryAdNetwork>();
-        primary = p.get();
-        AdServices::Install(std::move(p), std::make_unique<FakeSecondaryAdNetwork>());
-        RemoteConfig::Install(std::make_unique<RemoteConfigFake>());
-        RemoteSettings::Install(std::make_unique<FakeRemoteSettings>());
-        Device::Install(std::make_unique<DeviceFake>());
+        services->InstallFakes();
+        primary = services->primary;
         adsRecord.IsUseAdmob = true;
         adsRecord.ID_APP = "app-1";
         adsRecord.ID_FULL = "full-1";

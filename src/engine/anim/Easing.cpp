@@ -2,11 +2,12 @@
 #include "engine/anim/Easing.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace zx {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;             // the classic 10% overshoot
 constexpr float kBackInOut = kBack * 1.525f;  // keeps the same overshoot when split in halves
 constexpr float kElasticPeriod = 2 * kPi / 3;

@@ -1,6 +1,7 @@
 #include "engine/anim/ParticleBurst.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
@@ -20,7 +21,7 @@ void ParticleBurst::Play() {
         return float(state >> 8) / float(1u << 24);
     };
     for (int i = 0; i < count; ++i) {
-        float angle = (float(i) + next() * 0.6f) / float(count) * 6.2831853f;
+        float angle = (float(i) + next() * 0.6f) / float(count) * (2 * std::numbers::pi_v<float>);
         float s = speed * (0.6f + 0.4f * next());
         particles_.push_back({{0, 0}, {std::cos(angle) * s, std::sin(angle) * s}, 0});
     }

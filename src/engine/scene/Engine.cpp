@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "core/Prefs.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/Tween.h"
 #include "engine/audio/Audio.h"
@@ -274,7 +273,6 @@ void Engine::Step(double dt) {
     scenes_->ApplyPendingLoad();
     std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
     endOfFrame_.Raise();
-    Prefs::CommitIfDirty();
 }
 
 void Engine::SetPaused(bool paused) {

@@ -64,6 +64,7 @@ class Engine {
     bool Paused() const { return paused_; }
 
     void SetRenderer(std::function<void()> render) { render_ = std::move(render); }
+    // Raised last in every frame, after the destroys and any scene load.
     Event<>& EndOfFrame() { return endOfFrame_; }
 
     Camera& MainCamera() { return *camera_; }

@@ -1,7 +1,10 @@
 // Base of everything in the scene, and Ref<T>: a weak handle that reads empty once its object is destroyed.
 #pragma once
 
+#include <concepts>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace zx {
 
@@ -31,8 +34,9 @@ class Ref {
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : life_(object ? object->Life() : nullptr), ptr_(object) {}
+    // Only towards a base: a handle to a derived or unrelated type goes through RefCast.
     template <class U>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return life_ && life_->object ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
@@ -45,5 +49,23 @@ class Ref {
     std::shared_ptr<ObjectLife> life_;
     T* ptr_ = nullptr;
 };
+
+// The handle as one to a T, empty when the object is gone or is no T.
+template <class T, class U>
+Ref<T> RefCast(const Ref<U>& other) {
+    return Ref<T>(dynamic_cast<T*>(other.Get()));
+}
+
+// A callable that runs `method` on `object`, with `bound` and then the arguments it is called with, while the
+// object lives, and does nothing once it is gone: for callbacks that may fire after their owner was
+// destroyed.
+template <class T, class Method, class... Bound>
+auto BindWeak(T* object, Method method, Bound... bound) {
+    return [self = Ref<T>(object), method, bound...](auto&&... args) {
+        if (T* target = self.Get()) {
+            std::invoke(method, target, bound..., std::forward<decltype(args)>(args)...);
+        }
+    };
+}
 
 }  // namespace zx

@@ -12,11 +12,11 @@
 #include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 
 namespace zx {
 namespace {
 
-constexpr int kStepSound = 12;
 constexpr float kSoldierScale = 0.3f;
 // The arc's radius is 5 world units; the effect flies in canvas units.
 constexpr float kArmyArcRadius = 5 * kCanvasUnitsPerWorldUnit;
@@ -24,7 +24,7 @@ constexpr float kArmyFlightSeconds = 0.5f;
 
 void PlayStepSound() {
     if (SoundController::Ins) {
-        SoundController::Ins->PlaySound(kStepSound, 1.0f);
+        SoundController::Ins->PlaySound(SoundId::kBoardStep, 1.0f);
     }
 }
 

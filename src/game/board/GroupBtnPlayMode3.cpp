@@ -1,7 +1,6 @@
 #include "game/board/GroupBtnPlayMode3.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "engine/anim/Skeleton.h"
@@ -9,6 +8,7 @@
 #include "engine/canvas/UI.h"
 #include "game/board/BtnMode3.h"
 #include "game/board/UIMode3Cs.h"
+#include "game/common/Saturating.h"
 #include "game/progress/GameManager.h"
 
 namespace zx {
@@ -89,7 +89,7 @@ void GroupBtnPlayMode3::Start() {
             total += button->numArmy;
         }
     }
-    totalCanTake = static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
+    totalCanTake = SaturateToInt(total);
     armyUser = 0;
     if (UIMode3Cs* view = UIMode3Cs::Ins) {
         SetLabel(view->txtArmyBoss, armyBoss);
@@ -98,15 +98,8 @@ void GroupBtnPlayMode3::Start() {
     }
     if (IsTutorialLevel()) {
         PlayTut();
-        Ref<GroupBtnPlayMode3> self(this);
-        InvokeRepeating(
-            kTutorialInvoke,
-            [self] {
-                if (self) {
-                    self->PlayTut();
-                }
-            },
-            kTutorialRepeat, kTutorialRepeat);
+        InvokeRepeating(kTutorialInvoke, BindWeak(this, &GroupBtnPlayMode3::PlayTut), kTutorialRepeat,
+                        kTutorialRepeat);
     }
 }
 

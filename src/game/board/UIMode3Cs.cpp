@@ -17,6 +17,7 @@
 #include "game/board/GroupBtnPlayMode3.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 
 namespace zx {
 
@@ -24,11 +25,6 @@ UIMode3Cs* UIMode3Cs::Ins = nullptr;
 
 namespace {
 
-constexpr int kBoardMusic = 1;
-constexpr int kFightStartSound = 6;
-constexpr int kWinSound = 7;
-constexpr int kBossDieSound = 8;
-constexpr int kStrikeSound = 13;
 constexpr float kFightCameraSize = 4;
 constexpr double kCloseInSeconds = 2;
 constexpr float kStepToFight = 0.5f;
@@ -64,21 +60,15 @@ void UIMode3Cs::OnDestroy() {
     }
 }
 
-void UIMode3Cs::OnEnable() {
-    if (!GameManager::Ins) {
-        Log::Error("board view shown without a GameManager: no board loaded");
-        return;
-    }
-    LoadInfoMap(GameManager::Ins->curLevel);
-}
-
 void UIMode3Cs::LoadInfoMap(int id) {
+    level_ = id;
+    StopAllCoroutines();
     fighting_ = false;
     if (effFight) {
         effFight->gameObject->SetActive(false);
     }
     if (SoundController::Ins) {
-        SoundController::Ins->PlayMusic(kBoardMusic, 1.0f, true);
+        SoundController::Ins->PlayMusic(MusicId::kLevel, 1.0f, true);
     }
     if (progressUser) {
         DOKill(progressUser.Get());
@@ -184,7 +174,7 @@ void UIMode3Cs::PlaySound(int id) const {
 }
 
 Co UIMode3Cs::FightOpening(double start) {
-    PlaySound(kFightStartSound);
+    PlaySound(SoundId::kBossFight);
     PlayAnimation(user, 0, "win", false);
     if (ParticleBurst* burst = effFight.Get()) {
         burst->gameObject->SetActive(true);
@@ -219,11 +209,7 @@ void UIMode3Cs::CloseIn() {
         PlayAnimation(user, 0, "walk", true);
         DOLocalMoveX(u->transform(), u->transform().localPosition.x + kStepToFight, kStepSeconds)
             .SetEase(Ease::Linear)
-            .OnComplete([self] {
-                if (self) {
-                    self->ComboUserAtk();
-                }
-            });
+            .OnComplete(BindWeak(this, &UIMode3Cs::ComboUserAtk));
     }
 }
 
@@ -260,13 +246,13 @@ const char* UIMode3Cs::BossAttackClip() const {
 Co UIMode3Cs::FightWin() {
     double start = Time::time;
     co_await FightOpening(start);
-    PlaySound(kWinSound);
+    PlaySound(SoundId::kBossBeaten);
     PlayAnimation(user, 0, "win", true);
     PlayAnimation(boss, 0, "die", false);
-    PlaySound(kBossDieSound);
+    PlaySound(SoundId::kPointDone);
     co_await WaitUntilTime(start, kFightSeconds);
     if (GameManager::Ins) {
-        GameManager::Ins->OnLevelWon.Raise(GameManager::Ins->curLevel);
+        GameManager::Ins->OnLevelWon.Raise(level_);
     }
 }
 
@@ -277,7 +263,7 @@ Co UIMode3Cs::FightLose() {
     PlayAnimation(boss, 0, "idle", true);
     co_await WaitUntilTime(start, kFightSeconds);
     if (GameManager::Ins) {
-        GameManager::Ins->OnLevelLost.Raise(GameManager::Ins->curLevel);
+        GameManager::Ins->OnLevelLost.Raise(level_);
     }
 }
 
@@ -287,8 +273,8 @@ void UIMode3Cs::AbandonFight() {
 }
 
 void UIMode3Cs::ComboUserAtk() {
-    PlaySound(Random::Range(0, 3));
-    PlaySound(kStrikeSound);
+    PlaySound(Random::Range(SoundId::kFightBlow, SoundId::kFightBlow + SoundId::kFightBlowCount));
+    PlaySound(SoundId::kFightStrike);
     PlayCombo(0);
 }
 
@@ -296,12 +282,7 @@ void UIMode3Cs::PlayCombo(int step) {
     if (step >= kComboLength) {
         return;
     }
-    Ref<UIMode3Cs> self(this);
-    PlayAnimation(user, 0, kCombo[step], false, [self, step] {
-        if (self) {
-            self->PlayCombo(step + 1);
-        }
-    });
+    PlayAnimation(user, 0, kCombo[step], false, BindWeak(this, &UIMode3Cs::PlayCombo, step + 1));
 }
 
 }  // namespace zx

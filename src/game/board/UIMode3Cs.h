@@ -44,10 +44,10 @@ class UIMode3Cs : public Behaviour {
     Ref<ParticleBurst> effFight;
 
     void Awake() override;
-    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
+    // Replaces the board shown, and any fight still running on it, by board `id`.
     void LoadInfoMap(int id);
     void SetViewGamePlay();
     // Plays `clipName` on a track of `anim`; `OnComplete` runs when that animation completes. Null when the
@@ -79,6 +79,8 @@ class UIMode3Cs : public Behaviour {
     Co ClashNumbers();
     void AnchorBossLabel();
     void PlaySound(int id) const;
+
+    int level_ = 0;  // the board shown now; the fight's result names it
 };
 
 }  // namespace zx

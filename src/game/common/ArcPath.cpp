@@ -1,6 +1,7 @@
 #include "game/common/ArcPath.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace zx {
 
@@ -28,7 +29,8 @@ ArcPath ArcPath::Make(Vector2 start, Vector2 end, float radius) {
     arc.centre = start + chord * 0.5f + normal * h;
     arc.a0 = std::atan2(start.y - arc.centre.y, start.x - arc.centre.x);
     float a1 = std::atan2(end.y - arc.centre.y, end.x - arc.centre.x);
-    arc.sweep = std::fmod(a1 - arc.a0 + 15.707964f, 6.2831855f) - 3.1415927f;
+    constexpr float pi = std::numbers::pi_v<float>;
+    arc.sweep = std::fmod(a1 - arc.a0 + 5 * pi, 2 * pi) - pi;
     return arc;
 }
 

@@ -1,4 +1,5 @@
-// The circular arc a flying army effect follows from a button to the hero's army number.
+// The circular arc of a flight: an army effect from a button to the hero's army number, a coin to the
+// balance.
 #pragma once
 
 #include "core/Math.h"

@@ -103,8 +103,8 @@ bool GameManager::IsBoardLevel(int level) {
     return (level >= 21 && level <= 40) || level >= 48;
 }
 
-void GameManager::LoadLevel() {
-    int level = curLevel;
+void GameManager::LoadLevel(int level) {
+    curLevel = level;
     // Boss fights zoom the camera; every level starts from the same view, with no zoom still running.
     Camera& camera = Engine::Get().MainCamera();
     DOKill(&camera);
@@ -113,7 +113,7 @@ void GameManager::LoadLevel() {
     loadedAny_ = true;
     loadedBoard_ = IsBoardLevel(level);
     if (loadedBoard_) {
-        LoadBoardLevel();
+        LoadBoardLevel(level);
     } else {
         LoadTemplateLevel(level);
     }
@@ -142,11 +142,15 @@ void GameManager::LoadTemplateLevel(int level) {
     lvPlaying = Instantiate(levelTemplate);
 }
 
-void GameManager::LoadBoardLevel() {
+void GameManager::LoadBoardLevel(int level) {
     DropLevelContent();
-    if (GameObject* board = UIMode3.Get()) {
-        board->SetActive(false);
-        board->SetActive(true);
+    GameObject* view = UIMode3.Get();
+    if (!view) {
+        return;
+    }
+    view->SetActive(true);
+    if (auto* board = view->GetComponent<UIMode3Cs>()) {
+        board->LoadInfoMap(level);
     }
 }
 

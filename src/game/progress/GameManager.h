@@ -47,7 +47,7 @@ class GameManager : public Behaviour {
     int curLevel = 1;
     int maxLevel = 1;
     int limitLevel = 60;
-    Ref<GameObject> UIMode3;    // re-activating it loads the board of curLevel
+    Ref<GameObject> UIMode3;    // the board view; its UIMode3Cs loads a board by number
     Ref<GameObject> ViewMode3;  // the part of the board view that template levels hide
 
     // Lives count and restore timer on the main, gameplay, win and lose screens.
@@ -81,8 +81,8 @@ class GameManager : public Behaviour {
     // Reads the counters, clamped to 1 <= curLevel <= maxLevel <= limitLevel (stored back when out of range).
     void LoadData();
     void SaveData();
-    // Builds level curLevel: a copy of its template, or the button board.
-    void LoadLevel();
+    // Builds `level`, which becomes curLevel: a copy of its template, or the button board.
+    void LoadLevel(int level);
     void BackGamePlayToMain();
     // The level advance rule of the win flow and both Skip flows, followed by SaveData.
     void ApplyLevelAdvance();
@@ -109,7 +109,7 @@ class GameManager : public Behaviour {
   private:
     void DropLevelContent();
     void LoadTemplateLevel(int level);
-    void LoadBoardLevel();
+    void LoadBoardLevel(int level);
     void FinishLoad(int level);
 
     bool resumeOnEnable_ = false;

@@ -1,4 +1,5 @@
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 
 #include "core/Log.h"
 #include "core/Prefs.h"
@@ -41,7 +42,7 @@ void SoundController::PlaySound(int id, float volume) {
     if (!clip) {
         return;
     }
-    float heard = SwitchOn("Sound") ? volume : 0;
+    float heard = SwitchOn(SoundPref) ? volume : 0;
     for (const Ref<AudioSource>& ref : sources) {
         AudioSource* source = ref.Get();
         if (!source) {
@@ -70,7 +71,7 @@ void SoundController::PlayMusic(int id, float volume, bool loop) {
         return;
     }
     currentMusic_ = id;
-    player->SetVolume(SwitchOn("Music") ? volume : 0);
+    player->SetVolume(SwitchOn(MusicPref) ? volume : 0);
     player->Stop();
     player->clip = *clip;
     player->loop = loop;
@@ -90,15 +91,15 @@ void SoundController::StartBgMusic() {
 }
 
 void SoundController::BtnClick() {
-    PlaySound(5, 1);
+    PlaySound(SoundId::kClick, 1);
 }
 
 void SoundController::PopupOpenClose() {
-    PlaySound(20, 1);
+    PlaySound(SoundId::kPopupOpenClose, 1);
 }
 
 void SoundController::PopupClose() {
-    PlaySound(37, 1);
+    PlaySound(SoundId::kPopupClose, 1);
 }
 
 }  // namespace zx

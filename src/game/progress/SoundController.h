@@ -15,6 +15,9 @@ namespace zx {
 class SoundController : public Behaviour {
   public:
     static SoundController* Ins;
+    // The switches: effects and music are heard only while their key holds 1.
+    static constexpr const char* SoundPref = "Sound";
+    static constexpr const char* MusicPref = "Music";
 
     std::vector<Ref<AudioSource>> sources;  // the effect pool; grows when every player is busy
     Ref<AudioSource> backgound;             // the music player

@@ -1,25 +1,15 @@
 #include "game/route/BasicMethod.h"
 
 #include <cmath>
-#include <cstdint>
-#include <limits>
+#include <numbers>
 
 #include "engine/scene/Transform.h"
+#include "game/common/Saturating.h"
 
 namespace zx {
 namespace {
 
-constexpr float kRadToDeg = 180.0f / 3.1415927f;
-
-int Saturate(int64_t value) {
-    if (value > std::numeric_limits<int>::max()) {
-        return std::numeric_limits<int>::max();
-    }
-    if (value < std::numeric_limits<int>::min()) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(value);
-}
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 }  // namespace
 
@@ -45,11 +35,11 @@ void BasicMethod::SetZFollowY(Transform& tran) {
 }
 
 int BasicMethod::AddArmy(int a, int b) {
-    return Saturate(int64_t{a} + int64_t{b});
+    return SaturatingAdd(a, b);
 }
 
 int BasicMethod::DoubleArmy(int a) {
-    return Saturate(int64_t{a} * 2);
+    return SaturatingAdd(a, a);
 }
 
 }  // namespace zx

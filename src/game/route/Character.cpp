@@ -10,6 +10,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
 #include "game/progress/GameManager.h"
+#include "game/route/AnimSlot.h"
 #include "game/route/BasicMethod.h"
 #include "game/route/LevelController.h"
 
@@ -147,22 +148,25 @@ void Character::MoveToPosPoint() {
 }
 
 void Character::ComboSoldierAtk() {
-    static const std::vector<int> kChains[3] = {{0, 1, 2, 0}, {1, 2, 0, 0}, {2, 0, 1, 0}};
+    using namespace AnimSlot;
+    static const std::vector<int> kChains[3] = {{kAttack1, kAttack2, kAttack3, kAttack1},
+                                                {kAttack2, kAttack3, kAttack1, kAttack1},
+                                                {kAttack3, kAttack1, kAttack2, kAttack1}};
     Ref<Character> self(this);
     PlaySlotChain(kChains[Random::Range(0, 3)], [self] {
         if (Character* figure = self.Get()) {
-            figure->PlayAnimMenemy(4, true);
+            figure->PlayAnimMenemy(AnimSlot::kRest, true);
         }
     });
 }
 
 void Character::ComboSoldierYeah() {
-    int cheer = Random::Range(0, 2) == 0 ? 8 : 9;
-    PlaySlotChain({cheer, 4});
+    int cheer = Random::Range(0, 2) == 0 ? AnimSlot::kVictory : AnimSlot::kJoy;
+    PlaySlotChain({cheer, AnimSlot::kRest});
 }
 
 void Character::ComboSoldierDie() {
-    PlayAnimMenemy(3, false);
+    PlayAnimMenemy(AnimSlot::kDefeated, false);
 }
 
 void Character::PlaySlotChain(std::vector<int> slots, std::function<void()> then) {
@@ -174,12 +178,8 @@ void Character::PlaySlotChain(std::vector<int> slots, std::function<void()> then
     }
     int first = slots.front();
     slots.erase(slots.begin());
-    Ref<Character> self(this);
-    PlayAnimMenemy(first, false, [self, rest = std::move(slots), then = std::move(then)]() mutable {
-        if (Character* unit = self.Get()) {
-            unit->PlaySlotChain(std::move(rest), std::move(then));
-        }
-    });
+    PlayAnimMenemy(first, false,
+                   BindWeak(this, &Character::PlaySlotChain, std::move(slots), std::move(then)));
 }
 
 std::shared_ptr<TrackEntry> Character::PlayAnimation(int trackIndex, const std::string& clipName, bool IsLoop,

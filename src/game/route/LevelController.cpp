@@ -4,6 +4,7 @@
 #include "engine/canvas/TextMesh.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
 #include "game/route/PointCs.h"
 
 namespace zx {
@@ -30,7 +31,7 @@ int LevelController::CurrentLevelNumber() {
 
 void LevelController::StartLevel() {
     if (SoundController::Ins) {
-        SoundController::Ins->PlayMusic(1, 1, true);
+        SoundController::Ins->PlayMusic(MusicId::kLevel, 1, true);
     }
     for (const Ref<PointCs>& point : lstPointAll) {
         if (point) {

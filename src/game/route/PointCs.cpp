@@ -16,6 +16,8 @@
 #include "engine/scene/Resources.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
+#include "game/progress/SoundIds.h"
+#include "game/route/AnimSlot.h"
 #include "game/route/BasicMethod.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
@@ -131,9 +133,9 @@ void FiguresPlay(Character& hero, const char* animation, bool loop) {
 
 // After a pick-up the hero stands again, holds the point, and is offered the roads on.
 void HeroMovesOn(PointCs& point, Character& hero) {
-    hero.PlayAnimHero(4, true);
+    hero.PlayAnimHero(AnimSlot::kRest, true);
     point.SetUserPassed();
-    PlaySound(8);
+    PlaySound(SoundId::kPointDone);
     point.CheckArrowUser();
 }
 
@@ -236,25 +238,25 @@ void PointCs::PlayAnimCharIdle() {
         case TypePoint::User:
         case TypePoint::MEnemy:
         case TypePoint::MSoldier:
-            unit->PlayAnimHero(4, true);
+            unit->PlayAnimHero(AnimSlot::kRest, true);
             break;
         case TypePoint::REnemy:
         case TypePoint::RSoldier:
-            unit->PlayAnimHero(2, true);
+            unit->PlayAnimHero(AnimSlot::kRangedRest, true);
             break;
         case TypePoint::Boss:
         case TypePoint::Boss2:
         case TypePoint::Boss3:
-            unit->PlayAnimBoss(2, true);
+            unit->PlayAnimBoss(AnimSlot::kBossRest, true);
             break;
         case TypePoint::Prisoner:
-            unit->PlayAnimPrisoner(0, true);
+            unit->PlayAnimPrisoner(AnimSlot::kPrisonerRest, true);
             break;
         case TypePoint::Prisoner2:
-            unit->PlayAnimPrisoner(1, true);
+            unit->PlayAnimPrisoner(AnimSlot::kPrisoner2Rest, true);
             break;
         case TypePoint::Prisoner3:
-            unit->PlayAnimPrisoner(2, true);
+            unit->PlayAnimPrisoner(AnimSlot::kPrisoner3Rest, true);
             break;
         default:
             break;
@@ -412,7 +414,7 @@ void PointCs::UserComeHere() {
         unit->SetFacing(hx < tx);
     }
     PlayAnimCharIdle();
-    hero->PlayAnimHero(6, true);
+    hero->PlayAnimHero(AnimSlot::kWalk, true);
     hero->isUserMove = true;
     hero->MoveChild(lstPosPoint, transform().localPosition.x, charPoint);
 
@@ -494,19 +496,23 @@ Co PointCs::ClashNumbers(Ref<Character> hero, Ref<Character> enemy) {
 }
 
 void PointCs::FightStartSounds() {
-    PlaySound(Random::Range(0, 3));
-    PlaySound(13);
+    PlaySound(Random::Range(SoundId::kFightBlow, SoundId::kFightBlow + SoundId::kFightBlowCount));
+    PlaySound(SoundId::kFightStrike);
 }
 
 void PointCs::ComboUserAtk() {
-    static const std::vector<int> kChains[3] = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}};
+    using namespace AnimSlot;
+    static const std::vector<int> kChains[3] = {
+        {kAttack1, kAttack2, kAttack3}, {kAttack3, kAttack2, kAttack1}, {kAttack2, kAttack1, kAttack3}};
     if (Character* hero = Hero()) {
         hero->PlaySlotChain(kChains[Random::Range(0, 3)]);
     }
 }
 
 void PointCs::ComboEnemyAtk() {
-    static const std::vector<int> kChains[3] = {{2, 1, 2}, {2, 1, 0}, {1, 0, 2}};
+    using namespace AnimSlot;
+    static const std::vector<int> kChains[3] = {
+        {kAttack3, kAttack2, kAttack3}, {kAttack3, kAttack2, kAttack1}, {kAttack2, kAttack1, kAttack3}};
     if (Character* unit = charPoint.Get()) {
         unit->PlaySlotChain(kChains[Random::Range(0, 3)]);
     }
@@ -541,9 +547,9 @@ Co PointCs::UserVsMenemy() {
 
     if (hero->armyNumber > armyNumber) {
         hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
-        hero->PlayAnimHero(8, false);
+        hero->PlayAnimHero(AnimSlot::kVictory, false);
         FiguresPlay(*hero, "win", false);
-        enemy->PlayAnimMenemy(3, false);
+        enemy->PlayAnimMenemy(AnimSlot::kDefeated, false);
         enemy->ShowNumberBox(false);
         Burst(&GameManager::eff1);
         co_await Wait(1);
@@ -554,19 +560,19 @@ Co PointCs::UserVsMenemy() {
         if (hero->numberBox) {
             hero->numberBox->transform.localPosition = restingNumber;
         }
-        PlaySound(8);
+        PlaySound(SoundId::kPointDone);
         if (LevelController::CurrentLevelNumber() == 1 && type == TypePoint::MEnemy && LevelController::Ins) {
             LevelController::Ins->ShowTutorial(1, true);
         }
         hero->AddChildUser(1);
-        hero->PlayAnimHero(4, true);
+        hero->PlayAnimHero(AnimSlot::kRest, true);
         SetUserPassed();
         CheckArrowUser();
         co_return;
     }
-    hero->PlayAnimHero(3, false);
+    hero->PlayAnimHero(AnimSlot::kDefeated, false);
     hero->ShowNumberBox(false);
-    enemy->PlayAnimMenemy(8, true);
+    enemy->PlayAnimMenemy(AnimSlot::kVictory, true);
     co_await Wait(2);
     if (LevelController::Ins) {
         LevelController::Ins->CallLose();
@@ -579,7 +585,7 @@ Co PointCs::UserVsBoss() {
     if (!hero || !boss) {
         co_return;
     }
-    PlaySound(6);
+    PlaySound(SoundId::kBossFight);
     Camera& camera = Engine::Get().MainCamera();
     Vector3 here = transform().Position();
     DOCameraMove(camera, {here.x, here.y, -10}, kBossZoomSeconds);
@@ -597,39 +603,39 @@ Co PointCs::UserVsBoss() {
     FightStartSounds();
     Burst(&GameManager::eff2);
     ComboUserAtk();
-    boss->PlayAnimMenemy(0, true);
+    boss->PlayAnimMenemy(AnimSlot::kBossFight, true);
     co_await Wait(2.5);
     if (!hero || !boss) {
         co_return;
     }
 
     if (hero->armyNumber > armyNumber) {
-        PlaySound(7);
+        PlaySound(SoundId::kBossBeaten);
         hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
-        hero->PlayAnimHero(8, true);
+        hero->PlayAnimHero(AnimSlot::kVictory, true);
         FiguresPlay(*hero, "win", true);
-        boss->PlayAnimBoss(1, false);
+        boss->PlayAnimBoss(AnimSlot::kBossBeaten, false);
         boss->ShowNumberBox(false);
         Burst(&GameManager::eff1);
         co_await Wait(1);
         if (!hero) {
             co_return;
         }
-        hero->PlayAnimHero(4, true);
+        hero->PlayAnimHero(AnimSlot::kRest, true);
         SetUserPassed();
         // The level is decided: no further move may start while the win screen comes up.
         if (LevelController::Ins) {
             LevelController::Ins->TurnOffColliderPoint();
         }
-        PlaySound(8);
+        PlaySound(SoundId::kPointDone);
         co_await Wait(1);
         if (LevelController::Ins) {
             LevelController::Ins->CallWin();
         }
         co_return;
     }
-    hero->PlayAnimHero(3, false);
-    boss->PlayAnimBoss(2, true);
+    hero->PlayAnimHero(AnimSlot::kDefeated, false);
+    boss->PlayAnimBoss(AnimSlot::kBossRest, true);
     hero->ShowNumberBox(false);
     co_await Wait(2);
     if (LevelController::Ins) {
@@ -642,11 +648,11 @@ Co PointCs::UserVsPrisoner() {
     if (!hero) {
         co_return;
     }
-    hero->PlayAnimHero(9, false);
+    hero->PlayAnimHero(AnimSlot::kJoy, false);
     FiguresPlay(*hero, "win", false);
     hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
     Burst(&GameManager::eff1);
-    PlaySound(9);
+    PlaySound(SoundId::kPrisonerFreed);
     hero->AddChildUser(1);
     if (Character* unit = charPoint.Get()) {
         unit->gameObject->SetActive(false);
@@ -663,12 +669,12 @@ Co PointCs::UserGetItemx2() {
         co_return;
     }
     Burst(&GameManager::eff1);
-    hero->PlayAnimHero(9, false);
+    hero->PlayAnimHero(AnimSlot::kJoy, false);
     hero->SetNumUser(BasicMethod::DoubleArmy(hero->armyNumber));
     if (Character* unit = charPoint.Get()) {
         unit->gameObject->SetActive(false);
     }
-    PlaySound(11);
+    PlaySound(SoundId::kItemX2);
     co_await Wait(1.6);
     if (hero) {
         HeroMovesOn(*this, *hero);
@@ -680,13 +686,13 @@ Co PointCs::UserTrapped() {
     if (!hero) {
         co_return;
     }
-    PlaySound(10);
+    PlaySound(SoundId::kTrap);
     hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
     if (Character* unit = charPoint.Get()) {
         unit->ShowNumberBox(false);
     }
     if (hero->armyNumber <= 0) {
-        hero->PlayAnimHero(3, false);
+        hero->PlayAnimHero(AnimSlot::kDefeated, false);
         co_await Wait(3);
         if (LevelController::Ins) {
             LevelController::Ins->CallLose();
@@ -694,14 +700,14 @@ Co PointCs::UserTrapped() {
         co_return;
     }
     SetUserPassed();
-    hero->PlayAnimHero(4, true);
+    hero->PlayAnimHero(AnimSlot::kRest, true);
     CheckArrowUser();
 }
 
 Co PointCs::LoseRoutine() {
     Ref<Character> hero(Hero());
     if (hero) {
-        hero->PlayAnimHero(5, true);
+        hero->PlayAnimHero(AnimSlot::kStuck, true);
         hero->ShowNumberBox(false);
         FiguresPlay(*hero, "die", false);
     }

@@ -33,12 +33,7 @@ void API::Awake() {
     } else {
         Ins = this;
         Engine::Get().DontDestroyOnLoad(gameObject);
-        Ref<API> self(this);
-        focusSubscription_ = Application::focusChanged.Subscribe([self](bool focus) {
-            if (self) {
-                self->OnApplicationFocus(focus);
-            }
-        });
+        focusSubscription_ = Application::focusChanged.Subscribe(BindWeak(this, &API::OnApplicationFocus));
     }
     Log::SetEnabled(enableLog);
 }
@@ -47,14 +42,9 @@ void API::Start() {
     if (Ins != this) {
         return;
     }
-    Ref<API> self(this);
     if (isUsingVireoRemoteConfig) {
         remoteSettingsSubscription_ =
-            RemoteSettings::Get().updateCompleted.Subscribe([self](bool arg1, bool arg2, int arg3) {
-                if (self) {
-                    self->VireoRemoteConfigInit(arg1, arg2, arg3);
-                }
-            });
+            RemoteSettings::Get().updateCompleted.Subscribe(BindWeak(this, &API::VireoRemoteConfigInit));
     } else if (isUsingFirebaseRemoteConfig) {
         InitFirebase();
         StartCoroutine(DelayInitAPI());
@@ -75,12 +65,8 @@ void API::Start() {
         }
         StartConnectionWait();
     }
-    sceneSubscription_ = Engine::Get().Scenes().activeSceneChanged.Subscribe(
-        [self](const std::string& oldScene, const std::string& newScene) {
-            if (self) {
-                self->OnChangeScene(oldScene, newScene);
-            }
-        });
+    sceneSubscription_ =
+        Engine::Get().Scenes().activeSceneChanged.Subscribe(BindWeak(this, &API::OnChangeScene));
     sceneSubscribed_ = true;
 }
 
@@ -154,12 +140,7 @@ void API::InitDefault() {
 }
 
 void API::FetchData() {
-    Ref<API> self(this);
-    RemoteConfig::Get().Fetch(0, [self](FetchStatus status) {
-        if (self) {
-            self->FetchComplete(status);
-        }
-    });
+    RemoteConfig::Get().Fetch(0, BindWeak(this, &API::FetchComplete));
 }
 
 void API::FetchComplete(FetchStatus) {

@@ -48,22 +48,15 @@ void API::RequestBanner() {
     bannerView = AdServices::Primary().CreateBanner(MyAPIExtention::CheckCorrect(apiInfoCurrent->ID_BANNER),
                                                     size, AdPosition::Bottom);
     Ref<API> self(this);
-    auto handler = [self](void (API::*method)()) {
-        return [self, method] {
-            if (self) {
-                (self.Get()->*method)();
-            }
-        };
-    };
-    bannerView->OnAdLoaded.Subscribe(handler(&API::BannerLoadSucces));
+    bannerView->OnAdLoaded.Subscribe(BindWeak(this, &API::BannerLoadSucces));
     bannerView->OnAdFailedToLoad.Subscribe([self](const std::string&) {
         if (self) {
             self->BannerLoadFailed();
         }
     });
-    bannerView->OnAdOpening.Subscribe(handler(&API::BannerView_OnAdOpening));
-    bannerView->OnAdLeavingApplication.Subscribe(handler(&API::BannerView_OnAdLeavingApplication));
-    bannerView->OnAdClosed.Subscribe(handler(&API::BannerView_OnAdClosed));
+    bannerView->OnAdOpening.Subscribe(BindWeak(this, &API::BannerView_OnAdOpening));
+    bannerView->OnAdLeavingApplication.Subscribe(BindWeak(this, &API::BannerView_OnAdLeavingApplication));
+    bannerView->OnAdClosed.Subscribe(BindWeak(this, &API::BannerView_OnAdClosed));
     bannerView->LoadAd();
 }
 
@@ -104,13 +97,8 @@ void API::LoadVireoBanner() {
 
 Co API::WaitInitSDK() {
     co_await WaitUntil([] { return AdServices::Secondary().IsInitialized(); });
-    Ref<API> self(this);
     BannerOptions options;
-    options.clickCallback = [self] {
-        if (self) {
-            self->HandleBannerClick();
-        }
-    };
+    options.clickCallback = BindWeak(this, &API::HandleBannerClick);
     SecondaryAdNetwork& secondary = AdServices::Secondary();
     secondary.SetBannerPosition(BannerPosition::BottomCenter);
     secondary.ShowBanner("banner", std::move(options));

@@ -86,28 +86,11 @@ void API::InitAds() {
     }
     SecondaryAdNetwork& secondary = AdServices::Secondary();
     if (secondary.IsSupported() && info.IsUseVireoAds) {
-        Ref<API> self(this);
         SecondaryAdsListener listener;
-        listener.onReady = [self](const std::string& placementId) {
-            if (self) {
-                self->OnVireoAdsReady(placementId);
-            }
-        };
-        listener.onDidError = [self](const std::string& message) {
-            if (self) {
-                self->OnVireoAdsDidError(message);
-            }
-        };
-        listener.onDidStart = [self](const std::string& placementId) {
-            if (self) {
-                self->OnVireoAdsDidStart(placementId);
-            }
-        };
-        listener.onDidFinish = [self](const std::string& placementId, ShowResult result) {
-            if (self) {
-                self->OnVireoAdsDidFinish(placementId, result);
-            }
-        };
+        listener.onReady = BindWeak(this, &API::OnVireoAdsReady);
+        listener.onDidError = BindWeak(this, &API::OnVireoAdsDidError);
+        listener.onDidStart = BindWeak(this, &API::OnVireoAdsDidStart);
+        listener.onDidFinish = BindWeak(this, &API::OnVireoAdsDidFinish);
         secondary.SetListener(std::move(listener));
         secondary.SetBannerPosition(BannerPosition::BottomCenter);
         secondary.Initialize(info.VIREO_ID);
@@ -161,22 +144,9 @@ void API::RequestInterstitial() {
     }
     interstitial =
         AdServices::Primary().CreateInterstitial(MyAPIExtention::CheckCorrect(apiInfoCurrent->ID_FULL));
-    Ref<API> self(this);
-    interstitial->OnAdOpening.Subscribe([self] {
-        if (self) {
-            self->Interstitial_OnAdOpening();
-        }
-    });
-    interstitial->OnAdClosed.Subscribe([self] {
-        if (self) {
-            self->HandleInterstitialClosed();
-        }
-    });
-    interstitial->OnAdLeavingApplication.Subscribe([self] {
-        if (self) {
-            self->HandleInterstitialLeftApplication();
-        }
-    });
+    interstitial->OnAdOpening.Subscribe(BindWeak(this, &API::Interstitial_OnAdOpening));
+    interstitial->OnAdClosed.Subscribe(BindWeak(this, &API::HandleInterstitialClosed));
+    interstitial->OnAdLeavingApplication.Subscribe(BindWeak(this, &API::HandleInterstitialLeftApplication));
     interstitial->LoadAd();
 }
 

@@ -31,25 +31,18 @@ void API::SubscribeRewardedVideo() {
         return;
     }
     Ref<API> self(this);
-    auto handler = [self](void (API::*method)()) {
-        return [self, method] {
-            if (self) {
-                (self.Get()->*method)();
-            }
-        };
-    };
     PrimaryRewardedVideo& video = *rewardBasedVideo;
     videoSubscriptions_ = {
-        video.OnAdLoaded.Subscribe(handler(&API::RewardBasedVideo_OnAdLoaded)),
+        video.OnAdLoaded.Subscribe(BindWeak(this, &API::RewardBasedVideo_OnAdLoaded)),
         video.OnAdFailedToLoad.Subscribe([self](const std::string&) {
             if (self) {
                 self->HandleRewardBasedVideoFailedToLoad();
             }
         }),
-        video.OnAdRewarded.Subscribe(handler(&API::HandleRewardBasedVideoRewarded)),
-        video.OnAdClosed.Subscribe(handler(&API::HandleRewardBasedVideoClosed)),
-        video.OnAdLeavingApplication.Subscribe(handler(&API::RewardBasedVideo_OnAdLeavingApplication)),
-        video.OnAdOpening.Subscribe(handler(&API::RewardBasedVideo_OnAdOpening)),
+        video.OnAdRewarded.Subscribe(BindWeak(this, &API::HandleRewardBasedVideoRewarded)),
+        video.OnAdClosed.Subscribe(BindWeak(this, &API::HandleRewardBasedVideoClosed)),
+        video.OnAdLeavingApplication.Subscribe(BindWeak(this, &API::RewardBasedVideo_OnAdLeavingApplication)),
+        video.OnAdOpening.Subscribe(BindWeak(this, &API::RewardBasedVideo_OnAdOpening)),
     };
     subscribedVideo_ = rewardBasedVideo;
 }

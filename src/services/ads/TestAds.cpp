@@ -23,20 +23,12 @@ void TestAds::Start() {
     });
     bind(btnShowFull, [self] {
         if (API::Ins) {
-            API::Ins->ShowInterstitial("Test", [self] {
-                if (self) {
-                    self->CompleteFull();
-                }
-            });
+            API::Ins->ShowInterstitial("Test", BindWeak(self.Get(), &TestAds::CompleteFull));
         }
     });
     bind(btnShowVideo, [self] {
         if (API::Ins) {
-            API::Ins->ShowRewardedVideo("Test", [self](bool complete) {
-                if (self) {
-                    self->CompleteVideo(complete);
-                }
-            });
+            API::Ins->ShowRewardedVideo("Test", BindWeak(self.Get(), &TestAds::CompleteVideo));
         }
     });
 }

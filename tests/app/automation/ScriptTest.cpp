@@ -31,6 +31,7 @@ TEST(ScriptTest, ParsesCommandsSkippingCommentsAndBlankLines) {
 }
 
 struct BadLine {
+    const char* name;
     const char* text;
     int line;
     const char* says;
@@ -48,13 +49,17 @@ TEST_P(ScriptErrorTest, NamesTheLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrorTest,
-    ::testing::Values(BadLine{"wait 1\nfly 3\n", 2, "unknown command 'fly'"}, BadLine{"wait\n", 1, "takes 1"},
-                      BadLine{"wait 1 2\n", 1, "takes 1"}, BadLine{"wait soon\n", 1, "not a number"},
-                      BadLine{"wait nan\n", 1, "not a number"},
-                      BadLine{"press-button 1.5\n", 1, "not a whole number"},
-                      BadLine{"press-button 99999999999\n", 1, "not a whole number"},
-                      BadLine{"focus sideways\n", 1, "not one of"}, BadLine{"quit now\n", 1, "takes 0"},
-                      BadLine{"screenshot\n", 1, "needs more"}));
+    ::testing::Values(BadLine{"UnknownCommand", "wait 1\nfly 3\n", 2, "unknown command 'fly'"},
+                      BadLine{"MissingArgument", "wait\n", 1, "takes 1"},
+                      BadLine{"ExtraArgument", "wait 1 2\n", 1, "takes 1"},
+                      BadLine{"WordForANumber", "wait soon\n", 1, "not a number"},
+                      BadLine{"NotANumber", "wait nan\n", 1, "not a number"},
+                      BadLine{"FractionForAnIndex", "press-button 1.5\n", 1, "not a whole number"},
+                      BadLine{"IndexOutOfRange", "press-button 99999999999\n", 1, "not a whole number"},
+                      BadLine{"UnknownChoice", "focus sideways\n", 1, "not one of"},
+                      BadLine{"ArgumentToACommandWithout", "quit now\n", 1, "takes 0"},
+                      BadLine{"TooFewArguments", "screenshot\n", 1, "needs more"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptTest, NulByteInTheMiddleIsRejected) {
     std::string text("wait 1\nwa\0it 2\n", 15);

@@ -141,15 +141,13 @@ TEST_F(BoardLoadTest, ALevelWithoutAUsableBoardShowsNone) {
     Ref<GameObject> old = view->lvPlaying;
     for (int level : {23, 24}) {
         SCOPED_TRACE(level);
-        gm->curLevel = level;
-        gm->LoadLevel();
+        gm->LoadLevel(level);
         Frames(2);
         EXPECT_FALSE(view->lvPlaying);
         EXPECT_FALSE(old);
         EXPECT_EQ(GroupBtnPlayMode3::Ins, nullptr);
     }
-    gm->curLevel = 22;
-    gm->LoadLevel();
+    gm->LoadLevel(22);
     Frames(1);
     EXPECT_TRUE(view->lvPlaying);
 }

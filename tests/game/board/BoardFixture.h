@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "platform/analytics/Analytics.h"
+#include "testing/ServiceScope.h"
 #include "ui/UIController.h"
 
 namespace zx::boardtest {
@@ -50,6 +52,7 @@ inline nlohmann::json Decor(float x, float y) {
 class BoardTest : public ::testing::Test {
   protected:
     test::TempDir data;
+    std::optional<ServiceScope> services;
     std::unique_ptr<Engine> engine;
     GameManager* gm = nullptr;
     SoundController* sound = nullptr;
@@ -57,8 +60,7 @@ class BoardTest : public ::testing::Test {
     UIMode3Cs* view = nullptr;
 
     void SetUp() override {
-        Prefs::DeleteAll();
-        Analytics::ClearHistory();
+        services.emplace();
         Random::Seed(7);
         std::filesystem::create_directories(data.File("Mode3"));
         std::filesystem::create_directories(data.File("skeletons"));
@@ -72,8 +74,7 @@ class BoardTest : public ::testing::Test {
         SetDataRoot("");
         Resources::ClearCache();
         SkeletonData::ClearCache();
-        Prefs::DeleteAll();
-        Analytics::ClearHistory();
+        services.reset();
     }
 
     void WriteBoard(int level, int armyBoss, const std::vector<nlohmann::json>& buttons) {
