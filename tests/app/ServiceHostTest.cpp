@@ -14,7 +14,7 @@
 #include "platform/ads/SimulatedPrimaryAdNetwork.h"
 #include "platform/ads/SimulatedSecondaryAdNetwork.h"
 #include "platform/device/Device.h"
-#include "platform/device/DeviceDesktop.h"
+#include "testing/DeviceRecorder.h"
 #include "tests/common/RunZorvex.h"
 
 namespace zx::test {
@@ -38,7 +38,8 @@ TEST(ServiceHostTest, StartsEveryServiceOfARunAndEndsThemAgain) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("data/prefs.sqlite")));
     EXPECT_NE(dynamic_cast<SimulatedPrimaryAdNetwork*>(&AdServices::Primary()), nullptr);
     EXPECT_NE(dynamic_cast<SimulatedSecondaryAdNetwork*>(&AdServices::Secondary()), nullptr);
-    EXPECT_NE(dynamic_cast<DeviceDesktop*>(&Device::Get()), nullptr);
+    // A headless run records the addresses it would open instead of opening them.
+    EXPECT_NE(dynamic_cast<DeviceRecorder*>(&Device::Get()), nullptr);
 
     host.Stop();
     EXPECT_FALSE(Prefs::IsOpen());
@@ -46,7 +47,7 @@ TEST(ServiceHostTest, StartsEveryServiceOfARunAndEndsThemAgain) {
         << "the system clock";
     EXPECT_NE(dynamic_cast<NullPrimaryAdNetwork*>(&AdServices::Primary()), nullptr);
     EXPECT_NE(dynamic_cast<NullSecondaryAdNetwork*>(&AdServices::Secondary()), nullptr);
-    EXPECT_EQ(dynamic_cast<DeviceDesktop*>(&Device::Get()), nullptr);
+    EXPECT_EQ(dynamic_cast<DeviceRecorder*>(&Device::Get()), nullptr);
     host.Stop();
     EXPECT_FALSE(Prefs::IsOpen()) << "a second stop changes nothing";
 }

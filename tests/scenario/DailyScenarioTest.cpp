@@ -16,7 +16,8 @@ class DailyScenario : public ::testing::Test {
     // A launch at the local wall time `clock` (ISO 8601 with its offset) that runs past the daily check.
     RunResult Launch(const std::string& clock, std::vector<std::string> extra = {},
                      const std::string& script = "wait 2.5\nquit\n") {
-        extra.insert(extra.begin(), {"--clock", clock});
+        // No after-load ad: the game pauses under a full-screen ad, and these runs are about the days.
+        extra.insert(extra.begin(), {"--clock", clock, "--pref", "RemoveAds=1"});
         RunResult run = RunZorvex(dir, script, extra);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return run;
