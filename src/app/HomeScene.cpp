@@ -2,8 +2,8 @@
 
 #include "app/AdsScene.h"
 #include "app/BoardScene.h"
-#include "app/PromoScene.h"
 #include "app/DailyScene.h"
+#include "app/PromoScene.h"
 #include "app/RouteScene.h"
 #include "app/ScreensScene.h"
 #include "app/ZoneScene.h"
