@@ -94,20 +94,6 @@ class FrameStats {
     long frames_ = 0;
 };
 
-// The mixer becomes the audio back end and starts making the clips; null (and silence) when it cannot open.
-sdl::MixerAudio* OpenAudio() {
-    auto mixer = std::make_unique<sdl::MixerAudio>();
-    std::string error;
-    if (!mixer->Open(error)) {
-        Log::Error("no sound: " + error);
-        return nullptr;
-    }
-    mixer->Prepare(sdl::MixerAudio::AllClips());
-    sdl::MixerAudio* kept = mixer.get();
-    Audio::SetBackend(std::move(mixer));
-    return kept;
-}
-
 }  // namespace
 
 int RunWindowed(const RunOptions& options) {
@@ -128,7 +114,7 @@ int RunWindowed(const RunOptions& options) {
         SDL_Quit();
         return RunDemo(options, why);
     }
-    sdl::MixerAudio* mixer = OpenAudio();
+    sdl::MixerAudio* mixer = sdl::MixerAudio::InstallAsBackend();
     GameSession session(options);
     if (!session.Start()) {
         Audio::SetBackend(nullptr);

@@ -80,26 +80,13 @@ EM_JS(void, MarkFirstFrame, (), {
     }
 });
 
-sdl::MixerAudio* OpenAudio() {
-    auto mixer = std::make_unique<sdl::MixerAudio>();
-    std::string error;
-    if (!mixer->Open(error)) {
-        Log::Error("no sound: " + error);
-        return nullptr;
-    }
-    mixer->Prepare(sdl::MixerAudio::AllClips());
-    sdl::MixerAudio* kept = mixer.get();
-    Audio::SetBackend(std::move(mixer));
-    return kept;
-}
-
 bool StartGame(WebGame& game) {
     std::string why;
     if (!game.view.Open(game.options.windowWidth, game.options.windowHeight, "Zorvex", why)) {
         Log::Error("no canvas: " + why);
         return false;
     }
-    game.mixer = OpenAudio();
+    game.mixer = sdl::MixerAudio::InstallAsBackend();
     game.session = std::make_unique<GameSession>(game.options);
     if (!game.session->Start()) {
         return false;

@@ -127,6 +127,19 @@ std::vector<std::string> MixerAudio::AllClips() {
     return names;
 }
 
+MixerAudio* MixerAudio::InstallAsBackend() {
+    auto mixer = std::make_unique<MixerAudio>();
+    std::string error;
+    if (!mixer->Open(error)) {
+        Log::Error("no sound: " + error);
+        return nullptr;
+    }
+    mixer->Prepare(AllClips());
+    MixerAudio* kept = mixer.get();
+    Audio::SetBackend(std::move(mixer));
+    return kept;
+}
+
 void MixerAudio::Prepare(const std::vector<std::string>& clips) {
     if (worker_.joinable() || !slots_.empty()) {
         return;

@@ -32,6 +32,9 @@ class MixerAudio : public AudioBackend {
     void Prepare(const std::vector<std::string>& clips);
     // Every recipe under data/sound, the menu music and the click first.
     static std::vector<std::string> AllClips();
+    // Opens a mixer, makes it the audio back end and starts preparing every clip; null (and silence, with a
+    // log line) when no device opens. The back end owns it.
+    static MixerAudio* InstallAsBackend();
     // Takes in finished clips and starts the voices that waited for them; cheap when nothing changed.
     void Pump();
     // Where no worker thread can be started: synthesises the next clip not yet made, between frames, so
