@@ -9,8 +9,9 @@ import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
-export function startServer(build) {
-  const server = spawn('node', [join(here, '../../tools/webserve/serve.mjs'), build, '0'],
+// The page server on a free port; `more` are folders it also serves from (settings files beside the build).
+export function startServer(build, more = []) {
+  const server = spawn('node', [join(here, '../../tools/webserve/serve.mjs'), build, '0', ...more],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolveUrl, reject) => {
     server.stdout.on('data', (chunk) => {
@@ -52,4 +53,40 @@ export async function waitFor(page, what, test, seconds) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 20));
   }
+}
+
+// Clicks where a player would: the page's own hook says where the thing is on the canvas.
+export async function clickAt(page, hook, argument) {
+  const spot = await page.evaluate((hookName, arg) => {
+    const text = Module.UTF8ToString(typeof arg === 'number' ? Module[hookName](arg)
+      : Module.ccall(hookName.slice(1), 'number', ['string'], [arg]));
+    if (!text) return null;
+    const [x, y] = text.split(' ').map(Number);
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { x: box.left + x * box.width / canvas.width, y: box.top + y * box.height / canvas.height };
+  }, hook, argument);
+  if (!spot) throw new Error(`nothing to click for ${hook}(${argument})`);
+  await page.mouse.click(spot.x, spot.y);
+}
+
+// The test's verdicts, one line each, and the exit code they add up to.
+export function checks() {
+  let passed = 0;
+  let failed = 0;
+  const check = (what, ok, detail = '') => {
+    if (ok) {
+      passed += 1;
+      console.log(`ok: ${what}`);
+    } else {
+      failed += 1;
+      console.log(`FAILED: ${what} ${detail}`);
+    }
+  };
+  const fail = (message) => check(message, false);
+  const finish = () => {
+    console.log(`${passed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  };
+  return { check, fail, finish };
 }

@@ -4,38 +4,13 @@
 // Usage: node play-first-level.mjs BUILD_FOLDER OUTPUT_FOLDER
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { launchBrowser, startServer, state, waitFor } from './page.mjs';
+import { checks, clickAt, launchBrowser, startServer, state, waitFor } from './page.mjs';
 
 const build = resolve(process.argv[2]);
 const output = resolve(process.argv[3]);
 mkdirSync(output, { recursive: true });
 
-let passed = 0;
-let failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) {
-    passed += 1;
-    console.log(`ok: ${what}`);
-  } else {
-    failed += 1;
-    console.log(`FAILED: ${what} ${detail}`);
-  }
-}
-
-// Clicks where a player would: the page's own hook says where the thing is on the canvas.
-async function clickAt(page, hook, argument) {
-  const spot = await page.evaluate((hookName, arg) => {
-    const text = Module.UTF8ToString(typeof arg === 'number' ? Module[hookName](arg)
-      : Module.ccall(hookName.slice(1), 'number', ['string'], [arg]));
-    if (!text) return null;
-    const [x, y] = text.split(' ').map(Number);
-    const canvas = document.getElementById('canvas');
-    const box = canvas.getBoundingClientRect();
-    return { x: box.left + x * box.width / canvas.width, y: box.top + y * box.height / canvas.height };
-  }, hook, argument);
-  if (!spot) throw new Error(`nothing to click for ${hook}(${argument})`);
-  await page.mouse.click(spot.x, spot.y);
-}
+const { check, fail, finish } = checks();
 
 const { server, url } = await startServer(build);
 const { browser, close } = await launchBrowser();
@@ -79,11 +54,9 @@ try {
   check('the menu offers level 2 after the reload', back.screens.labels.level === 'LEVEL 2/60',
         back.screens.labels.level);
 } catch (error) {
-  failed += 1;
-  console.log(`FAILED: ${error.message}`);
+  fail(error.message);
 } finally {
   await close();
   server.kill();
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

@@ -1,6 +1,7 @@
 // Zorvex in a browser: the desktop session on the page's canvas, one frame per browser animation frame.
 // The user data folder lives in the browser's persistent storage; it is loaded before the game starts and
-// written back after every frame whose preferences were committed, so a closed tab keeps its progress.
+// written back after every frame whose preferences were committed, so a closed tab keeps its progress. The
+// settings file comes from the page's own server when the page's address names one.
 #include <emscripten.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "engine/audio/Audio.h"
+#include "platform/device/DeviceSettings.h"
 #include "platform/sdl/DesktopView.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/MixerAudio.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* kPersistentRoot = "/persist";
 constexpr double kClipMillisecondsPerFrame = 50;
+constexpr int kSettingsTimeoutMilliseconds = 10000;
 
 struct WebGame {
     RunOptions options;
@@ -47,6 +50,54 @@ EM_JS(void, MountPersistentStorage, (const char* root), {
 });
 
 EM_JS(int, PersistentStorageLoaded, (), { return Module.zorvexStorage.loaded ? 1 : 0; });
+
+// The settings file a desktop player keeps in his config folder comes, for the page, from the address in
+// its "settings" query parameter, and is written where the game reads its settings before the game starts.
+// Only the page's own server is asked, so a link to the page cannot point the game at another server's
+// settings; without the parameter, or when the file cannot be had, the game runs on its defaults.
+EM_JS(void, FetchPageSettings, (const char* path, int timeoutMilliseconds), {
+    Module.zorvexSettings = {done : false};
+    const finish = function() {
+        Module.zorvexSettings.done = true;
+    };
+    const wanted = new URLSearchParams(location.search).get('settings');
+    if (!wanted) {
+        finish();
+        return;
+    }
+    let address = null;
+    try {
+        address = new URL(wanted, location.href);
+    } catch (error) {
+    }
+    if (!address || address.origin != location.origin) {
+        console.error('settings: ' + wanted + ' is not on the page server; defaults used');
+        finish();
+        return;
+    }
+    const abort = new AbortController();
+    const timer = setTimeout(
+        function() { abort.abort(); }, timeoutMilliseconds);
+    fetch(address, {redirect : 'error', cache : 'no-store', signal : abort.signal})
+        .then(function(response) {
+            if (!response.ok) {
+                throw new Error('HTTP status ' + response.status);
+            }
+            return response.text();
+        })
+        .then(function(text) {
+            const file = UTF8ToString(path);
+            FS.mkdirTree(file.substring(0, file.lastIndexOf('/')));
+            FS.writeFile(file, text);
+        })
+        .catch(function(error) { console.error('settings: ' + address + ': ' + error); })
+        .finally(function() {
+            clearTimeout(timer);
+            finish();
+        });
+});
+
+EM_JS(int, PageSettingsFetched, (), { return Module.zorvexSettings.done ? 1 : 0; });
 
 // One write-back at a time; a request while one runs is folded into one more after it.
 EM_JS(void, SavePersistentStorage, (), {
@@ -106,7 +157,7 @@ bool StartGame(WebGame& game) {
 void Frame(void* argument) {
     auto& game = *static_cast<WebGame*>(argument);
     if (!game.session) {
-        if (!PersistentStorageLoaded()) {
+        if (!PersistentStorageLoaded() || !PageSettingsFetched()) {
             return;
         }
         if (!StartGame(game)) {
@@ -174,6 +225,7 @@ int main() {
     zx::WebGame& game = zx::Game();
     game.options.dataDir = std::string(zx::kPersistentRoot) + "/zorvex";
     zx::MountPersistentStorage(zx::kPersistentRoot);
+    zx::FetchPageSettings(zx::DeviceSettings::Path().c_str(), zx::kSettingsTimeoutMilliseconds);
     emscripten_set_main_loop_arg(zx::Frame, &game, 0, false);
     return 0;
 }

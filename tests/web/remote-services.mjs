@@ -1,0 +1,120 @@
+// The browser build's outside services through the browser's own fetch, against a local server of another
+// origin: the page takes its settings file from its own server, applies the remote ad record, shows a game
+// of the served promotion sheet with its picture in the small view, and dates the day from the time
+// source's header. Then the same services failing (500, or no answer at all) leave the game on its defaults
+// and playable, and a settings address on another server is never asked.
+// Usage: node remote-services.mjs BUILD_FOLDER OUTPUT_FOLDER
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { checks, clickAt, launchBrowser, startServer, state, waitFor } from './page.mjs';
+import { games, servedRecord, startServices } from './service-server.mjs';
+
+const build = resolve(process.argv[2]);
+const output = resolve(process.argv[3]);
+mkdirSync(output, { recursive: true });
+const { check, fail, finish } = checks();
+
+const services = await startServices();
+const base = services.base;
+const folder = mkdtempSync(join(tmpdir(), 'zorvex-settings-'));
+const settingsFile = (name, settings) => writeFileSync(join(folder, name), JSON.stringify(settings));
+// No banner, which would cover the small promotion view at the foot of the menu.
+settingsFile('settings-up.json', {
+  ads: { isUsingVireoRemoteConfig: true, isStartBanner: false },
+  remoteSettings: { url: `${base}/remote/settings.json`, timeout: 5 },
+  promo: { sheetHost: base, sheetKey: 'web', sheetTimeout: 5, mediaTimeout: 5 },
+  daily: { timeSource: `${base}/time`, timeout: 5 },
+});
+// No ad over the menu on a first launch, so the Play button is free to click on the build's record.
+settingsFile('settings-down.json', {
+  ads: { isUsingVireoRemoteConfig: true, record: { IsFirstTimeOpenShow: false, IsAfterLoadShowFull: false } },
+  remoteSettings: { url: `${base}/broken/settings.json`, timeout: 2 },
+  promo: { sheetHost: `${base}/silent`, sheetKey: 'web', sheetTimeout: 2, mediaTimeout: 2 },
+  daily: { timeSource: `${base}/silent/time`, timeout: 2 },
+});
+
+const { server, url } = await startServer(build, [folder]);
+const { browser, close } = await launchBrowser();
+const served = (what) => services.log.filter((line) => line.includes(what));
+
+// A fresh profile per launch: nothing stored by one launch reaches the next.
+async function open(settings) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await page.goto(`${url}?settings=${encodeURIComponent(settings)}`);
+  await waitFor(page, 'the main menu', (s) => s.screens && s.screens.main, 60);
+  return { page, context };
+}
+
+try {
+  {
+    const { page, context } = await open('/settings-up.json');
+    const ads = await waitFor(page, 'the remote ad record',
+                              (s) => s.ads.record && s.ads.record.timeInterstitial === servedRecord.timeInterstitial,
+                              15);
+    check('the served ad record tunes the ads', ads.ads.record.maxClickBanner === servedRecord.maxClickBanner,
+          JSON.stringify(ads.ads.record));
+    const daily = await waitFor(page, 'the time source', (s) => s.daily.fetch !== 'waiting', 15);
+    check('the day comes from the served date header',
+          daily.daily.fetch === 'answered' && daily.daily.currentDate === '07/14/2031',
+          `${daily.daily.fetch} ${daily.daily.currentDate}`);
+    const promo = await waitFor(page, 'the small promotion view', (s) => s.promo.smallView.showing, 20);
+    const names = games.map((game) => game.name);
+    check('the catalogue is the served sheet', JSON.stringify(promo.promo.catalogue) === JSON.stringify(names),
+          JSON.stringify(promo.promo.catalogue));
+    check('the small view shows a served game with its picture',
+          names.includes(promo.promo.smallView.game) && !promo.promo.smallView.video &&
+            promo.promo.pictures.small.length >= 1,
+          JSON.stringify(promo.promo.smallView));
+    await new Promise((r) => setTimeout(r, 500));
+    await page.screenshot({ path: join(output, '5-promo.png') });
+    check('no video is fetched where none can play', served('.mp4').length === 0, served('.mp4').join('; '));
+    check('the time source was asked with HEAD', served('HEAD /time 200').length === 1, services.log.join('; '));
+    await context.close();
+  }
+  {
+    const { page, context } = await open('/settings-down.json');
+    const atMenu = await state(page);
+    const daily = await waitFor(page, 'the time source to give up', (s) => s.daily.fetch !== 'waiting', 15);
+    check('an unanswered time source leaves the device clock', daily.daily.fetch === 'failed' &&
+            daily.daily.year === new Date().getFullYear(), `${daily.daily.fetch} ${daily.daily.currentDate}`);
+    check('the frames went on while it waited', daily.frames > atMenu.frames + 30,
+          `${atMenu.frames} -> ${daily.frames}`);
+    const ads = await waitFor(page, 'the ad record', (s) => s.ads.record, 15);
+    check('a failing remote settings server leaves the build\'s record', ads.ads.record.timeInterstitial === 20,
+          JSON.stringify(ads.ads.record));
+    const promo = await waitFor(page, 'the sheet to give up', (s) => s.promo.loaded, 15);
+    check('an unanswered sheet leaves the promotion empty',
+          promo.promo.catalogue.length === 0 && !promo.promo.smallView.showing, JSON.stringify(promo.promo));
+    await clickAt(page, '_zorvex_button_point', 'BtnStart');
+    const level = await waitFor(page, 'level 1', (s) => s.screens.gameplay && s.level.mode === 'route', 20);
+    check('the game plays on', level.screens.gameplay);
+    await page.screenshot({ path: join(output, '6-services-down.png') });
+    check('the failing services were asked',
+          served('/broken/settings.json 500').length === 1 && served('/silent/time unanswered').length === 1 &&
+            served('/silent/spreadsheet/ccc unanswered').length === 1,
+          services.log.join('; '));
+    await context.close();
+  }
+  {
+    const before = services.log.length;
+    const { page, context } = await open(`${base}/remote/settings.json`);
+    await new Promise((r) => setTimeout(r, 1000));
+    const now = await state(page);
+    check('settings on another server are not fetched', services.log.length === before,
+          services.log.slice(before).join('; '));
+    check('the game starts on its defaults', now.daily.fetch === 'failed' && now.screens.main);
+    await context.close();
+  }
+} catch (error) {
+  fail(error.message);
+} finally {
+  await close();
+  server.kill();
+  services.close();
+  rmSync(folder, { recursive: true, force: true });
+}
+finish();
