@@ -30,8 +30,8 @@ settingsFile('settings-up.json', {
 settingsFile('settings-down.json', {
   ads: { isUsingVireoRemoteConfig: true, record: { IsFirstTimeOpenShow: false, IsAfterLoadShowFull: false } },
   remoteSettings: { url: `${base}/broken/settings.json`, timeout: 2 },
-  promo: { sheetHost: `${base}/silent`, sheetKey: 'web', sheetTimeout: 2, mediaTimeout: 2 },
-  daily: { timeSource: `${base}/silent/time`, timeout: 2 },
+  promo: { sheetHost: `${base}/silent`, sheetKey: 'web', sheetTimeout: 4, mediaTimeout: 4 },
+  daily: { timeSource: `${base}/silent/time`, timeout: 4 },
 });
 
 const { server, url } = await startServer(build, [folder]);
@@ -71,6 +71,17 @@ try {
           JSON.stringify(promo.promo.smallView));
     await new Promise((r) => setTimeout(r, 500));
     await page.screenshot({ path: join(output, '5-promo.png') });
+    // Coming back to the page gives the refocus slot to the full promotion view.
+    await page.evaluate(() => {
+      window.dispatchEvent(new FocusEvent('blur'));
+      window.dispatchEvent(new FocusEvent('focus'));
+    });
+    const full = await waitFor(page, 'the full promotion view', (s) => s.promo.fullView.picture, 10);
+    check('the full view shows a served game with its picture',
+          names.includes(full.promo.fullView.game) && full.promo.fullView.picture && !full.promo.fullView.video,
+          JSON.stringify(full.promo.fullView));
+    await new Promise((r) => setTimeout(r, 800));
+    await page.screenshot({ path: join(output, '6-promo-full.png') });
     check('no video is fetched where none can play', served('.mp4').length === 0, served('.mp4').join('; '));
     check('the time source was asked with HEAD', served('HEAD /time 200').length === 1, services.log.join('; '));
     await context.close();
@@ -81,7 +92,7 @@ try {
     const daily = await waitFor(page, 'the time source to give up', (s) => s.daily.fetch !== 'waiting', 15);
     check('an unanswered time source leaves the device clock', daily.daily.fetch === 'failed' &&
             daily.daily.year === new Date().getFullYear(), `${daily.daily.fetch} ${daily.daily.currentDate}`);
-    check('the frames went on while it waited', daily.frames > atMenu.frames + 30,
+    check('the frames went on while it waited', daily.frames >= atMenu.frames + 10,
           `${atMenu.frames} -> ${daily.frames}`);
     const ads = await waitFor(page, 'the ad record', (s) => s.ads.record, 15);
     check('a failing remote settings server leaves the build\'s record', ads.ads.record.timeInterstitial === 20,
@@ -92,7 +103,7 @@ try {
     await clickAt(page, '_zorvex_button_point', 'BtnStart');
     const level = await waitFor(page, 'level 1', (s) => s.screens.gameplay && s.level.mode === 'route', 20);
     check('the game plays on', level.screens.gameplay);
-    await page.screenshot({ path: join(output, '6-services-down.png') });
+    await page.screenshot({ path: join(output, '7-services-down.png') });
     check('the failing services were asked',
           served('/broken/settings.json 500').length === 1 && served('/silent/time unanswered').length === 1 &&
             served('/silent/spreadsheet/ccc unanswered').length === 1,

@@ -68,7 +68,7 @@ function sheet(base) {
 // The remote ad record: the build's networks with pacing values of its own, and no ad over the menu.
 export const servedRecord = {
   IsUseAdmob: true, IsUseVireoAds: true, AdNetworkCalls: [0, 1], timeInterstitial: 47, maxClickBanner: 7,
-  IsAfterLoadShowFull: false, IsFirstTimeOpenShow: false,
+  IsAfterLoadShowFull: false, IsFirstTimeOpenShow: false, timeBetweenRefocusShow: 0,
 };
 
 export function startServices() {
