@@ -90,3 +90,24 @@ export function checks() {
   };
   return { check, fail, finish };
 }
+
+// A full-screen ad over the game is closed as a player would, with its close button.
+export async function closeAd(page) {
+  const now = await state(page);
+  if (!now.ads.showing) return false;
+  await clickAt(page, '_zorvex_button_point', 'BtnCloseAd');
+  await waitFor(page, 'the ad to close', (s) => !s.ads.showing, 10);
+  return true;
+}
+
+// Clicks a button until `test` holds: an ad that covers the game before or after the click is closed and
+// the button clicked again.
+export async function clickThrough(page, name, what, test, seconds) {
+  for (let tries = 0; tries < 3; ++tries) {
+    await clickAt(page, '_zorvex_button_point', name);
+    const now = await waitFor(page, what, (s) => test(s) || s.ads.showing, seconds);
+    if (test(now)) return now;
+    await closeAd(page);
+  }
+  throw new Error(`ads kept covering ${name}`);
+}

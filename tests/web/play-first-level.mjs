@@ -4,7 +4,9 @@
 // Usage: node play-first-level.mjs BUILD_FOLDER OUTPUT_FOLDER
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { checks, clickAt, launchBrowser, startServer, state, waitFor } from './page.mjs';
+import {
+  checks, clickAt, clickThrough, closeAd, launchBrowser, startServer, state, waitFor,
+} from './page.mjs';
 
 const build = resolve(process.argv[2]);
 const output = resolve(process.argv[3]);
@@ -22,13 +24,16 @@ try {
   await page.goto(url);
   await waitFor(page, 'the main menu', (s) => s.screens && s.screens.main, 60);
   console.log(`main menu after ${Date.now() - opened} ms`);
+  // The browser is online, so the ads start; the after-load interstitial may then cover the menu.
+  const ads = await waitFor(page, 'the ads to start', (s) => s.ads.inited, 15);
+  check('the ads start in the page', ads.ads.inited);
   await new Promise((r) => setTimeout(r, 1500));
+  if (await closeAd(page)) console.log('closed the after-load ad');
   await page.screenshot({ path: join(output, '1-menu.png') });
   const menu = await state(page);
   check('the main menu offers level 1', menu.screens.labels.level === 'LEVEL 1/60', menu.screens.labels.level);
 
-  await clickAt(page, '_zorvex_button_point', 'BtnStart');
-  await waitFor(page, 'level 1', (s) => s.screens.gameplay && s.level.mode === 'route', 20);
+  await clickThrough(page, 'BtnStart', 'level 1', (s) => s.screens.gameplay && s.level.mode === 'route', 20);
   await new Promise((r) => setTimeout(r, 1000));
   await page.screenshot({ path: join(output, '2-level-1.png') });
 

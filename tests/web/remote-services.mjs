@@ -7,7 +7,7 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { checks, clickAt, launchBrowser, startServer, state, waitFor } from './page.mjs';
+import { checks, clickThrough, launchBrowser, startServer, state, waitFor } from './page.mjs';
 import { games, servedRecord, startServices } from './service-server.mjs';
 
 const build = resolve(process.argv[2]);
@@ -36,7 +36,7 @@ settingsFile('settings-down.json', {
 
 const { server, url } = await startServer(build, [folder]);
 const { browser, close } = await launchBrowser();
-const served = (what) => services.log.filter((line) => line.includes(what));
+const asked = (what) => services.log.filter((line) => line.includes(what));
 
 // A fresh profile per launch: nothing stored by one launch reaches the next.
 async function open(settings) {
@@ -52,9 +52,9 @@ async function open(settings) {
 try {
   {
     const { page, context } = await open('/settings-up.json');
+    const served = servedRecord.timeInterstitial;
     const ads = await waitFor(page, 'the remote ad record',
-                              (s) => s.ads.record && s.ads.record.timeInterstitial === servedRecord.timeInterstitial,
-                              15);
+                              (s) => s.ads.record && s.ads.record.timeInterstitial === served, 15);
     check('the served ad record tunes the ads', ads.ads.record.maxClickBanner === servedRecord.maxClickBanner,
           JSON.stringify(ads.ads.record));
     const daily = await waitFor(page, 'the time source', (s) => s.daily.fetch !== 'waiting', 15);
@@ -63,8 +63,8 @@ try {
           `${daily.daily.fetch} ${daily.daily.currentDate}`);
     const promo = await waitFor(page, 'the small promotion view', (s) => s.promo.smallView.showing, 20);
     const names = games.map((game) => game.name);
-    check('the catalogue is the served sheet', JSON.stringify(promo.promo.catalogue) === JSON.stringify(names),
-          JSON.stringify(promo.promo.catalogue));
+    check('the catalogue is the served sheet',
+          JSON.stringify(promo.promo.catalogue) === JSON.stringify(names), JSON.stringify(promo.promo.catalogue));
     check('the small view shows a served game with its picture',
           names.includes(promo.promo.smallView.game) && !promo.promo.smallView.video &&
             promo.promo.pictures.small.length >= 1,
@@ -78,12 +78,14 @@ try {
     });
     const full = await waitFor(page, 'the full promotion view', (s) => s.promo.fullView.picture, 10);
     check('the full view shows a served game with its picture',
-          names.includes(full.promo.fullView.game) && full.promo.fullView.picture && !full.promo.fullView.video,
+          names.includes(full.promo.fullView.game) && full.promo.fullView.picture &&
+            !full.promo.fullView.video,
           JSON.stringify(full.promo.fullView));
     await new Promise((r) => setTimeout(r, 800));
     await page.screenshot({ path: join(output, '6-promo-full.png') });
-    check('no video is fetched where none can play', served('.mp4').length === 0, served('.mp4').join('; '));
-    check('the time source was asked with HEAD', served('HEAD /time 200').length === 1, services.log.join('; '));
+    check('no video is fetched where none can play', asked('.mp4').length === 0, asked('.mp4').join('; '));
+    check('the time source was asked with HEAD', asked('HEAD /time 200').length === 1,
+          services.log.join('; '));
     await context.close();
   }
   {
@@ -95,18 +97,19 @@ try {
     check('the frames went on while it waited', daily.frames >= atMenu.frames + 10,
           `${atMenu.frames} -> ${daily.frames}`);
     const ads = await waitFor(page, 'the ad record', (s) => s.ads.record, 15);
-    check('a failing remote settings server leaves the build\'s record', ads.ads.record.timeInterstitial === 20,
+    check('a failing remote settings server leaves the build\'s record',
+          ads.ads.record.timeInterstitial === 20,
           JSON.stringify(ads.ads.record));
     const promo = await waitFor(page, 'the sheet to give up', (s) => s.promo.loaded, 15);
     check('an unanswered sheet leaves the promotion empty',
           promo.promo.catalogue.length === 0 && !promo.promo.smallView.showing, JSON.stringify(promo.promo));
-    await clickAt(page, '_zorvex_button_point', 'BtnStart');
-    const level = await waitFor(page, 'level 1', (s) => s.screens.gameplay && s.level.mode === 'route', 20);
+    const level = await clickThrough(page, 'BtnStart', 'level 1',
+                                     (s) => s.screens.gameplay && s.level.mode === 'route', 20);
     check('the game plays on', level.screens.gameplay);
     await page.screenshot({ path: join(output, '7-services-down.png') });
     check('the failing services were asked',
-          served('/broken/settings.json 500').length === 1 && served('/silent/time unanswered').length === 1 &&
-            served('/silent/spreadsheet/ccc unanswered').length === 1,
+          asked('/broken/settings.json 500').length === 1 && asked('/silent/time unanswered').length === 1 &&
+            asked('/silent/spreadsheet/ccc unanswered').length === 1,
           services.log.join('; '));
     await context.close();
   }
