@@ -39,13 +39,13 @@ const { browser, close } = await launchBrowser();
 const asked = (what) => services.log.filter((line) => line.includes(what));
 
 // A fresh profile per launch: nothing stored by one launch reaches the next.
-async function open(settings) {
+async function open(settings, toMenu = true) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960 });
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   await page.goto(`${url}?settings=${encodeURIComponent(settings)}`);
-  await waitFor(page, 'the main menu', (s) => s.screens && s.screens.main, 60);
+  if (toMenu) await waitFor(page, 'the main menu', (s) => s.screens && s.screens.main, 60);
   return { page, context };
 }
 
@@ -89,13 +89,15 @@ try {
     await context.close();
   }
   {
-    const { page, context } = await open('/settings-down.json');
-    const atMenu = await state(page);
+    const { page, context } = await open('/settings-down.json', false);
+    const asking = await waitFor(page, 'the time request', () => asked('/silent/time').length > 0, 60);
     const daily = await waitFor(page, 'the time source to give up', (s) => s.daily.fetch !== 'waiting', 15);
     check('an unanswered time source leaves the device clock', daily.daily.fetch === 'failed' &&
             daily.daily.year === new Date().getFullYear(), `${daily.daily.fetch} ${daily.daily.currentDate}`);
-    check('the frames went on while it waited', daily.frames >= atMenu.frames + 10,
-          `${atMenu.frames} -> ${daily.frames}`);
+    // A page that waited for the answer would draw nothing until the time-out.
+    check('the frames went on while it waited', daily.frames >= asking.frames + 5,
+          `${asking.frames} -> ${daily.frames}`);
+    await waitFor(page, 'the main menu', (s) => s.screens.main, 60);
     const ads = await waitFor(page, 'the ad record', (s) => s.ads.record, 15);
     check('a failing remote settings server leaves the build\'s record',
           ads.ads.record.timeInterstitial === 20,
