@@ -2,7 +2,8 @@
 // origin: the page takes its settings file from its own server, applies the remote ad record, shows a game
 // of the served promotion sheet with its picture in the small view, and dates the day from the time
 // source's header. Then the same services failing (500, or no answer at all) leave the game on its defaults
-// and playable, and a settings address on another server is never asked.
+// and playable, plain http to another machine is refused, and a settings address on another server is never
+// asked.
 // Usage: node remote-services.mjs BUILD_FOLDER OUTPUT_FOLDER
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -34,6 +35,12 @@ settingsFile('settings-down.json', {
   daily: { timeSource: `${base}/silent/time`, timeout: 4 },
 });
 
+// Plain http is for the local machine only; anything else is refused before a request is made.
+settingsFile('settings-plain.json', {
+  promo: { sheetHost: 'http://zorvex.invalid', sheetKey: 'web' },
+  daily: { timeSource: 'http://zorvex.invalid/time' },
+});
+
 const { server, url } = await startServer(build, [folder]);
 const { browser, close } = await launchBrowser();
 const asked = (what) => services.log.filter((line) => line.includes(what));
@@ -44,9 +51,11 @@ async function open(settings, toMenu = true) {
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960 });
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  const said = [];
+  page.on('console', (message) => said.push(message.text()));
   await page.goto(`${url}?settings=${encodeURIComponent(settings)}`);
   if (toMenu) await waitFor(page, 'the main menu', (s) => s.screens && s.screens.main, 60);
-  return { page, context };
+  return { page, context, said };
 }
 
 try {
@@ -113,6 +122,15 @@ try {
           asked('/broken/settings.json 500').length === 1 && asked('/silent/time unanswered').length === 1 &&
             asked('/silent/spreadsheet/ccc unanswered').length === 1,
           services.log.join('; '));
+    await context.close();
+  }
+  {
+    const { page, context, said } = await open('/settings-plain.json');
+    const now = await waitFor(page, 'the time source', (s) => s.daily.fetch !== 'waiting', 15);
+    await waitFor(page, 'the sheet', (s) => s.promo.loaded, 15);
+    const refused = (what) => said.some((line) => line.includes(`${what}: only https addresses are fetched`));
+    check('plain http to another machine is refused', now.daily.fetch === 'failed' && refused('time source') &&
+            refused('promotion sheet'), said.filter((line) => /time source|promotion sheet/.test(line)).join('; '));
     await context.close();
   }
   {
