@@ -8,7 +8,7 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { checks, clickThrough, launchBrowser, startServer, state, waitFor } from './page.mjs';
+import { checks, clickAt, clickThrough, launchBrowser, startServer, state, waitFor } from './page.mjs';
 import { games, servedRecord, startServices } from './service-server.mjs';
 
 const build = resolve(process.argv[2]);
@@ -92,6 +92,15 @@ try {
           JSON.stringify(full.promo.fullView));
     await new Promise((r) => setTimeout(r, 800));
     await page.screenshot({ path: join(output, '6-promo-full.png') });
+    await clickAt(page, '_zorvex_button_point', 'CloseMoregameFull');
+    await waitFor(page, 'the full view to close', (s) => !s.promo.fullView.on, 10);
+    // A tap on the small view opens the game's store page in a tab of its own.
+    const store = 'https://play.google.com/store/apps/details?id=com.zorvex.web.';
+    const opened = context.waitForTarget((target) => target.url().startsWith(store), { timeout: 10000 });
+    await clickAt(page, '_zorvex_button_point', 'IconView');
+    const tab = await opened;
+    check('a tap on the small view opens a served game\'s store page',
+          games.some((game) => tab.url() === store + game.id), tab.url());
     check('no video is fetched where none can play', asked('.mp4').length === 0, asked('.mp4').join('; '));
     check('the time source was asked with HEAD', asked('HEAD /time 200').length === 1,
           services.log.join('; '));
