@@ -1,6 +1,7 @@
 // The browser build as a player meets it: headless Chromium opens the page from 127.0.0.1, clicks Play,
 // plays level 1 by clicking its route points, sees the win screen, reloads the page and finds the level
-// unlocked. Screenshots of each step go to the output folder.
+// unlocked, then shares the game's link from the settings panel. Screenshots of each step go to the output
+// folder.
 // Usage: node play-first-level.mjs BUILD_FOLDER OUTPUT_FOLDER
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -58,6 +59,22 @@ try {
         JSON.stringify({ Level: back.prefs.Level, LevelMax: back.prefs.LevelMax }));
   check('the menu offers level 2 after the reload', back.screens.labels.level === 'LEVEL 2/60',
         back.screens.labels.level);
+
+  // Sharing from the settings panel puts the game's store link on the browser's clipboard.
+  await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-sanitized-write']);
+  await closeAd(page);
+  await clickThrough(page, 'ShowSetting', 'the settings panel', (s) => s.screens.setting, 10);
+  // The panel grows in first; a click before it stands misses the button, as a hurried player's would.
+  const link = 'https://play.google.com/store/apps/details?id=';
+  let shared = '';
+  for (let tries = 0; tries < 5 && !shared.startsWith(link); ++tries) {
+    await new Promise((r) => setTimeout(r, 1000));
+    await clickAt(page, '_zorvex_button_point', 'BtnShareClick');
+    await new Promise((r) => setTimeout(r, 300));
+    shared = await page.evaluate(() => navigator.clipboard.readText());
+  }
+  check('sharing puts the store link on the clipboard',
+        shared.startsWith(link), shared);
 } catch (error) {
   fail(error.message);
 } finally {

@@ -14,6 +14,7 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "engine/audio/Audio.h"
+#include "platform/device/DeviceDesktop.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/sdl/DesktopView.h"
 #include "platform/sdl/FramePacer.h"
@@ -124,6 +125,18 @@ EM_JS(void, SavePersistentStorage, (), {
     write();
 });
 
+// Puts a text on the browser's clipboard; false where the page may not write it (an insecure page, an old
+// browser). The write finishes after the call, and a refusal then is only logged.
+EM_JS(int, WriteClipboard, (const char* text), {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) {
+        return 0;
+    }
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(error) {
+        console.error('clipboard: ' + error);
+    });
+    return 1;
+});
+
 // When the first frame was handed to the page, in the page's own clock (milliseconds since it opened).
 EM_JS(void, MarkFirstFrame, (), {
     if (!Module.zorvexFirstFrameAt) {
@@ -143,6 +156,10 @@ bool StartGame(WebGame& game) {
         return false;
     }
     game.view.Install(game.session->GetEngine());
+    // A shared link goes to the browser's clipboard, as the desktop's goes to the window's.
+    if (auto* device = dynamic_cast<DeviceDesktop*>(&Device::Get())) {
+        device->clipboard = [](const std::string& text) { return WriteClipboard(text.c_str()) != 0; };
+    }
     game.view.afterPresent = [&game] {
         MarkFirstFrame();
         if (game.mixer) {
