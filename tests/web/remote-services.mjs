@@ -2,8 +2,8 @@
 // origin: the page takes its settings file from its own server, applies the remote ad record, shows a game
 // of the served promotion sheet with its picture in the small view, and dates the day from the time
 // source's header. Then the same services failing (500, or no answer at all) leave the game on its defaults
-// and playable, plain http to another machine is refused, and a settings address on another server is never
-// asked.
+// and playable; an endless picture is cut at its cap, redirects are refused, plain http to another machine
+// is refused, and a settings address on another server is never asked.
 // Usage: node remote-services.mjs BUILD_FOLDER OUTPUT_FOLDER
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -39,6 +39,12 @@ settingsFile('settings-down.json', {
 settingsFile('settings-plain.json', {
   promo: { sheetHost: 'http://zorvex.invalid', sheetKey: 'web' },
   daily: { timeSource: 'http://zorvex.invalid/time' },
+});
+
+// A picture whose body never ends and one that is sent elsewhere, and a time source that redirects.
+settingsFile('settings-hostile.json', {
+  promo: { sheetHost: base, sheetKey: 'hostile', pictureMaxBytes: 100000, sheetTimeout: 5, mediaTimeout: 10 },
+  daily: { timeSource: `${base}/moved/time`, timeout: 5 },
 });
 
 const { server, url } = await startServer(build, [folder]);
@@ -131,6 +137,25 @@ try {
           asked('/broken/settings.json 500').length === 1 && asked('/silent/time unanswered').length === 1 &&
             asked('/silent/spreadsheet/ccc unanswered').length === 1,
           services.log.join('; '));
+    await context.close();
+  }
+  {
+    const before = services.log.length;
+    const { page, context } = await open('/settings-hostile.json');
+    const since = () => services.log.slice(before);
+    const cut = await waitFor(page, 'the endless picture to be cut',
+                              () => since().some((line) => line.includes('closed after')), 15);
+    const bytes = Number(/closed after (\d+) bytes/.exec(since().join(' '))[1]);
+    check('an endless picture is dropped soon after its cap', bytes < 2000000, `${bytes} bytes sent`);
+    const daily = await waitFor(page, 'the time source', (s) => s.daily.fetch !== 'waiting', 15);
+    check('a redirected time source is refused, not followed',
+          daily.daily.fetch === 'failed' && !since().some((line) => line.startsWith('HEAD /time')),
+          `${daily.daily.fetch}; ${since().join('; ')}`);
+    const promo = await waitFor(page, 'the small promotion view', (s) => s.promo.smallView.showing, 20);
+    check('a redirected picture is refused, not followed',
+          promo.promo.pictures.full.length === 0 && !since().some((line) => line.includes('/media/lava-full.png')),
+          `${JSON.stringify(promo.promo.pictures)}; ${since().join('; ')}`);
+    check('the game plays on past them', cut.screens.main && promo.promo.smallView.showing);
     await context.close();
   }
   {

@@ -1,7 +1,7 @@
 // The outside services a browser page reaches, played by one local server on 127.0.0.1 of another origin
 // than the page: the remote settings with the ad record, the promotion sheet and its pictures, and a time
 // source whose "date" header names a chosen day. Under /broken/ every request answers 500, under /silent/
-// none is ever answered. Cross-origin answers carry the headers a browser needs to hand them to the page.
+// none is ever answered, under /moved/ each is sent elsewhere and under /endless/ the body never ends. Cross-origin answers carry the headers a browser needs to hand them to the page.
 import { createServer } from 'node:http';
 import { deflateSync } from 'node:zlib';
 
@@ -54,15 +54,32 @@ export function picture(width, height, colour) {
                         chunk('IDAT', deflateSync(Buffer.concat(rows))), chunk('IEND', Buffer.alloc(0))]);
 }
 
-function sheet(base) {
+// The sheet; in the hostile one the full pictures are an endless answer and a redirect.
+function sheet(base, hostile) {
   const lines = ['Name,Link,Icon,Enabled,Full,FullIcon,TimeSmall,TimeFull,VideoSmall,VideoFull'];
-  for (const game of games) {
+  games.forEach((game, n) => {
     const media = `${base}/media/${game.id}`;
+    const full = hostile ? `${base}/${n ? 'moved' : 'endless'}/${game.id}-full.png` : `${media}-full.png`;
     lines.push([game.name, `https://play.google.com/store/apps/details?id=com.zorvex.web.${game.id}`,
-                `${media}-icon.png`, 'TRUE', '', `${media}-full.png`, '3', '4', `${media}-small.mp4`,
+                `${media}-icon.png`, 'TRUE', '', full, '3', '4', `${media}-small.mp4`,
                 `${media}-full.mp4`].join(','));
-  }
+  });
   return lines.join('\r\n') + '\r\n';
+}
+
+// Picture bytes for as long as the client reads them, at a pace a test can bound.
+function endless(request, response, log) {
+  response.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'image/png' });
+  const chunk = Buffer.alloc(16384, 7);
+  let sent = 0;
+  const timer = setInterval(() => {
+    sent += chunk.length;
+    response.write(chunk);
+  }, 5);
+  response.on('close', () => {
+    clearInterval(timer);
+    log.push(`${request.method} ${request.url} closed after ${sent} bytes`);
+  });
 }
 
 // The remote ad record: the build's networks with pacing values of its own, and no ad over the menu.
@@ -99,8 +116,15 @@ export function startServices() {
     if (url.pathname === '/remote/settings.json') {
       answer(200, { 'Content-Type': 'application/json' },
              JSON.stringify({ APIInfo_android: JSON.stringify(servedRecord) }));
-    } else if (url.pathname === '/spreadsheet/ccc' && url.searchParams.get('key') === 'web') {
-      answer(200, { 'Content-Type': 'text/csv' }, sheet(`http://127.0.0.1:${server.address().port}`));
+    } else if (url.pathname === '/spreadsheet/ccc' && ['web', 'hostile'].includes(url.searchParams.get('key'))) {
+      answer(200, { 'Content-Type': 'text/csv' },
+             sheet(`http://127.0.0.1:${server.address().port}`, url.searchParams.get('key') === 'hostile'));
+    } else if (url.pathname.startsWith('/endless/')) {
+      endless(request, response, log);
+    } else if (url.pathname === '/moved/time') {
+      answer(302, { Location: '/time' });
+    } else if (url.pathname.startsWith('/moved/')) {
+      answer(302, { Location: url.pathname.replace('/moved/', '/media/') });
     } else if (game) {
       const [width, height] = media[2] === 'icon' ? [128, 128] : [250, 390];
       answer(200, { 'Content-Type': 'image/png' }, picture(width, height, game.colour));
