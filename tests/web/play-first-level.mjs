@@ -53,6 +53,7 @@ try {
   await page.reload();
   await waitFor(page, 'the main menu after the reload', (s) => s.screens && s.screens.main, 60);
   await new Promise((r) => setTimeout(r, 1500));
+  if (await closeAd(page)) console.log('closed the after-load ad');
   await page.screenshot({ path: join(output, '4-after-reload.png') });
   const back = await state(page);
   check('the reloaded page remembers the win', back.prefs.LevelMax === 2 && back.prefs.Level === 2,
@@ -62,7 +63,6 @@ try {
 
   // Sharing from the settings panel puts the game's store link on the browser's clipboard.
   await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-sanitized-write']);
-  await closeAd(page);
   await clickThrough(page, 'ShowSetting', 'the settings panel', (s) => s.screens.setting, 10);
   // The panel grows in first; a click before it stands misses the button, as a hurried player's would.
   const link = 'https://play.google.com/store/apps/details?id=';
