@@ -1,6 +1,7 @@
 #include "app/LoadingScene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/DailyScene.h"
 #include "app/LoadingSteps.h"
 #include "app/RouteScene.h"
+#include "app/Scenes.h"
 #include "app/ZoneScene.h"
 #include "app/automation/StateDump.h"
 #include "core/DataPath.h"
@@ -21,6 +23,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "game/progress/GameManager.h"
 
 namespace zx {
@@ -29,11 +32,14 @@ namespace {
 constexpr Vector2 kBarSize = {760, 44};
 constexpr float kBarY = -300;
 
-// What the screen showed: the percent each time it changed, and for how many frames it was up.
+// What the screen showed: the percent each time it changed, for how many frames it was up, the frame its
+// last step finished and the frame at whose end the next scene took over.
 struct LoadingRecord {
     int steps = 0;
     std::vector<int> shown;
     int frames = 0;
+    int64_t fullAt = -1;
+    int64_t handedOverAt = -1;
 };
 
 // The names of the packaged files of one kind: data/FOLDER/NAME.json, sorted.
@@ -100,6 +106,7 @@ class LoadingScreen : public Behaviour {
         Show(steps_.Percent());
         if (steps_.Finished()) {
             left_ = true;
+            record->fullAt = Time::frameCount;
             Engine::Get().Scenes().LoadScene(nextScene);
         }
     }
@@ -159,8 +166,18 @@ void BuildLoadingScene(const std::string& nextScene, double frameBudgetSeconds) 
 
     auto record = std::make_shared<LoadingRecord>();
     StateDump::Register("loading", [record] {
-        return nlohmann::json{{"steps", record->steps}, {"shown", record->shown}, {"frames", record->frames}};
+        return nlohmann::json{{"steps", record->steps},
+                              {"shown", record->shown},
+                              {"frames", record->frames},
+                              {"fullAt", record->fullAt},
+                              {"handedOverAt", record->handedOverAt}};
     });
+    Engine::Get().Scenes().activeSceneChanged.Subscribe(
+        [record](const std::string& from, const std::string&) {
+            if (from == kLoadingScene && record->handedOverAt < 0) {
+                record->handedOverAt = Time::frameCount;
+            }
+        });
     auto* screen = NewObject("Loader")->AddComponent<LoadingScreen>();
     screen->nextScene = nextScene;
     screen->frameBudgetSeconds = frameBudgetSeconds;
