@@ -88,7 +88,7 @@ LoadingSteps StartUpSteps() {
 class LoadingScreen : public Behaviour {
   public:
     std::string nextScene;
-    double frameBudgetSeconds = 0;
+    LoadingPace pace;
     Ref<Image> bar;
     Ref<Text> label;
     std::shared_ptr<LoadingRecord> record;
@@ -102,7 +102,11 @@ class LoadingScreen : public Behaviour {
         if (left_) {
             return;
         }
-        steps_.Run(frameBudgetSeconds);
+        if (pace.allInFirstFrame) {
+            steps_.Finish();
+        } else {
+            steps_.Run(pace.frameBudgetSeconds);
+        }
         Show(steps_.Percent());
         if (steps_.Finished()) {
             left_ = true;
@@ -132,7 +136,7 @@ class LoadingScreen : public Behaviour {
 
 }  // namespace
 
-void BuildLoadingScene(const std::string& nextScene, double frameBudgetSeconds) {
+void BuildLoadingScene(const std::string& nextScene, LoadingPace pace) {
     BuildAdsParts();
     BuildDailyParts();
     // The level Play will start is read here, so its loaders must be in place.
@@ -180,7 +184,7 @@ void BuildLoadingScene(const std::string& nextScene, double frameBudgetSeconds) 
         });
     auto* screen = NewObject("Loader")->AddComponent<LoadingScreen>();
     screen->nextScene = nextScene;
-    screen->frameBudgetSeconds = frameBudgetSeconds;
+    screen->pace = pace;
     screen->bar = bar;
     screen->label = label;
     screen->record = record;

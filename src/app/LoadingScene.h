@@ -5,7 +5,15 @@
 
 namespace zx {
 
-// Each frame runs the start-up steps for up to `frameBudgetSeconds` of real time (at least one step).
-void BuildLoadingScene(const std::string& nextScene, double frameBudgetSeconds);
+// How the start-up steps share the frames.
+struct LoadingPace {
+    // All in the first frame, waiting there for the sound worker: for runs whose frames are not real time
+    // (headless, scripts, the bot), which must play the same on every machine.
+    bool allInFirstFrame = false;
+    // Otherwise each frame runs the steps for up to this much real time (at least one step).
+    double frameBudgetSeconds = 0.008;
+};
+
+void BuildLoadingScene(const std::string& nextScene, LoadingPace pace);
 
 }  // namespace zx

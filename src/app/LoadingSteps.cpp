@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace zx {
 
@@ -25,6 +26,15 @@ void LoadingSteps::Run(double budgetSeconds) {
         if (Clock::now() >= until) {
             return;
         }
+    }
+}
+
+void LoadingSteps::Finish() {
+    constexpr double kGenerous = 1e9;
+    Run(kGenerous);
+    while (!Finished()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Run(kGenerous);
     }
 }
 

@@ -18,6 +18,9 @@ class LoadingSteps {
     // or `budgetSeconds` of real time is spent (one step is always tried). A step still waiting on a worker
     // does not hold back the ones after it.
     void Run(double budgetSeconds);
+    // Runs the steps until every one is done, waiting on those a worker thread is finishing. Only where
+    // every step that is not done at once is finished by another thread, or it never returns.
+    void Finish();
 
     int Done() const { return done_; }
     int Total() const { return static_cast<int>(steps_.size()); }

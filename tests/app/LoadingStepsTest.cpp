@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zx {
@@ -98,6 +101,23 @@ TEST(LoadingSteps, AStepWaitingOnAWorkerDoesNotHoldBackTheOthers) {
     workerDone = true;
     steps.Run(0);
     EXPECT_EQ(steps.Percent(), 100);
+}
+
+TEST(LoadingSteps, FinishingWaitsForTheWorkerAndRunsEveryOtherStepOnce) {
+    std::atomic<bool> made{false};
+    std::thread worker([&made] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        made = true;
+    });
+    LoadingSteps steps;
+    steps.Add([&made] { return made.load(); });
+    int calls = 0;
+    steps.Add([&calls] { return ++calls > 0; });
+    steps.Finish();
+    worker.join();
+    EXPECT_TRUE(made);
+    EXPECT_EQ(steps.Percent(), 100);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(LoadingSteps, AStepNeverReadyKeepsTheShareShortOfFull) {
