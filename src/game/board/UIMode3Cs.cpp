@@ -221,6 +221,8 @@ Co UIMode3Cs::ClashNumbers() {
     if (!group) {
         co_return;
     }
+    // A count still running up to the last button's army would write over the clash.
+    group->ShowArmyNow();
     int hero = group->armyUser;
     int enemy = group->armyBoss;
     int lost = std::max(0, std::min(hero, enemy));
