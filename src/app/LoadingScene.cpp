@@ -55,15 +55,21 @@ std::vector<std::string> DataFiles(const std::string& folder) {
     return names;
 }
 
-// Every sound made (synthesised on the desktop's worker) and its recipe read; every skeleton read; the
-// template of the level Play will start.
-LoadingSteps StartUpSteps() {
+// Every sound made (synthesised on the desktop's worker). With `readAhead`, also every sound's recipe and
+// every skeleton read and the template of the level Play will start made, which would otherwise be read
+// when first used, in the middle of play.
+LoadingSteps StartUpSteps(bool readAhead) {
     LoadingSteps steps;
     for (const std::string& clip : DataFiles("sound")) {
-        steps.Add([clip] {
-            AudioRecipe::Load(clip);
+        steps.Add([clip, readAhead] {
+            if (readAhead) {
+                AudioRecipe::Load(clip);
+            }
             return !Audio::Backend().Making(clip);
         });
+    }
+    if (!readAhead) {
+        return steps;
     }
     for (const std::string& skeleton : DataFiles("skeletons")) {
         steps.Add([skeleton] {
@@ -94,7 +100,8 @@ class LoadingScreen : public Behaviour {
     std::shared_ptr<LoadingRecord> record;
 
     void Start() override {
-        steps_ = StartUpSteps();
+        // A run on fixed frames reads nothing ahead: its first frame stays as light as the frames after.
+        steps_ = StartUpSteps(!pace.allInFirstFrame);
         record->steps = steps_.Total();
     }
 

@@ -7,8 +7,8 @@ namespace zx {
 
 // How the start-up steps share the frames.
 struct LoadingPace {
-    // All in the first frame, waiting there for the sound worker: for runs whose frames are not real time
-    // (headless, scripts, the bot), which must play the same on every machine.
+    // All in the first frame, waiting there for the sound worker and reading nothing ahead: for runs whose
+    // frames are not real time (headless, scripts, the bot), which must play the same on every machine.
     bool allInFirstFrame = false;
     // Otherwise each frame runs the steps for up to this much real time (at least one step).
     double frameBudgetSeconds = 0.008;

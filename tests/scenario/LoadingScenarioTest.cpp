@@ -26,14 +26,19 @@ int PackagedFiles(const std::string& folder) {
     return count;
 }
 
-// One step a sound, one a skeleton, and the first level's file.
-int StartUpSteps() {
+// A player's window: one step a sound (made, its recipe read), one a skeleton, and the first level's file.
+int PlayersWindowSteps() {
     return PackagedFiles("sound") + PackagedFiles("skeletons") + 1;
 }
 
-void ExpectRisesToFullAsItHandsOver(const nlohmann::json& loading) {
+// Fixed frames read nothing ahead: one step a sound, for the worker to make.
+int FixedFrameSteps() {
+    return PackagedFiles("sound");
+}
+
+void ExpectRisesToFullAsItHandsOver(const nlohmann::json& loading, int steps) {
     ASSERT_TRUE(loading.is_object());
-    EXPECT_EQ(loading["steps"], StartUpSteps());
+    EXPECT_EQ(loading["steps"], steps);
     const nlohmann::json& shown = loading["shown"];
     ASSERT_FALSE(shown.empty());
     for (size_t i = 1; i < shown.size(); ++i) {
@@ -96,7 +101,7 @@ TEST(LoadingScenario, InAPlayersWindowTheBarRisesWhileTheSoundsAreMadeAndIsFullA
     RunResult run = PlayInAWindowUntilTheMenu(dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.state["scene"], "home");
-    ExpectRisesToFullAsItHandsOver(run.state["loading"]);
+    ExpectRisesToFullAsItHandsOver(run.state["loading"], PlayersWindowSteps());
     EXPECT_GT(run.state["loading"]["shown"].size(), 2u) << "the synthesis takes several frames";
     EXPECT_LT(run.state["loading"]["shown"][0].get<int>(), 100);
 }
@@ -110,7 +115,7 @@ TEST(LoadingScenario, AScriptedWindowIsPastTheLoadingInItsFirstFrame) {
                         {"--window", "180x320"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.state["scene"], "home");
-    ExpectRisesToFullAsItHandsOver(run.state["loading"]);
+    ExpectRisesToFullAsItHandsOver(run.state["loading"], FixedFrameSteps());
     EXPECT_EQ(run.state["loading"]["shown"], nlohmann::json({100}));
     EXPECT_EQ(run.state["loading"]["fullAt"], 1);
 }
@@ -120,7 +125,7 @@ TEST(LoadingScenario, HeadlessItIsDoneInTheFirstFrame) {
     RunResult run = RunZorvex(dir, "wait 0.5\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.state["scene"], "home");
-    ExpectRisesToFullAsItHandsOver(run.state["loading"]);
+    ExpectRisesToFullAsItHandsOver(run.state["loading"], FixedFrameSteps());
     EXPECT_EQ(run.state["loading"]["shown"], nlohmann::json({100}));
     EXPECT_EQ(run.state["loading"]["fullAt"], 1);
 }
