@@ -97,13 +97,17 @@ const nlohmann::json* JsonReader::Member(std::string_view key) const {
     return found == value_->end() ? nullptr : &*found;
 }
 
+bool JsonReader::Object() const {
+    return value_->is_object() || Fail("must be an object");
+}
+
 bool JsonReader::ObjectWith(std::initializer_list<std::string_view> known) const {
     return ObjectWith(std::span<const std::string_view>(known.begin(), known.size()));
 }
 
 bool JsonReader::ObjectWith(std::span<const std::string_view> known) const {
-    if (!value_->is_object()) {
-        return Fail("must be an object");
+    if (!Object()) {
+        return false;
     }
     for (const auto& [key, unused] : value_->items()) {
         bool listed = false;

@@ -47,6 +47,8 @@ class JsonReader {
     const nlohmann::json& Value() const { return *value_; }
     const std::string& Where() const { return where_; }
 
+    // The value must be an object; its members are not checked, for records a peer may add members to.
+    bool Object() const;
     // The value must be an object whose every member is one of `known`.
     bool ObjectWith(std::initializer_list<std::string_view> known) const;
     bool ObjectWith(std::span<const std::string_view> known) const;

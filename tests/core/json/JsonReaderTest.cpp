@@ -159,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "steps: must have at least 1 element, has 0"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
+TEST(JsonReader, AnOpenObjectTakesAnyMembersButNoOtherKindOfValue) {
+    nlohmann::json document = nlohmann::json::parse(R"({"call": {"type": 1, "weight": 2}, "calls": [1]})");
+    JsonReader root(document);
+    EXPECT_TRUE(root.Field("call")->Object());
+    EXPECT_TRUE(root.Ok());
+    EXPECT_FALSE(root.Field("calls")->Object());
+    EXPECT_EQ(root.Fault(), "calls: must be an object");
+}
+
 TEST(JsonReader, OptionalFieldsGiveTheirFallbackWhenAbsent) {
     nlohmann::json document = nlohmann::json::parse(R"({"n": 3})");
     JsonReader root(document);
