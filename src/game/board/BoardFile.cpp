@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "core/Log.h"
 #include "core/json/JsonReader.h"
@@ -35,21 +35,17 @@ void ParseButton(const Reader& entry, BoardButtonData& button) {
     if (!entry.ObjectWith({"pos", "type", "isStart", "numArmy"})) {
         return;
     }
-    std::optional<Reader> pos = entry.Field("pos");
+    // [x, y] from the board's centre
+    std::optional<std::vector<Reader>> pos = entry.Array("pos", 2, 2);
     if (!pos) {
         return;
     }
-    const nlohmann::json& at = pos->Value();
-    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
-        pos->Fail("must be [x, y] numbers");
+    std::optional<double> x = (*pos)[0].AsNumber(-BoardFile::kMaxOffset, BoardFile::kMaxOffset);
+    std::optional<double> y = (*pos)[1].AsNumber(-BoardFile::kMaxOffset, BoardFile::kMaxOffset);
+    if (!x || !y) {
         return;
     }
-    button.pos = {at[0].get<float>(), at[1].get<float>()};
-    if (!std::isfinite(button.pos.x) || !std::isfinite(button.pos.y) ||
-        std::fabs(button.pos.x) > BoardFile::kMaxOffset || std::fabs(button.pos.y) > BoardFile::kMaxOffset) {
-        pos->Fail("is off the board (more than 1000 from its centre)");
-        return;
-    }
+    button.pos = {float(*x), float(*y)};
     std::optional<std::string> type = entry.String("type");
     if (!type) {
         return;
