@@ -145,6 +145,17 @@ TEST(APIInfoText, WrongTypedMembersAreLoggedAndKeepDefaults) {
     EXPECT_EQ(lines.size(), 7u);
 }
 
+// A remote record of one member and an ID_BANNER of "taken", read over `base`; the log lines it gives are
+// added to `lines`.
+std::optional<APIInfo> ReadOver(const APIInfo& base, const char* member, const char* value,
+                                std::vector<std::string>& lines) {
+    Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
+    std::string text = std::string(R"({"ID_BANNER":"taken",")") + member + "\":" + value + "}";
+    std::optional<APIInfo> record = APIInfo::FromText(text, base);
+    Log::SetListener({});
+    return record;
+}
+
 struct RangeCase {
     const char* name;
     const char* member;
@@ -159,10 +170,7 @@ TEST_P(APIInfoRangeTest, OutOfRangeMemberKeepsTheBaseValueWithOneLogLine) {
     const RangeCase& c = GetParam();
     APIInfo base = Unusual();
     std::vector<std::string> lines;
-    Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
-    std::string text = std::string(R"({"ID_BANNER":"taken",")") + c.member + "\":" + c.value + "}";
-    auto record = APIInfo::FromText(text, base);
-    Log::SetListener({});
+    auto record = ReadOver(base, c.member, c.value, lines);
     ASSERT_TRUE(record);
     base.ID_BANNER = "taken";
     EXPECT_EQ(*record, base);
@@ -201,10 +209,7 @@ TEST_P(APIInfoWrongTypeTest, MemberKeepsTheBaseValueWithOneLineNamingWhereAndWha
     const WrongTypeCase& c = GetParam();
     APIInfo base = Unusual();
     std::vector<std::string> lines;
-    Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
-    std::string text = std::string(R"({"ID_BANNER":"taken",")") + c.member + "\":" + c.value + "}";
-    auto record = APIInfo::FromText(text, base);
-    Log::SetListener({});
+    auto record = ReadOver(base, c.member, c.value, lines);
     ASSERT_TRUE(record);
     base.ID_BANNER = "taken";
     EXPECT_EQ(*record, base);

@@ -205,6 +205,24 @@ std::optional<double> JsonReader::AsNumber(double low, double high) const {
     return v;
 }
 
+std::optional<std::vector<double>> JsonReader::AsNumbers(size_t minCount, size_t maxCount, double low,
+                                                         double high) const {
+    std::optional<std::vector<JsonReader>> elements = Elements(minCount, maxCount);
+    if (!elements) {
+        return std::nullopt;
+    }
+    std::vector<double> numbers;
+    numbers.reserve(elements->size());
+    for (const JsonReader& element : *elements) {
+        std::optional<double> number = element.AsNumber(low, high);
+        if (!number) {
+            return std::nullopt;
+        }
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
 std::optional<bool> JsonReader::AsBool() const {
     if (!value_->is_boolean()) {
         Fail("must be true or false");

@@ -80,6 +80,9 @@ class JsonReader {
     // This value itself, for array elements and other bare values.
     std::optional<int> AsInt(int64_t low = INT32_MIN, int64_t high = INT32_MAX) const;
     std::optional<double> AsNumber(double low, double high) const;
+    // An array of [minCount, maxCount] numbers, each within [low, high]: a position, a colour.
+    std::optional<std::vector<double>> AsNumbers(size_t minCount, size_t maxCount, double low,
+                                                 double high) const;
     std::optional<bool> AsBool() const;
     std::optional<std::string> AsString() const;
 

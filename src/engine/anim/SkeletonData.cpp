@@ -87,15 +87,20 @@ std::string Name(const Reader& item, std::string_view key) {
 
 // [r, g, b] or [r, g, b, a], each within [0, 1].
 void ReadColor(const Reader& value, Color& out) {
-    std::optional<std::vector<Reader>> parts = value.Elements(3, 4);
-    if (!parts) {
-        return;
+    std::optional<std::vector<double>> rgba = value.AsNumbers(3, 4, 0, 1);
+    if (rgba) {
+        rgba->resize(4, 1);
+        out = {float((*rgba)[0]), float((*rgba)[1]), float((*rgba)[2]), float((*rgba)[3])};
     }
-    float channels[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < parts->size(); ++i) {
-        channels[i] = static_cast<float>((*parts)[i].AsNumber(0, 1).value_or(1));
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
+}
+
+// Bone keys and setup poses share their fields; each absent one keeps its value.
+void ReadPose(const Reader& item, BonePose& pose) {
+    pose.x = FloatOr(item, "x", pose.x);
+    pose.y = FloatOr(item, "y", pose.y);
+    pose.rotation = FloatOr(item, "rotation", pose.rotation);
+    pose.scaleX = FloatOr(item, "scaleX", pose.scaleX);
+    pose.scaleY = FloatOr(item, "scaleY", pose.scaleY);
 }
 
 Curve ReadCurve(const Reader& key) {
@@ -170,12 +175,7 @@ void ReadBones(const Reader& root, SkeletonData& data) {
                 parent->Fail(MissingParent(*bones, i, parentName));
             }
         }
-        BonePose& pose = bone.setup;
-        pose.x = FloatOr(item, "x", pose.x);
-        pose.y = FloatOr(item, "y", pose.y);
-        pose.rotation = FloatOr(item, "rotation", pose.rotation);
-        pose.scaleX = FloatOr(item, "scaleX", pose.scaleX);
-        pose.scaleY = FloatOr(item, "scaleY", pose.scaleY);
+        ReadPose(item, bone.setup);
         bone.length = FloatOr(item, "length", bone.length);
         if (item.Ok()) {
             data.bones.push_back(std::move(bone));
@@ -218,12 +218,7 @@ void ReadBoneKey(const Reader& item, BoneKey& key) {
     if (!item.ObjectWith({"time", "x", "y", "rotation", "scaleX", "scaleY", "curve"})) {
         return;
     }
-    BonePose& pose = key.pose;
-    pose.x = FloatOr(item, "x", pose.x);
-    pose.y = FloatOr(item, "y", pose.y);
-    pose.rotation = FloatOr(item, "rotation", pose.rotation);
-    pose.scaleX = FloatOr(item, "scaleX", pose.scaleX);
-    pose.scaleY = FloatOr(item, "scaleY", pose.scaleY);
+    ReadPose(item, key.pose);
     key.curve = ReadCurve(item);
 }
 

@@ -37,6 +37,7 @@ using Reader = json::JsonReader;
 
 constexpr double kLongestClip = 300;
 
+// The known fields of voices and of tracks: those that shape a sound, which both have, and each one's own.
 template <size_t A, size_t B>
 constexpr std::array<std::string_view, A + B> Join(const std::array<std::string_view, A>& a,
                                                    const std::array<std::string_view, B>& b) {

@@ -36,16 +36,12 @@ void ParseButton(const Reader& entry, BoardButtonData& button) {
         return;
     }
     // [x, y] from the board's centre
-    std::optional<std::vector<Reader>> pos = entry.Array("pos", 2, 2);
-    if (!pos) {
+    std::optional<Reader> pos = entry.Field("pos");
+    auto xy = pos ? pos->AsNumbers(2, 2, -BoardFile::kMaxOffset, BoardFile::kMaxOffset) : std::nullopt;
+    if (!xy) {
         return;
     }
-    std::optional<double> x = (*pos)[0].AsNumber(-BoardFile::kMaxOffset, BoardFile::kMaxOffset);
-    std::optional<double> y = (*pos)[1].AsNumber(-BoardFile::kMaxOffset, BoardFile::kMaxOffset);
-    if (!x || !y) {
-        return;
-    }
-    button.pos = {float(*x), float(*y)};
+    button.pos = {float((*xy)[0]), float((*xy)[1])};
     std::optional<std::string> type = entry.String("type");
     if (!type) {
         return;

@@ -39,16 +39,8 @@ using Reader = ::zx::json::JsonReader;
 
 // [x, y]
 std::optional<Vector2> ReadPosition(const Reader& at) {
-    std::optional<std::vector<Reader>> parts = at.Elements(2, 2);
-    if (!parts) {
-        return std::nullopt;
-    }
-    std::optional<double> x = (*parts)[0].AsNumber(-kMaxCoordinate, kMaxCoordinate);
-    std::optional<double> y = (*parts)[1].AsNumber(-kMaxCoordinate, kMaxCoordinate);
-    if (!x || !y) {
-        return std::nullopt;
-    }
-    return Vector2(float(*x), float(*y));
+    std::optional<std::vector<double>> xy = at.AsNumbers(2, 2, -kMaxCoordinate, kMaxCoordinate);
+    return xy ? std::optional<Vector2>(Vector2(float((*xy)[0]), float((*xy)[1]))) : std::nullopt;
 }
 
 std::optional<Vector2> ReadPosition(const Reader& object, std::string_view key) {

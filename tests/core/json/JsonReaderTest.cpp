@@ -60,10 +60,8 @@ std::string ReadBoard(const nlohmann::json& document) {
                 if (!button.ObjectWith({"pos", "on"})) {
                     continue;
                 }
-                if (auto pos = button.Array("pos", 2, 2)) {
-                    for (const JsonReader& axis : *pos) {
-                        axis.AsNumber(-10, 10);
-                    }
+                if (auto pos = button.Field("pos")) {
+                    pos->AsNumbers(2, 2, -10, 10);
                 }
                 button.BoolOr("on", false);
             }
