@@ -265,7 +265,9 @@ std::vector<std::string> ReadPattern(const Reader& pattern, bool drums) {
 }
 
 // The steps of a track in play order: its patterns by "order" (else as listed), all of it "repeat" times.
-std::vector<std::string> ReadSequence(const Reader& item, bool drums) {
+// A track that would play past the longest clip is refused before it is laid out, so a short file cannot
+// ask for millions of notes.
+std::vector<std::string> ReadSequence(const Reader& item, bool drums, size_t maxSteps) {
     std::vector<std::vector<std::string>> patterns;
     std::optional<std::vector<Reader>> listed = item.Array("patterns", 1);
     for (size_t i = 0; listed && i < listed->size() && item.Ok(); ++i) {
@@ -283,6 +285,13 @@ std::vector<std::string> ReadSequence(const Reader& item, bool drums) {
         }
     }
     int repeat = static_cast<int>(item.NumberOr("repeat", 1, 1, 64));
+    size_t steps = 0;
+    for (size_t i = 0; i < order.size() && item.Ok(); ++i) {
+        steps += patterns[order[i]].size();
+    }
+    if (item.Ok() && steps * size_t(repeat) > maxSteps) {
+        item.Fail("plays for longer than 300 s");
+    }
     std::vector<std::string> sequence;
     for (int r = 0; r < repeat && item.Ok(); ++r) {
         for (size_t index : order) {
@@ -302,7 +311,7 @@ int ReadTrack(const Reader& item, double stepSeconds, size_t trackIndex, std::ve
     double transpose = item.NumberOr("transpose", 0, -48, 48);
     double legato = item.NumberOr("legato", 0.85, 0.05, 1);
     bool drums = item.BoolOr("drums", false);
-    std::vector<std::string> sequence = ReadSequence(item, drums);
+    std::vector<std::string> sequence = ReadSequence(item, drums, size_t(kLongestClip / stepSeconds));
     if (!item.Ok()) {
         return 0;
     }

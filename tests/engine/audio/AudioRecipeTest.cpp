@@ -121,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "music.tracks[0].order[0]: must be an integer"},
         BadRecipe{"DrumsAsText", R"({"music": {"tracks": [{"patterns": ["k"], "drums": "yes"}]}})",
                   "music.tracks[0].drums: must be true or false"},
+        // Eight seconds a step: forty steps are 320 s.
+        BadRecipe{"TuneLongerThanTheLimit",
+                  R"({"length": 10, "music": {"tempo": 30, "stepBeats": 4,)"
+                  R"( "tracks": [{"patterns": ["C4 C4 C4 C4"], "order": [0, 0], "repeat": 5}]}})",
+                  "music.tracks[0]: plays for longer than 300 s"},
         BadRecipe{"FaultInALaterTrack",
                   R"({"music": {"tracks": [{"patterns": ["C4"]}, {"patterns": ["C4"], "legato": 0}]}})",
                   "music.tracks[1].legato: must be a number within [0.05, 1]"}),
@@ -142,6 +147,18 @@ TEST(AudioRecipeTest, LengthComesFromTheVoicesTheEchoOrTheTune) {
     ASSERT_EQ(tune.voices.size(), 2u);
     EXPECT_NEAR(tune.voices[0].length, 2 * 0.25 * 0.85, 1e-9);  // held for two steps
     EXPECT_NEAR(tune.voices[1].start, 0.75, 1e-9);
+}
+
+TEST(AudioRecipeTest, ATuneUpToTheLimitIsKept) {
+    // Eight seconds a step: thirty-seven steps are 296 s.
+    std::string steps;
+    for (int i = 0; i < 37; ++i) {
+        steps += "C4 ";
+    }
+    AudioRecipe tune =
+        Read(R"({"music": {"tempo": 30, "stepBeats": 4, "tracks": [{"patterns": [")" + steps + R"("]}]}})");
+    EXPECT_EQ(tune.voices.size(), 37u);
+    EXPECT_NEAR(tune.length, 296, 1e-9);
 }
 
 TEST(AudioRecipeTest, RepeatsStepThroughTimeAndPitch) {
