@@ -12,7 +12,7 @@
 #include "platform/media/MediaServices.h"
 #if ZORVEX_DESKTOP_MEDIA
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
-#include "platform/media/desktop/SdlPictureDecoder.h"
+#include "platform/media/desktop/StbPictureDecoder.h"
 #endif
 #include "services/ads/API.h"
 #include "services/promo/MoregameFull.h"
@@ -270,7 +270,7 @@ void SetUpPromo(SceneManager&, const RunOptions& options) {
     if (player != "fake") {
         players = [] { return std::make_unique<FfmpegVideoPlayer>(); };
     }
-    MediaServices::Install(std::make_unique<SdlPictureDecoder>(), std::move(players));
+    MediaServices::Install(std::make_unique<StbPictureDecoder>(), std::move(players));
 #else
     MediaServices::Install(nullptr, std::move(players));
 #endif
