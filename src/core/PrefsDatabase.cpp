@@ -136,8 +136,10 @@ bool PrefsDatabase::CreateEmpty(const std::string& path) {
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &db,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    // The journal mode is kept in the file, so the store opens in WAL mode from its first launch on.
-    const std::string setup = std::string("PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; ") + kCreateTable;
+    // No journal while the file is made: nothing reads it before it is complete. The WAL mode set last is
+    // kept in the file's header, so the store opens in it from its first launch on.
+    const std::string setup = std::string("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; ") +
+                              kCreateTable + "; PRAGMA journal_mode=WAL";
     if (code == SQLITE_OK) {
         code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
     }
