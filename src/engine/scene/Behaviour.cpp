@@ -9,10 +9,6 @@ Transform& Behaviour::transform() const {
     return gameObject->transform;
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-    return enabled_ && gameObject && gameObject->ActiveInHierarchy();
-}
-
 void Behaviour::Update() {
     ownUpdate_ = false;
 }
@@ -22,6 +18,10 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    if (!gameObject) {
+        return;
+    }
+    activeAndEnabled_ = enabled_ && gameObject->ActiveInHierarchy();
     gameObject->RefreshBehaviour(*this);
 }
 

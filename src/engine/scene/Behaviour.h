@@ -25,7 +25,8 @@ class Behaviour : public Object {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // Enabled, on an object active in its hierarchy; kept up to date as either changes.
+    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
 
     // Lifecycle, in the order they run (Update, each frame, is declared below).
     virtual void Awake() {}
@@ -78,6 +79,7 @@ class Behaviour : public Object {
     // Creation order, which the frame passes keep.
     uint64_t sequence_ = 0;
     bool enabled_ = true;
+    bool activeAndEnabled_ = false;
     bool awoken_ = false;
     bool enabledSent_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool started_ = false;

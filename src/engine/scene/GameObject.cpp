@@ -25,6 +25,9 @@ void GameObject::UpdateActiveInHierarchy() {
         return;  // the descendants follow from this flag, so they are right too
     }
     activeInHierarchy_ = active;
+    for (const auto& component : components_) {
+        component->activeAndEnabled_ = active && component->enabled_;
+    }
     for (const auto& child : children_) {
         child->UpdateActiveInHierarchy();
     }
@@ -33,6 +36,7 @@ void GameObject::UpdateActiveInHierarchy() {
 void GameObject::Attach(std::unique_ptr<Behaviour> component) {
     Behaviour& added = *component;
     added.gameObject = this;
+    added.activeAndEnabled_ = added.enabled_ && activeInHierarchy_;
     components_.push_back(std::move(component));
     Engine& engine = Engine::Get();
     engine.Register(added);
