@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerPairs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +45,23 @@ struct StripEntry {
     }
 };
 
+// Every box against each trigger: cheaper than sorting when the triggers are few, as a pair needs one.
+std::vector<std::pair<int, int>> PairsWithFewTriggers(const std::vector<TriggerBox>& boxes,
+                                                      const std::vector<int>& triggers) {
+    std::vector<std::pair<int, int>> pairs;
+    const int count = static_cast<int>(boxes.size());
+    for (int t : triggers) {
+        for (int j = 0; j < count; ++j) {
+            // Two triggers are compared once, from the later of them.
+            if (j != t && !(boxes[j].trigger && j > t) && Meet(boxes[t], boxes[j])) {
+                pairs.emplace_back(std::min(t, j), std::max(t, j));
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
 }  // namespace
 
 std::vector<std::pair<int, int>> OverlappingTriggerPairs(const std::vector<TriggerBox>& boxes) {
@@ -51,6 +69,16 @@ std::vector<std::pair<int, int>> OverlappingTriggerPairs(const std::vector<Trigg
     std::vector<std::pair<int, int>> pairs;
     if (count < 2) {
         return pairs;
+    }
+    std::vector<int> triggers;
+    for (int i = 0; i < count; ++i) {
+        if (boxes[i].trigger) {
+            triggers.push_back(i);
+        }
+    }
+    // Comparing each trigger with every box against about what sorting the strips' entries costs.
+    if (triggers.size() <= 4 + size_t(std::bit_width(size_t(count)))) {
+        return PairsWithFewTriggers(boxes, triggers);
     }
     float base = std::numeric_limits<float>::infinity();
     for (const TriggerBox& box : boxes) {

@@ -93,6 +93,26 @@ TEST(TriggerPairsCrowdTest, MatchesTheAllPairsScanOnCrowdedRandomLayouts) {
     }
 }
 
+// Among many triggers, boxes far taller than the rest and boxes without finite bounds.
+TEST(TriggerPairsCrowdTest, MatchesTheAllPairsScanWithTallAndUnboundedBoxesInACrowd) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(-20, 20), half(0.05f, 1.5f);
+    std::vector<TriggerBox> boxes;
+    for (int i = 0; i < 400; ++i) {
+        float x = place(random), y = place(random), h = half(random);
+        if (i % 37 == 0) {
+            boxes.push_back({{x - h, -40}, {x + h, 40}, 0, i % 2 == 0});
+        } else if (i % 53 == 0) {
+            boxes.push_back({{x, NAN}, {x + h, y}, 0, true});
+        } else if (i % 61 == 0) {
+            boxes.push_back({{x, y}, {INFINITY, y + h}, 0, true});
+        } else {
+            boxes.push_back({{x - h, y - h}, {x + h, y + h}, 0, random() % 3 != 0});
+        }
+    }
+    EXPECT_EQ(OverlappingTriggerPairs(boxes), EveryPair(boxes));
+}
+
 // Route points stand in a lattice: every box of a column shares its x extent with the others.
 TEST(TriggerPairsCrowdTest, MatchesTheAllPairsScanOnALatticeOfTouchingAndOverlappingBoxes) {
     for (float spacing : {0.5f, 1.0f, 1.2f, 3.0f}) {
