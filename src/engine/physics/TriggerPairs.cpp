@@ -1,7 +1,6 @@
 #include "engine/physics/TriggerPairs.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -76,8 +75,13 @@ std::vector<std::pair<int, int>> OverlappingTriggerPairs(const std::vector<Trigg
             triggers.push_back(i);
         }
     }
-    // Comparing each trigger with every box against about what sorting the strips' entries costs.
-    if (triggers.size() <= 4 + size_t(std::bit_width(size_t(count)))) {
+    // Comparing each trigger with every box costs about what sorting the strips' entries does when there are
+    // no more triggers than the logarithm of the count of boxes.
+    size_t fewTriggers = 4;
+    for (size_t n = boxes.size(); n > 0; n >>= 1) {
+        ++fewTriggers;
+    }
+    if (triggers.size() <= fewTriggers) {
         return PairsWithFewTriggers(boxes, triggers);
     }
     float base = std::numeric_limits<float>::infinity();
