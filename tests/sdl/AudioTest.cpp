@@ -256,5 +256,15 @@ TEST_F(MixerAudioTest, ALoopAskedForBeforeItIsMadeStartsWhenReady) {
     EXPECT_TRUE(mixer.IsPlaying(voice));
 }
 
+// The loading screen waits while a clip is being made; a made clip, or one nobody asked for, never holds
+// it up.
+TEST_F(MixerAudioTest, AClipIsBeingMadeOnlyUntilItIsReady) {
+    EXPECT_FALSE(mixer.Making("hum"));
+    mixer.Prepare({"beep", "hum"});
+    mixer.WaitUntilReady();
+    EXPECT_FALSE(mixer.Making("hum"));
+    EXPECT_FALSE(mixer.Making("no_such_clip"));
+}
+
 }  // namespace
 }  // namespace zx

@@ -214,6 +214,11 @@ bool MixerAudio::Ready(const std::string& clip) const {
     return slot && slot->ready.load(std::memory_order_acquire);
 }
 
+bool MixerAudio::Making(const std::string& clip) const {
+    Slot* slot = Find(clip);
+    return slot && !slot->ready.load(std::memory_order_acquire);
+}
+
 std::shared_ptr<const std::vector<float>> MixerAudio::SamplesOf(Slot& slot) {
     if (!slot.ready.load(std::memory_order_acquire)) {
         return nullptr;

@@ -52,6 +52,7 @@ class MixerAudio : public AudioBackend {
     bool IsPlaying(int voice) const override;
     double ClipLength(const std::string& clip) const override;
     void SetPaused(bool paused) override;
+    bool Making(const std::string& clip) const override;
 
   private:
     // Filled by the worker; `ready` is stored last, so the main thread reads the rest only after it.
