@@ -10,7 +10,7 @@
 #include "platform/device/DeviceSettings.h"
 #include "platform/device/SimulatedReviewService.h"
 #include "platform/media/MediaServices.h"
-#include "platform/media/desktop/SdlPictureDecoder.h"
+#include "platform/media/desktop/StbPictureDecoder.h"
 #if ZORVEX_DESKTOP_VIDEO
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
 #endif
@@ -285,7 +285,7 @@ void SetUpPromo(SceneManager&, const RunOptions& options) {
                   kWindowPlayer + " used");
         players = VideoPlayers(kWindowPlayer, promo);
     }
-    MediaServices::Install(std::make_unique<SdlPictureDecoder>(), std::move(players));
+    MediaServices::Install(std::make_unique<StbPictureDecoder>(), std::move(players));
     SimulatedReviewSettings reviewDefaults;
     Review::Install(std::make_unique<SimulatedReviewService>(
         SimulatedReviewSettings::Read(Section(settings, "review"), reviewDefaults)));

@@ -33,9 +33,58 @@ std::string Count(size_t minCount, size_t maxCount) {
     return "within [" + std::to_string(minCount) + ", " + std::to_string(maxCount) + "]" + noun;
 }
 
+// Whether no array or object in the text opens at maxDepth or deeper, counting brackets outside strings.
+// Up to the text's first fault this is the nesting the parser sees, and it stops there.
+bool ShallowEnough(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (depth >= maxDepth) {
+                return false;
+            }
+            ++depth;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// The parse itself, with a callback that may drop values or without one.
+ParseResult ParseText(std::string_view text, const nlohmann::json::parser_callback_t& callback) {
+    ParseResult result;
+    try {
+        result.value = callback ? nlohmann::json::parse(text.begin(), text.end(), callback)
+                                : nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        result.value = nullptr;
+        result.error = "not valid JSON at byte " + std::to_string(error.byte);
+    } catch (const nlohmann::json::exception&) {
+        // The lexer's other refusal: a number too large for any type.
+        result.value = nullptr;
+        result.error = "not valid JSON: a number is out of range";
+    }
+    return result;
+}
+
 }  // namespace
 
 ParseResult Parse(std::string_view text, int maxDepth) {
+    // Most texts are well within the limit: they are parsed without a callback at every value, which costs
+    // more than the parse itself.
+    if (ShallowEnough(text, maxDepth)) {
+        return ParseText(text, nullptr);
+    }
     bool tooDeep = false;
     // Returning false drops a value without building it; the parser itself keeps an explicit stack, so a
     // dropped deep value costs no recursion.
@@ -48,20 +97,8 @@ ParseResult Parse(std::string_view text, int maxDepth) {
             }
             return !tooDeep;
         };
-    ParseResult result;
-    try {
-        result.value = nlohmann::json::parse(text.begin(), text.end(), limit);
-    } catch (const nlohmann::json::parse_error& error) {
-        result.value = nullptr;
-        result.error = "not valid JSON at byte " + std::to_string(error.byte);
-        return result;
-    } catch (const nlohmann::json::exception&) {
-        // The lexer's other refusal: a number too large for any type.
-        result.value = nullptr;
-        result.error = "not valid JSON: a number is out of range";
-        return result;
-    }
-    if (tooDeep) {
+    ParseResult result = ParseText(text, limit);
+    if (result.error.empty() && tooDeep) {
         result.value = nullptr;
         result.error = "nested deeper than " + std::to_string(maxDepth) + " levels";
     }

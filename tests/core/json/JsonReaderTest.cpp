@@ -38,6 +38,29 @@ TEST(JsonParse, AcceptsNestingUpToTheLimit) {
     EXPECT_FALSE(Parse("[" + atLimit + "]", 4).Ok());
 }
 
+struct DepthCase {
+    const char* name;
+    const char* document;
+    bool ok;
+};
+
+class JsonParseDepth : public ::testing::TestWithParam<DepthCase> {};
+
+// Only arrays and objects count towards the limit of two here, never brackets inside strings.
+TEST_P(JsonParseDepth, CountsOnlyStructure) {
+    ParseResult parsed = Parse(GetParam().document, 2);
+    EXPECT_EQ(parsed.Ok(), GetParam().ok) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonParseDepth,
+    ::testing::Values(DepthCase{"BracketsInsideAStringAreText", R"(["[[[[{{"])", true},
+                      DepthCase{"AnEscapedQuoteKeepsTheStringOpen", R"(["\"[[[[", 1])", true},
+                      DepthCase{"AnEscapedBackslashEndsTheStringAtTheQuote", R"(["\\", [[1]]])", false},
+                      DepthCase{"AnEscapedQuoteDoesNotEndTheString", R"(["\"", [[1]]])", false},
+                      DepthCase{"ObjectsCountLikeArrays", R"({"a": {"b": {}}})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(JsonParse, RefusesANumberTooLargeForAnyType) {
     EXPECT_FALSE(Parse("[1e999]").Ok());
 }
