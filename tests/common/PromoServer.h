@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/common/RunZorvex.h"
+#include "tests/common/Spawn.h"
 
 namespace zx::test {
 
@@ -19,12 +20,8 @@ class PromoServer {
     explicit PromoServer(const TempDir& dir, double lifetime = 60) : log_(dir.File("server.log")) {
         std::string portFile = dir.File("server.port");
         std::string life = std::to_string(lifetime);
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl(PROMOSERVER_BIN, PROMOSERVER_BIN, "--port", "0", "--port-file", portFile.c_str(), "--log",
-                  log_.c_str(), "--lifetime", life.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        pid_ = Spawn(
+            {PROMOSERVER_BIN, "--port", "0", "--port-file", portFile, "--log", log_, "--lifetime", life});
         for (int i = 0; i < 200 && port_ == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             std::string text = ReadFile(portFile);

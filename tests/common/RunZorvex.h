@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/Spawn.h"
+
 namespace zx::test {
 
 // A folder under the system temp dir, removed with the object.
@@ -80,23 +82,8 @@ inline RunResult RunZorvex(const TempDir& dataDir, const std::string& script,
     args.insert(args.end(), extra.begin(), extra.end());
 
     RunResult result;
-    pid_t child = fork();
-    if (child == 0) {
-        // The developer's own settings file must not change what a test sees.
-        setenv("XDG_CONFIG_HOME", (dataDir.Path() + "/config").c_str(), 1);
-        FILE* out = std::fopen(outputFile.c_str(), "w");
-        if (out) {
-            dup2(fileno(out), 1);
-            dup2(fileno(out), 2);
-        }
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    // The developer's own settings file must not change what a test sees.
+    pid_t child = Spawn(args, {{"XDG_CONFIG_HOME", dataDir.Path() + "/config"}}, outputFile);
     int status = 0;
     waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/common/RunZorvex.h"
+#include "tests/common/Spawn.h"
 
 namespace zx::test {
 namespace {
@@ -32,23 +33,7 @@ pid_t StartCampaign(const TempDir& dir, int from) {
     std::vector<std::string> args = {
         ZorvexBinary(),       "--headless", "--data-dir",
         dir.Path() + "/data", "--autoplay", std::to_string(from) + "-" + std::to_string(kLimitLevel)};
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("XDG_CONFIG_HOME", (dir.Path() + "/config").c_str(), 1);
-        FILE* null = std::fopen("/dev/null", "w");
-        if (null) {
-            dup2(fileno(null), 1);
-            dup2(fileno(null), 2);
-        }
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return child;
+    return Spawn(args, {{"XDG_CONFIG_HOME", dir.Path() + "/config"}}, "/dev/null");
 }
 
 // SIGKILL now; true when the game was still running, false when it had already ended by itself.

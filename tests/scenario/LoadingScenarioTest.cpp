@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/Spawn.h"
 #include "tests/scenario/WindowRun.h"
 
 namespace zx::test {
@@ -65,19 +66,9 @@ RunResult PlayInAWindowUntilTheMenu(const TempDir& dir) {
                                      log,
                                      "--state",
                                      state};
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_t child = Spawn(args, {{"XDG_CONFIG_HOME", dir.File("config")},
+                               {"SDL_VIDEODRIVER", "dummy"},
+                               {"SDL_AUDIODRIVER", "dummy"}});
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ReadFile(log).find("OnChangeScene loading home") == std::string::npos &&
            std::chrono::steady_clock::now() < until) {

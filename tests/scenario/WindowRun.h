@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/common/RunZorvex.h"
+#include "tests/common/Spawn.h"
 
 namespace zx::test {
 
@@ -31,25 +32,9 @@ inline RunResult RunZorvexWindow(const TempDir& dir, const std::string& script,
                                      scriptFile,           "--state",    stateFile};
     args.insert(args.end(), extra.begin(), extra.end());
     RunResult result;
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
-        for (const auto& [key, value] : env) {
-            setenv(key.c_str(), value.c_str(), 1);
-        }
-        FILE* out = std::fopen(outputFile.c_str(), "w");
-        if (out) {
-            dup2(fileno(out), 1);
-            dup2(fileno(out), 2);
-        }
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    std::map<std::string, std::string> environment = env;
+    environment["XDG_CONFIG_HOME"] = dir.File("config");
+    pid_t child = Spawn(args, environment, outputFile);
     int status = 0;
     waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
