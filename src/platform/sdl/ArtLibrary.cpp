@@ -19,15 +19,18 @@
 namespace zx::sdl {
 namespace {
 
+// No see-through pixel inside the outermost ring: a picture rasterised at a size its art does not divide
+// evenly into has that ring partly covered, which is an artefact of the size, not of the art.
 bool Opaque(SDL_Surface* surface) {
-    if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 || !surface->format->Amask) {
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 || !surface->format->Amask ||
+        surface->w < 3 || surface->h < 3) {
         return false;
     }
     const Uint32 mask = surface->format->Amask;
-    for (int y = 0; y < surface->h; ++y) {
+    for (int y = 1; y + 1 < surface->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                           size_t(y) * size_t(surface->pitch));
-        for (int x = 0; x < surface->w; ++x) {
+        for (int x = 1; x + 1 < surface->w; ++x) {
             if ((row[x] & mask) != mask) {
                 return false;
             }

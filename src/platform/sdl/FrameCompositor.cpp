@@ -61,23 +61,17 @@ bool FrameCompositor::Update(DisplayList& frame, int width, int height) {
 }
 
 void FrameCompositor::Redraw() {
-    // The sky is drawn first, opaque, over everything: then what was there needs no clearing.
-    const DrawOp* first = shown_.ops.empty() ? nullptr : &shown_.ops.front();
-    SDL_BlendMode firstBlend = SDL_BLENDMODE_BLEND;
-    if (first && first->kind == DrawOp::Kind::Copy && first->tint.a == 255) {
-        SDL_GetTextureBlendMode(first->texture, &firstBlend);
-    }
     for (const SDL_Rect& rect : damage_) {
         SDL_RenderSetClipRect(renderer_, &rect);
-        SDL_Rect covered;
-        bool cleared = firstBlend == SDL_BLENDMODE_NONE &&
-                       SDL_IntersectRect(&rect, &first->bounds, &covered) && SDL_RectEquals(&covered, &rect);
-        if (!cleared) {
+        // Whatever lies under the last opaque picture over the whole rectangle is hidden: drawing starts
+        // there, and that picture replaces what was there without any clearing.
+        size_t first = FirstShown(shown_, rect);
+        if (shown_.ops.empty() || !CoversOpaquely(shown_.ops[first], rect)) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderFillRect(renderer_, &rect);
         }
-        Replay(renderer_, shown_, &rect, inPlace_ ? software_ : nullptr);
+        Replay(renderer_, shown_, &rect, inPlace_ ? software_ : nullptr, first);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -17,6 +17,35 @@ Channels ChannelsOf(const SDL_PixelFormat& f) {
 
 }  // namespace
 
+namespace {
+
+// The pixel columns x (centres at x + 0.5) of a row where a + k * x lies in [0, 1), widened by a pixel each
+// side; the exact test is made per pixel.
+void NarrowToUnit(float a, float k, int& from, int& to) {
+    if (std::abs(k) < 1e-9f) {
+        if (a < 0 || a >= 1) {
+            to = from;
+        }
+        return;
+    }
+    float x0 = -a / k, x1 = (1 - a) / k;
+    float lo = std::min(x0, x1), hi = std::max(x0, x1);
+    from = std::max(from, int(std::floor(lo)) - 1);
+    to = std::min(to, int(std::ceil(hi)) + 1);
+}
+
+// v / 255 rounded, for v up to 255 * 255.
+inline int Div255(int v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+inline int Scale255(int x, int y) {
+    return Div255(x * y);
+}
+
+}  // namespace
+
 void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], const float uv[4],
                        SDL_Color tint, SDL_Surface& target, const SDL_Rect& clip) {
     if (picture.format->BytesPerPixel != 4 || target.format->BytesPerPixel != 4 || tint.a == 0) {
@@ -41,42 +70,66 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
         return;
     }
     Channels in = ChannelsOf(*picture.format), out = ChannelsOf(*target.format);
-    float u0 = uv[0] * picture.w, du = (uv[2] - uv[0]) * picture.w;
-    float v0 = uv[1] * picture.h, dv = (uv[3] - uv[1]) * picture.h;
+    const float u0 = uv[0] * picture.w, du = (uv[2] - uv[0]) * picture.w;
+    const float v0 = uv[1] * picture.h, dv = (uv[3] - uv[1]) * picture.h;
     const int tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    const bool untinted = tr == 255 && tg == 255 && tb == 255;
+    const int lastU = picture.w - 1, lastV = picture.h - 1;
+    const auto* texels = static_cast<const Uint8*>(picture.pixels);
+    const size_t texelPitch = size_t(picture.pitch);
     for (int y = area.y; y < area.y + area.h; ++y) {
+        // s and t along the row are linear in x: s = sRow + sx * x.
         float py = y + 0.5f - corners[0].y;
+        float sRow = sx * (0.5f - corners[0].x) + sy * py;
+        float tRow = tx * (0.5f - corners[0].x) + ty * py;
+        int from = area.x, to = area.x + area.w;
+        NarrowToUnit(sRow, sx, from, to);
+        NarrowToUnit(tRow, tx, from, to);
+        if (from >= to) {
+            continue;
+        }
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + size_t(y) * size_t(target.pitch));
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            float px = x + 0.5f - corners[0].x;
-            float s = sx * px + sy * py, t = tx * px + ty * py;
+        float s = sRow + sx * float(from), t = tRow + tx * float(from);
+        for (int x = from; x < to; ++x, s += sx, t += tx) {
             if (s < 0 || s >= 1 || t < 0 || t >= 1) {
                 continue;
             }
-            int u = std::clamp(int(u0 + s * du), 0, picture.w - 1);
-            int v = std::clamp(int(v0 + t * dv), 0, picture.h - 1);
-            Uint32 texel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) +
-                                                           size_t(v) * size_t(picture.pitch))[u];
+            int u = std::clamp(int(u0 + s * du), 0, lastU);
+            int v = std::clamp(int(v0 + t * dv), 0, lastV);
+            Uint32 texel = reinterpret_cast<const Uint32*>(texels + size_t(v) * texelPitch)[u];
             int alpha = in.a < 0 ? 255 : int((texel >> in.a) & 0xFF);
-            alpha = alpha * ta / 255;
+            if (ta != 255) {
+                alpha = Scale255(alpha, ta);
+            }
             if (alpha == 0) {
                 continue;
             }
-            int r = int((texel >> in.r) & 0xFF) * tr / 255;
-            int g = int((texel >> in.g) & 0xFF) * tg / 255;
-            int b = int((texel >> in.b) & 0xFF) * tb / 255;
+            int r = int((texel >> in.r) & 0xFF), g = int((texel >> in.g) & 0xFF),
+                b = int((texel >> in.b) & 0xFF);
+            if (!untinted) {
+                r = Scale255(r, tr);
+                g = Scale255(g, tg);
+                b = Scale255(b, tb);
+            }
             Uint32& dst = row[x];
-            int dr = int((dst >> out.r) & 0xFF), dg = int((dst >> out.g) & 0xFF),
-                db = int((dst >> out.b) & 0xFF);
-            int keep = 255 - alpha;
-            dr = (r * alpha + dr * keep) / 255;
-            dg = (g * alpha + dg * keep) / 255;
-            db = (b * alpha + db * keep) / 255;
-            Uint32 value = Uint32(dr) << out.r | Uint32(dg) << out.g | Uint32(db) << out.b;
-            if (out.a >= 0) {
-                int da = int((dst >> out.a) & 0xFF);
-                value |= Uint32(alpha + da * keep / 255) << out.a;
+            Uint32 value;
+            if (alpha == 255) {
+                value = Uint32(r) << out.r | Uint32(g) << out.g | Uint32(b) << out.b;
+                if (out.a >= 0) {
+                    value |= Uint32(255) << out.a;
+                }
+            } else {
+                int keep = 255 - alpha;
+                int dr = int((dst >> out.r) & 0xFF), dg = int((dst >> out.g) & 0xFF),
+                    db = int((dst >> out.b) & 0xFF);
+                value = Uint32(Div255(r * alpha + dr * keep)) << out.r |
+                        Uint32(Div255(g * alpha + dg * keep)) << out.g |
+                        Uint32(Div255(b * alpha + db * keep)) << out.b;
+                if (out.a >= 0) {
+                    int da = int((dst >> out.a) & 0xFF);
+                    value |= Uint32(alpha + Scale255(da, keep)) << out.a;
+                }
             }
             dst = value;
         }
