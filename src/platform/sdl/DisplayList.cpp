@@ -21,8 +21,8 @@ bool CoversOpaquely(const DrawOp& op, const SDL_Rect& area) {
     return left <= area.x && top <= area.y && right >= area.x + area.w && bottom >= area.y + area.h;
 }
 
-size_t FirstShown(const DisplayList& list, const SDL_Rect& area) {
-    for (size_t i = list.ops.size(); i-- > 0;) {
+size_t FirstShown(const DisplayList& list, const SDL_Rect& area, size_t end) {
+    for (size_t i = std::min(end, list.ops.size()); i-- > 0;) {
         if (CoversOpaquely(list.ops[i], area)) {
             return i;
         }
@@ -79,8 +79,8 @@ void Copy(SDL_Renderer* renderer, const DrawOp& op, const SDL_Rect* clip, const 
 }  // namespace
 
 void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* clip,
-            const SoftwareTarget* software, size_t first) {
-    for (size_t i = first; i < list.ops.size(); ++i) {
+            const SoftwareTarget* software, size_t first, size_t end) {
+    for (size_t i = first; i < std::min(end, list.ops.size()); ++i) {
         const DrawOp& op = list.ops[i];
         if (clip && !SDL_HasIntersection(clip, &op.bounds)) {
             continue;
