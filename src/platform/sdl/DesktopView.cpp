@@ -24,7 +24,10 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
     scene_ = std::make_unique<SceneRenderer>(window_.Renderer());
     compositor_ = std::make_unique<FrameCompositor>(window_.Renderer(), window_.KeepsPixels());
     if (window_.KeepsPixels()) {
-        software_.pixelsOf = [this](SDL_Texture* texture) { return scene_->Art().PixelsOf(texture); };
+        software_.pixelsOf = [this](SDL_Texture* texture) {
+            const SDL_Surface* pixels = scene_->Art().PixelsOf(texture);
+            return pixels ? pixels : scene_->Paint().PixelsOf(texture);
+        };
         compositor_->SetSoftwareTarget(&software_);
     }
     pacer_ = FramePacer(DisplayFrameSeconds(window_.Handle()));

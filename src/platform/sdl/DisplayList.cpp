@@ -93,7 +93,7 @@ void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* cli
                 if (software && clip) {
                     // What SDL has queued goes first, keeping the order of the calls.
                     SDL_RenderFlush(renderer);
-                    if (DrawQuads(list, op, *software, *clip)) {
+                    if (DrawQuads(list, op, *software, *clip) || DrawTriangles(list, op, *software, *clip)) {
                         break;
                     }
                 }

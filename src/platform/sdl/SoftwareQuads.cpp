@@ -1,6 +1,7 @@
 #include "platform/sdl/SoftwareQuads.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -182,6 +183,163 @@ bool DrawQuads(const DisplayList& list, const DrawOp& op, const SoftwareTarget& 
         }
         float uv[4] = {c[0].tex_coord.x, c[0].tex_coord.y, c[2].tex_coord.x, c[2].tex_coord.y};
         DrawParallelogram(*picture, corners, uv, c[0].color, *target.surface, onSurface);
+    }
+    if (SDL_MUSTLOCK(target.surface)) {
+        SDL_UnlockSurface(target.surface);
+    }
+    return true;
+}
+
+namespace {
+
+// Where a texel lands in the target, and the blend of a tinted texel over what is there.
+struct Blender {
+    Channels in, out;
+
+    Uint32 Over(Uint32 texel, int tr, int tg, int tb, int ta, Uint32 dst) const {
+        int alpha = in.a < 0 ? ta : Scale255(int((texel >> in.a) & 0xFF), ta);
+        if (alpha == 0) {
+            return dst;
+        }
+        int r = Scale255(int((texel >> in.r) & 0xFF), tr);
+        int g = Scale255(int((texel >> in.g) & 0xFF), tg);
+        int b = Scale255(int((texel >> in.b) & 0xFF), tb);
+        return Mix(r, g, b, alpha, dst);
+    }
+
+    Uint32 Mix(int r, int g, int b, int alpha, Uint32 dst) const {
+        int keep = 255 - alpha;
+        int dr = int((dst >> out.r) & 0xFF), dg = int((dst >> out.g) & 0xFF), db = int((dst >> out.b) & 0xFF);
+        Uint32 value = Uint32(Div255(r * alpha + dr * keep)) << out.r |
+                       Uint32(Div255(g * alpha + dg * keep)) << out.g |
+                       Uint32(Div255(b * alpha + db * keep)) << out.b;
+        if (out.a >= 0) {
+            value |= Uint32(alpha + Scale255(int((dst >> out.a) & 0xFF), keep)) << out.a;
+        }
+        return value;
+    }
+};
+
+// An edge function e(x, y) = a * x + b * y + c, positive inside a clockwise (on screen) triangle.
+struct Edge {
+    float a, b, c;
+    bool topLeft;
+};
+
+Edge EdgeOf(SDL_FPoint p, SDL_FPoint q) {
+    Edge e{p.y - q.y, q.x - p.x, p.x * q.y - p.y * q.x, false};
+    // A top edge runs exactly horizontally to the right; a left edge runs up (y decreasing).
+    e.topLeft = (e.a == 0 && e.b > 0) || e.a > 0;
+    return e;
+}
+
+}  // namespace
+
+void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_Surface& target,
+                  const SDL_Rect& clip) {
+    if (target.format->BytesPerPixel != 4 || (picture && picture->format->BytesPerPixel != 4)) {
+        return;
+    }
+    SDL_FPoint p0 = corners[0].position, p1 = corners[1].position, p2 = corners[2].position;
+    float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+    if (std::abs(area) < 1e-6f) {
+        return;
+    }
+    // Clockwise on screen (y down) so that every edge function is positive inside.
+    const SDL_Vertex* v[3] = {&corners[0], &corners[1], &corners[2]};
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        std::swap(p1, p2);
+        area = -area;
+    }
+    Edge e0 = EdgeOf(p1, p2), e1 = EdgeOf(p2, p0), e2 = EdgeOf(p0, p1);
+    SDL_Rect box{int(std::floor(std::min({p0.x, p1.x, p2.x}))), int(std::floor(std::min({p0.y, p1.y, p2.y}))),
+                 0, 0};
+    box.w = int(std::ceil(std::max({p0.x, p1.x, p2.x}))) - box.x + 1;
+    box.h = int(std::ceil(std::max({p0.y, p1.y, p2.y}))) - box.y + 1;
+    SDL_Rect surfaceRect{0, 0, target.w, target.h}, inClip, drawn;
+    if (!SDL_IntersectRect(&clip, &surfaceRect, &inClip) || !SDL_IntersectRect(&box, &inClip, &drawn)) {
+        return;
+    }
+    Blender blend{picture ? ChannelsOf(*picture->format) : Channels{0, 0, 0, -1}, ChannelsOf(*target.format)};
+    // Each attribute is w0 * at(v0) + w1 * at(v1) + w2 * at(v2) with weights e_i / area: linear in x and y.
+    auto plane = [&](auto get) {
+        float a0 = get(*v[0]), a1 = get(*v[1]), a2 = get(*v[2]);
+        return std::array<float, 3>{(e0.a * a0 + e1.a * a1 + e2.a * a2) / area,
+                                    (e0.b * a0 + e1.b * a1 + e2.b * a2) / area,
+                                    (e0.c * a0 + e1.c * a1 + e2.c * a2) / area};
+    };
+    auto r = plane([](const SDL_Vertex& x) { return float(x.color.r); });
+    auto g = plane([](const SDL_Vertex& x) { return float(x.color.g); });
+    auto b = plane([](const SDL_Vertex& x) { return float(x.color.b); });
+    auto a = plane([](const SDL_Vertex& x) { return float(x.color.a); });
+    int tw = picture ? picture->w : 1, th = picture ? picture->h : 1;
+    auto u = plane([&](const SDL_Vertex& x) { return x.tex_coord.x * float(tw); });
+    auto t = plane([&](const SDL_Vertex& x) { return x.tex_coord.y * float(th); });
+    const auto* texels = picture ? static_cast<const Uint8*>(picture->pixels) : nullptr;
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        float py = float(y) + 0.5f;
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + size_t(y) * size_t(target.pitch));
+        for (int x = drawn.x; x < drawn.x + drawn.w; ++x) {
+            float px = float(x) + 0.5f;
+            float w0 = e0.a * px + e0.b * py + e0.c, w1 = e1.a * px + e1.b * py + e1.c,
+                  w2 = e2.a * px + e2.b * py + e2.c;
+            if (w0 < 0 || w1 < 0 || w2 < 0 || (w0 == 0 && !e0.topLeft) || (w1 == 0 && !e1.topLeft) ||
+                (w2 == 0 && !e2.topLeft)) {
+                continue;
+            }
+            auto at = [&](const std::array<float, 3>& k) { return k[0] * px + k[1] * py + k[2]; };
+            int ca = std::clamp(int(at(a) + 0.5f), 0, 255);
+            if (ca == 0) {
+                continue;
+            }
+            int cr = std::clamp(int(at(r) + 0.5f), 0, 255), cg = std::clamp(int(at(g) + 0.5f), 0, 255),
+                cb = std::clamp(int(at(b) + 0.5f), 0, 255);
+            if (!texels) {
+                row[x] = blend.Mix(cr, cg, cb, ca, row[x]);
+                continue;
+            }
+            int tu = std::clamp(int(at(u)), 0, tw - 1), tv = std::clamp(int(at(t)), 0, th - 1);
+            Uint32 texel = reinterpret_cast<const Uint32*>(texels + size_t(tv) * size_t(picture->pitch))[tu];
+            row[x] = blend.Over(texel, cr, cg, cb, ca, row[x]);
+        }
+    }
+}
+
+bool DrawTriangles(const DisplayList& list, const DrawOp& op, const SoftwareTarget& target,
+                   const SDL_Rect& clip) {
+    if (!target.surface || op.indexCount % 3 != 0) {
+        return false;
+    }
+    const SDL_Surface* picture = nullptr;
+    if (op.texture) {
+        picture = target.pixelsOf ? target.pixelsOf(op.texture) : nullptr;
+        if (!picture) {
+            return false;
+        }
+    }
+    const SDL_Vertex* v = list.vertices.data() + op.firstVertex;
+    const int* index = list.indices.data() + op.firstIndex;
+    for (int i = 0; i < op.indexCount; ++i) {
+        if (index[i] < 0 || index[i] >= op.vertexCount) {
+            return false;
+        }
+    }
+    SDL_Rect onSurface{clip.x + target.viewport.x, clip.y + target.viewport.y, clip.w, clip.h};
+    SDL_Rect viewport = target.viewport;
+    SDL_IntersectRect(&onSurface, &viewport, &onSurface);
+    if (SDL_MUSTLOCK(target.surface)) {
+        SDL_LockSurface(target.surface);
+    }
+    for (int i = 0; i < op.indexCount; i += 3) {
+        SDL_Vertex corners[3];
+        for (int k = 0; k < 3; ++k) {
+            corners[k] = v[index[i + k]];
+            corners[k].position.x += float(viewport.x);
+            corners[k].position.y += float(viewport.y);
+        }
+        DrawTriangle(picture, corners, *target.surface, onSurface);
     }
     if (SDL_MUSTLOCK(target.surface)) {
         SDL_UnlockSurface(target.surface);

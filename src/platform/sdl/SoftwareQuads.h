@@ -29,4 +29,16 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
 // nothing, when it is something else (lines, fans) or its pixels are unknown.
 bool DrawQuads(const DisplayList& list, const DrawOp& op, const SoftwareTarget& target, const SDL_Rect& clip);
 
+// Draws one triangle (target pixels) with colours and texture coordinates interpolated across it, the
+// nearest texel of `picture` (or white without one) times the colour, blended by alpha into `target`
+// inside `clip`. Pixels on an edge shared by two triangles are drawn by one of them only (the top-left
+// rule), so a see-through shape made of triangles shows no seams.
+void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_Surface& target,
+                  const SDL_Rect& clip);
+
+// Draws any geometry call this way, triangle by triangle; false, drawing nothing, when its texture's
+// pixels are unknown.
+bool DrawTriangles(const DisplayList& list, const DrawOp& op, const SoftwareTarget& target,
+                   const SDL_Rect& clip);
+
 }  // namespace zx::sdl
