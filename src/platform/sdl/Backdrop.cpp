@@ -33,8 +33,11 @@ size_t Backdrop::Steady(size_t samePrefix, const DisplayList& frame) {
         return 0;
     }
     size_t steady = *std::min_element(recent_.begin(), recent_.end());
-    // One call is the sky or a backdrop picture: one copy either way, nothing to gain.
-    if (steady < 2 || steady > frame.ops.size() || Covered(frame) == steady) {
+    // One call is the sky or a backdrop picture: one copy either way, nothing to gain. Kept pixels that
+    // still hold are remade only to take in at least as many calls again: the costly calls are the first
+    // ones (the ground, the roads), and a few figures that come and go after them are cheap to draw.
+    size_t covered = Covered(frame);
+    if (steady < 2 || steady > frame.ops.size() || (covered > 0 && steady < 2 * covered)) {
         return 0;
     }
     // Remade at most once in kSteadyFrames frames, so a prefix that keeps changing costs a whole frame

@@ -233,6 +233,24 @@ Edge EdgeOf(SDL_FPoint p, SDL_FPoint q) {
     return e;
 }
 
+// Narrows [from, to) to the pixel columns whose centres can be inside the edge on the row through `py`.
+void NarrowToInside(const Edge& e, float py, int& from, int& to) {
+    float rest = e.b * py + e.c;
+    if (e.a == 0) {
+        if (rest < 0) {
+            to = from;
+        }
+        return;
+    }
+    // a * (x + 0.5) + rest >= 0
+    float edge = -rest / e.a - 0.5f;
+    if (e.a > 0) {
+        from = std::max(from, int(std::floor(edge)) - 1);
+    } else {
+        to = std::min(to, int(std::ceil(edge)) + 2);
+    }
+}
+
 }  // namespace
 
 void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_Surface& target,
@@ -281,7 +299,22 @@ void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_S
         float py = float(y) + 0.5f;
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + size_t(y) * size_t(target.pitch));
-        for (int x = drawn.x; x < drawn.x + drawn.w; ++x) {
+        // Only the span of the row inside all three edges, a pixel wider each side; the exact test is per
+        // pixel.
+        int from = drawn.x, to = drawn.x + drawn.w;
+        for (const Edge* e : {&e0, &e1, &e2}) {
+            NarrowToInside(*e, py, from, to);
+        }
+        if (from >= to) {
+            continue;
+        }
+        // Attributes at the span's first pixel, then stepped across it; the edges are evaluated afresh at
+        // each pixel so that two triangles agree exactly on the edge they share.
+        float start = float(from) + 0.5f;
+        auto at = [&](const std::array<float, 3>& k) { return k[0] * start + k[1] * py + k[2]; };
+        float fr = at(r), fg = at(g), fb = at(b), fa = at(a), fu = at(u), fv = at(t);
+        for (int x = from; x < to;
+             ++x, fr += r[0], fg += g[0], fb += b[0], fa += a[0], fu += u[0], fv += t[0]) {
             float px = float(x) + 0.5f;
             float w0 = e0.a * px + e0.b * py + e0.c, w1 = e1.a * px + e1.b * py + e1.c,
                   w2 = e2.a * px + e2.b * py + e2.c;
@@ -289,18 +322,17 @@ void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_S
                 (w2 == 0 && !e2.topLeft)) {
                 continue;
             }
-            auto at = [&](const std::array<float, 3>& k) { return k[0] * px + k[1] * py + k[2]; };
-            int ca = std::clamp(int(at(a) + 0.5f), 0, 255);
+            int ca = std::clamp(int(fa + 0.5f), 0, 255);
             if (ca == 0) {
                 continue;
             }
-            int cr = std::clamp(int(at(r) + 0.5f), 0, 255), cg = std::clamp(int(at(g) + 0.5f), 0, 255),
-                cb = std::clamp(int(at(b) + 0.5f), 0, 255);
+            int cr = std::clamp(int(fr + 0.5f), 0, 255), cg = std::clamp(int(fg + 0.5f), 0, 255),
+                cb = std::clamp(int(fb + 0.5f), 0, 255);
             if (!texels) {
                 row[x] = blend.Mix(cr, cg, cb, ca, row[x]);
                 continue;
             }
-            int tu = std::clamp(int(at(u)), 0, tw - 1), tv = std::clamp(int(at(t)), 0, th - 1);
+            int tu = std::clamp(int(fu), 0, tw - 1), tv = std::clamp(int(fv), 0, th - 1);
             Uint32 texel = reinterpret_cast<const Uint32*>(texels + size_t(tv) * size_t(picture->pitch))[tu];
             row[x] = blend.Over(texel, cr, cg, cb, ca, row[x]);
         }
