@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -93,10 +94,15 @@ class ArtLibrary {
         std::map<int, Texture> bySide;  // by the longer side in pixels
         std::map<int, Exact> exact;     // by the longer side in pixels, as drawn
         std::map<int, Seen> seen;
+        // Large exact sizes being rasterised on a worker, by the longer side.
+        std::map<int, std::future<SDL_Surface*>> making;
     };
 
-    // The exact-size texture for `side`, made once the size has held for a few frames; else null.
+    // The exact-size texture for `side`, made once the size has held for a few frames; else null. A large
+    // one is rasterised on a worker meanwhile, so that a size a zoom passes through never stalls a frame.
     const Texture* ExactFor(const std::string& name, Entry& entry, int side);
+    // Waits for the workers of `entry` and frees what they made.
+    static void DropMaking(Entry& entry);
     SDL_Texture* MakeTexture(const std::string& name, Entry& entry, SDL_Surface* surface);
     void DestroyTexture(SDL_Texture* texture);
 
