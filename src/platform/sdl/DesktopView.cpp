@@ -76,11 +76,14 @@ bool DesktopView::Render(Engine& engine) {
 }
 
 void DesktopView::Frame(Engine& engine) {
-    Render(engine);
+    FramePlan plan = PlanFrame(window_.Activity(), pacer_.FrameSeconds());
+    if (plan.draw) {
+        Render(engine);
+    }
     if (afterPresent) {
         afterPresent();
     }
-    pacer_.Hold();
+    pacer_.Hold(plan.seconds);
     window_.PumpEvents(engine.GetInput());
 }
 

@@ -183,11 +183,24 @@ void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions)
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 exposed_ = true;
+                activity_.visible = true;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                exposed_ = true;
+                activity_.visible = true;
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                activity_.visible = false;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                activity_.focused = true;
                 Application::SetFocus(true);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                activity_.focused = false;
                 pointer_.Release(actions);
                 Application::SetFocus(false);
                 break;
