@@ -75,6 +75,9 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
     const float v0 = uv[1] * picture.h, dv = (uv[3] - uv[1]) * picture.h;
     const int tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
     const bool untinted = tr == 255 && tg == 255 && tb == 255;
+    const bool filtered = ta == 255;
+    const float half = filtered ? 0.5f : 0.0f;
+    const int next = filtered ? 1 : 0;
     const int lastU = picture.w - 1, lastV = picture.h - 1;
     const auto* texels = static_cast<const Uint8*>(picture.pixels);
     const size_t texelPitch = size_t(picture.pitch);
@@ -96,41 +99,69 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
             if (s < 0 || s >= 1 || t < 0 || t >= 1) {
                 continue;
             }
-            int u = std::clamp(int(u0 + s * du), 0, lastU);
-            int v = std::clamp(int(v0 + t * dv), 0, lastV);
-            Uint32 texel = reinterpret_cast<const Uint32*>(texels + size_t(v) * texelPitch)[u];
-            int alpha = in.a < 0 ? 255 : int((texel >> in.a) & 0xFF);
+            // Bilinear between the four nearest texels, weighed in premultiplied colour so that a see-through
+            // texel's colour never bleeds in: a slightly turned picture keeps straight edges straight.
+            // A see-through picture (a glow, a fade) shows its edges faintly: it takes the nearest texel,
+            // which costs a quarter of that.
+            float fu = u0 + s * du - half, fv = v0 + t * dv - half;
+            int iu = int(std::floor(fu)), iv = int(std::floor(fv));
+            int wu = int((fu - float(iu)) * 256), wv = int((fv - float(iv)) * 256);
+            int ua = std::clamp(iu, 0, lastU), ub = std::clamp(iu + next, 0, lastU);
+            const auto* rowA =
+                reinterpret_cast<const Uint32*>(texels + size_t(std::clamp(iv, 0, lastV)) * texelPitch);
+            const auto* rowB = reinterpret_cast<const Uint32*>(
+                texels + size_t(std::clamp(iv + next, 0, lastV)) * texelPitch);
+            const Uint32 quad[4] = {rowA[ua], rowA[ub], rowB[ua], rowB[ub]};
+            int alpha, r, g, b;
+            if (quad[0] == quad[1] && quad[0] == quad[2] && quad[0] == quad[3]) {
+                // Inside a flat area (or a clear one) there is nothing to weigh.
+                alpha = in.a < 0 ? 255 : int((quad[0] >> in.a) & 0xFF);
+                if (alpha == 0) {
+                    continue;
+                }
+                r = Scale255(int((quad[0] >> in.r) & 0xFF), alpha);
+                g = Scale255(int((quad[0] >> in.g) & 0xFF), alpha);
+                b = Scale255(int((quad[0] >> in.b) & 0xFF), alpha);
+            } else {
+                const int weight[4] = {(256 - wu) * (256 - wv), wu * (256 - wv), (256 - wu) * wv, wu * wv};
+                int sa = 0, sr = 0, sg = 0, sb = 0;
+                for (int k = 0; k < 4; ++k) {
+                    int ka = in.a < 0 ? 255 : int((quad[k] >> in.a) & 0xFF);
+                    int w = weight[k] * ka;
+                    sa += w;
+                    sr += (w >> 8) * int((quad[k] >> in.r) & 0xFF);
+                    sg += (w >> 8) * int((quad[k] >> in.g) & 0xFF);
+                    sb += (w >> 8) * int((quad[k] >> in.b) & 0xFF);
+                }
+                // sa is alpha * 65536; the colours are premultiplied, * 65536 as well.
+                alpha = (sa + 32768) >> 16;
+                r = (sr + 32768) >> 16;
+                g = (sg + 32768) >> 16;
+                b = (sb + 32768) >> 16;
+            }
             if (ta != 255) {
                 alpha = Scale255(alpha, ta);
+                r = Scale255(r, ta);
+                g = Scale255(g, ta);
+                b = Scale255(b, ta);
             }
             if (alpha == 0) {
                 continue;
             }
-            int r = int((texel >> in.r) & 0xFF), g = int((texel >> in.g) & 0xFF),
-                b = int((texel >> in.b) & 0xFF);
             if (!untinted) {
                 r = Scale255(r, tr);
                 g = Scale255(g, tg);
                 b = Scale255(b, tb);
             }
             Uint32& dst = row[x];
-            Uint32 value;
-            if (alpha == 255) {
-                value = Uint32(r) << out.r | Uint32(g) << out.g | Uint32(b) << out.b;
-                if (out.a >= 0) {
-                    value |= Uint32(255) << out.a;
-                }
-            } else {
-                int keep = 255 - alpha;
-                int dr = int((dst >> out.r) & 0xFF), dg = int((dst >> out.g) & 0xFF),
-                    db = int((dst >> out.b) & 0xFF);
-                value = Uint32(Div255(r * alpha + dr * keep)) << out.r |
-                        Uint32(Div255(g * alpha + dg * keep)) << out.g |
-                        Uint32(Div255(b * alpha + db * keep)) << out.b;
-                if (out.a >= 0) {
-                    int da = int((dst >> out.a) & 0xFF);
-                    value |= Uint32(alpha + Scale255(da, keep)) << out.a;
-                }
+            int keep = 255 - alpha;
+            int dr = int((dst >> out.r) & 0xFF), dg = int((dst >> out.g) & 0xFF),
+                db = int((dst >> out.b) & 0xFF);
+            Uint32 value = Uint32(std::min(255, r + Scale255(dr, keep))) << out.r |
+                           Uint32(std::min(255, g + Scale255(dg, keep))) << out.g |
+                           Uint32(std::min(255, b + Scale255(db, keep))) << out.b;
+            if (out.a >= 0) {
+                value |= Uint32(alpha + Scale255(int((dst >> out.a) & 0xFF), keep)) << out.a;
             }
             dst = value;
         }

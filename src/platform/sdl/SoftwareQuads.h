@@ -1,6 +1,7 @@
-// Turned and sheared pictures for the software renderer. SDL's software renderer draws textured triangles
-// one at a time through a scratch surface; a picture quad is a parallelogram, so each pixel of the target
-// maps straight back to a texel instead (nearest texel, as SDL's triangles sample).
+// Turned and sheared pictures, and any other triangles, for the software renderer. SDL's software renderer
+// draws textured triangles one at a time through a scratch surface; a picture quad is a parallelogram, so
+// each pixel of the target maps straight back to the picture instead, filtered between texels as OpenGL
+// draws it; other triangles take the nearest texel, as SDL's own do.
 #pragma once
 
 #include <SDL.h>
@@ -20,8 +21,8 @@ struct SoftwareTarget {
 };
 
 // Draws the parallelogram spanned by `corners` (top left, top right, bottom left, in target pixels) with
-// the part `uv` (left, top, right, bottom in 0..1) of `picture`, tinted and blended by alpha, into `target`
-// inside `clip`. Both surfaces must be 32 bits a pixel.
+// the part `uv` (left, top, right, bottom in 0..1) of `picture`, filtered, tinted and blended by alpha,
+// into `target` inside `clip`. Both surfaces must be 32 bits a pixel.
 void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], const float uv[4],
                        SDL_Color tint, SDL_Surface& target, const SDL_Rect& clip);
 
