@@ -479,8 +479,16 @@ void ArtLibrary::RasteriseDeferred() {
     for (const auto& [name, side] : work) {
         Entry& entry = Find(name);
         SDL_Point size = SizeFor(entry.info, side);
-        made.push_back(std::async(kParallelLaunch,
-                                  [svg = &entry.svg, size] { return Rasterise(*svg, size.x, size.y); }));
+        made.push_back(std::async(kParallelLaunch, [svg = &entry.svg, size, cache = &cache_] {
+            if (SDL_Surface* kept = cache->Load(*svg, size.x, size.y)) {
+                return kept;
+            }
+            SDL_Surface* pixels = Rasterise(*svg, size.x, size.y);
+            if (pixels) {
+                cache->Store(*svg, size.x, size.y, *pixels);
+            }
+            return pixels;
+        }));
     }
     for (size_t i = 0; i < work.size(); ++i) {
         Keep(work[i].first, Find(work[i].first), work[i].second, made[i].get());

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/sdl/ArtCache.h"
+
 namespace zx::sdl {
 
 class ArtLibrary {
@@ -57,6 +59,8 @@ class ArtLibrary {
     // RasteriseDeferred then makes all of them at once on worker threads. A frame that needs many new
     // pictures (the first frame of a screen) waits for the slowest one rather than for their sum.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
+    // Pictures rasterised together this way are kept on disk in `cache` and read back on later runs.
+    void SetCache(ArtCache cache) { cache_ = std::move(cache); }
     bool Deferring() const { return deferring_; }
     bool HasDeferred() const { return !deferred_.empty(); }
     void RasteriseDeferred();
@@ -116,6 +120,7 @@ class ArtLibrary {
     bool deferring_ = false;
     std::map<std::string, int> deferred_;  // art name to the longest side asked for
     bool exact_ = false;
+    ArtCache cache_;
     std::map<SDL_Texture*, SDL_Surface*> pixels_;
     uint64_t frame_ = 1;
     int exactMadeThisFrame_ = 0;

@@ -22,6 +22,10 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
         return false;
     }
     scene_ = std::make_unique<SceneRenderer>(window_.Renderer());
+#ifndef __EMSCRIPTEN__
+    // The browser's files do not outlast the page; on the desktop a later start reads the art back.
+    scene_->Art().SetCache(ArtCache(ArtCache::DefaultFolder()));
+#endif
     compositor_ = std::make_unique<FrameCompositor>(window_.Renderer(), window_.KeepsPixels());
     if (window_.KeepsPixels()) {
         software_.pixelsOf = [this](SDL_Texture* texture) {
