@@ -1,6 +1,7 @@
 // One frame of a route level with every unit, the hero's four figures and tweens running, as a share of a
-// 60 Hz frame budget: the largest shipped level, and a generated one at the level file's limit of 1,000
-// points (read through a data folder that shows the shipped data with that level in place of level 47).
+// 60 Hz frame budget: the largest shipped level, and generated ones of 100 points and at the level file's
+// limit of 1,000 (read through a data folder that shows the shipped data with that level in place of level
+// 47), which show how the frame grows with the points.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,7 +32,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kGeneratedLevel = 47;
-constexpr int kGridColumns = 40, kGridRows = 25;  // 1,000 points
 
 int LargestRouteLevel() {
     int best = 1;
@@ -62,26 +62,26 @@ int LoadedSkeletons(const LevelController& level) {
 
 // A grid of points joined to their neighbours: the hero in one corner, the boss in the other, enemies,
 // prisoners and items between.
-nlohmann::json GridLevel() {
+nlohmann::json GridLevel(int columns, int rows) {
     static const char* kKinds[] = {"MEnemy", "Prisoner", "MEnemy", "ItemX2", "Trap", "Prisoner2"};
     nlohmann::json points = nlohmann::json::array();
-    for (int row = 0; row < kGridRows; ++row) {
-        for (int col = 0; col < kGridColumns; ++col) {
-            int i = row * kGridColumns + col;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < columns; ++col) {
+            int i = row * columns + col;
             nlohmann::json connect = nlohmann::json::array();
             for (auto [dc, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
                 int c = col + dc, r = row + dr;
-                if (c >= 0 && c < kGridColumns && r >= 0 && r < kGridRows) {
-                    connect.push_back(r * kGridColumns + c);
+                if (c >= 0 && c < columns && r >= 0 && r < rows) {
+                    connect.push_back(r * columns + c);
                 }
             }
-            bool last = i == kGridColumns * kGridRows - 1;
+            bool last = i == columns * rows - 1;
             std::string kind = i == 0 ? "User" : last ? "Boss" : kKinds[i % 6];
             points.push_back({{"kind", kind},
                               {"army", kind == "ItemX2" ? 0
                                        : kind == "Trap" ? -2
                                                         : 5 + i % 40},
-                              {"pos", {(col - kGridColumns / 2) * 1.2, (row - kGridRows / 2) * 1.2}},
+                              {"pos", {(col - columns / 2) * 1.2, (row - rows / 2) * 1.2}},
                               {"connect", connect}});
         }
     }
@@ -89,7 +89,7 @@ nlohmann::json GridLevel() {
 }
 
 // The shipped data seen through links, with the generated level in place of one level file.
-std::string OverlayWithGridLevel() {
+std::string OverlayWithGridLevel(int columns, int rows) {
     namespace fs = std::filesystem;
     fs::path shipped = DataRoot();
     fs::path overlay = fs::temp_directory_path() / "zorvex-bench-route-grid";
@@ -106,7 +106,7 @@ std::string OverlayWithGridLevel() {
             fs::create_symlink(entry.path(), overlay / "Map" / entry.path().filename());
         }
     }
-    std::ofstream(overlay / "Map" / replaced) << GridLevel().dump();
+    std::ofstream(overlay / "Map" / replaced) << GridLevel(columns, rows).dump();
     return overlay.string();
 }
 
@@ -166,15 +166,24 @@ void BM_RouteFrame(benchmark::State& state) {
     MeasureRouteFrame(state, LargestRouteLevel());
 }
 
-void BM_RouteFrameAtFileLimit(benchmark::State& state) {
-    std::string overlay = OverlayWithGridLevel();
+void MeasureGridFrame(benchmark::State& state, int columns, int rows) {
+    std::string overlay = OverlayWithGridLevel(columns, rows);
     SetDataRoot(overlay);
     MeasureRouteFrame(state, kGeneratedLevel);
     SetDataRoot("");
     std::filesystem::remove_all(overlay);
 }
 
+void BM_RouteFrameOfAHundredPoints(benchmark::State& state) {
+    MeasureGridFrame(state, 10, 10);
+}
+
+void BM_RouteFrameAtFileLimit(benchmark::State& state) {
+    MeasureGridFrame(state, 40, 25);
+}
+
 BENCHMARK(BM_RouteFrame);
+BENCHMARK(BM_RouteFrameOfAHundredPoints);
 BENCHMARK(BM_RouteFrameAtFileLimit);
 
 }  // namespace

@@ -48,6 +48,16 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${host_header
 add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
 target_include_directories(CLI11::CLI11 INTERFACE "${host_headers}")
 
+# stb_image, which the picture decoder reads headers with, compiled here from the same Debian header the
+# desktop's libstb is built from.
+file(CREATE_LINK /usr/include/stb "${host_headers}/stb" SYMBOLIC)
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/stb_image.c"
+     CONTENT "#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n")
+add_library(zorvex_web_stb STATIC "${CMAKE_BINARY_DIR}/stb_image.c")
+target_compile_options(zorvex_web_stb PRIVATE -w)
+target_include_directories(zorvex_web_stb PUBLIC "${host_headers}")
+add_library(PkgConfig::STB ALIAS zorvex_web_stb)
+
 # The browser's fetch stands in for libcurl.
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 find_package(Threads REQUIRED)

@@ -1,5 +1,5 @@
 # The browser page: the game as zorvex.html/.js/.wasm, with the packaged data and the font preloaded into
-# the page's file system, and the browser's persistent storage and fetch linked in.
+# the page's file system, and the browser's persistent storage linked in.
 add_executable(zorvex "${CMAKE_SOURCE_DIR}/src/app/web/WebMain.cpp")
 target_link_libraries(zorvex PRIVATE zorvex_app)
 set_target_properties(zorvex PROPERTIES SUFFIX ".html")
@@ -11,7 +11,6 @@ file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/web-library-functions.rsp"
 target_link_options(zorvex PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sFETCH=1
     -sMINIFY_HTML=0
     -lidbfs.js
     "SHELL:@${CMAKE_CURRENT_BINARY_DIR}/web-library-functions.rsp"

@@ -1,10 +1,19 @@
-// The loading scene: the logo for a moment, then the home scene.
+// The loading scene: the logo and a bar that fills as the start-up work is done, then the home scene.
 #pragma once
 
 #include <string>
 
 namespace zx {
 
-void BuildLoadingScene(const std::string& nextScene);
+// How the start-up steps share the frames.
+struct LoadingPace {
+    // All in the first frame, waiting there for the sound worker and reading nothing ahead: for runs whose
+    // frames are not real time (headless, scripts, the bot), which must play the same on every machine.
+    bool allInFirstFrame = false;
+    // Otherwise each frame runs the steps for up to this much real time (at least one step).
+    double frameBudgetSeconds = 0.008;
+};
+
+void BuildLoadingScene(const std::string& nextScene, LoadingPace pace);
 
 }  // namespace zx

@@ -10,9 +10,9 @@
 #include "platform/device/DeviceSettings.h"
 #include "platform/device/SimulatedReviewService.h"
 #include "platform/media/MediaServices.h"
-#if ZORVEX_DESKTOP_MEDIA
+#include "platform/media/desktop/StbPictureDecoder.h"
+#if ZORVEX_DESKTOP_VIDEO
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
-#include "platform/media/desktop/SdlPictureDecoder.h"
 #endif
 #include "services/ads/API.h"
 #include "services/promo/MoregameFull.h"
@@ -36,6 +36,12 @@ using DeviceSettings::Section;
 constexpr int kPromoSortingOrder = 40;
 constexpr int kSmallVideoSlots = 2;
 constexpr double kShareNoteSeconds = 2.5;
+// A window's videos: the browser page has no video decoder.
+#if ZORVEX_DESKTOP_VIDEO
+constexpr const char* kWindowPlayer = "ffmpeg";
+#else
+constexpr const char* kWindowPlayer = "none";
+#endif
 
 // The "promo" section: every member known and within its range, or the defaults with a log line naming the
 // first fault.
@@ -251,29 +257,35 @@ void BuildSmallView(GameObject* panelMain) {
     view->CloseButton = close;
 }
 
+// The players of `name`: "ffmpeg" (the desktop's), "fake" (prepared and ended on a timer) or "none" (the
+// views show pictures only); null for "none" and for a player this build does not have.
+MediaServices::PlayerFactory VideoPlayers(const std::string& name, const nlohmann::json& promo) {
+    if (name == "fake") {
+        double prepareAfter = std::clamp(GetNumber(promo, "fakePrepareAfter", 0.5), 0.0, 60.0);
+        double length = std::clamp(GetNumber(promo, "fakeLength", 4.0), 0.0, 600.0);
+        return [prepareAfter, length] { return std::make_unique<VideoPlayerFake>(prepareAfter, length); };
+    }
+#if ZORVEX_DESKTOP_VIDEO
+    if (name == "ffmpeg") {
+        return [] { return std::make_unique<FfmpegVideoPlayer>(); };
+    }
+#endif
+    return nullptr;
+}
+
 }  // namespace
 
 void SetUpPromo(SceneManager&, const RunOptions& options) {
     nlohmann::json settings = DeviceSettings::Load();
     nlohmann::json promo = Section(settings, "promo");
-    std::string player = GetText(promo, "videoPlayer", options.headless ? "fake" : "ffmpeg");
-    double prepareAfter = std::clamp(GetNumber(promo, "fakePrepareAfter", 0.5), 0.0, 60.0);
-    double length = std::clamp(GetNumber(promo, "fakeLength", 4.0), 0.0, 600.0);
-    MediaServices::PlayerFactory players;
-    if (player == "fake") {
-        players = [prepareAfter, length] { return std::make_unique<VideoPlayerFake>(prepareAfter, length); };
+    std::string player = GetText(promo, "videoPlayer", options.headless ? "fake" : kWindowPlayer);
+    MediaServices::PlayerFactory players = VideoPlayers(player, promo);
+    if (!players && player != "none") {
+        Log::Info("settings: promo.videoPlayer '" + player + "' is not a player of this build; " +
+                  kWindowPlayer + " used");
+        players = VideoPlayers(kWindowPlayer, promo);
     }
-#if ZORVEX_DESKTOP_MEDIA
-    if (player != "fake" && player != "ffmpeg") {
-        Log::Info("settings: promo.videoPlayer '" + player + "' is not ffmpeg or fake; ffmpeg used");
-    }
-    if (player != "fake") {
-        players = [] { return std::make_unique<FfmpegVideoPlayer>(); };
-    }
-    MediaServices::Install(std::make_unique<SdlPictureDecoder>(), std::move(players));
-#else
-    MediaServices::Install(nullptr, std::move(players));
-#endif
+    MediaServices::Install(std::make_unique<StbPictureDecoder>(), std::move(players));
     SimulatedReviewSettings reviewDefaults;
     Review::Install(std::make_unique<SimulatedReviewService>(
         SimulatedReviewSettings::Read(Section(settings, "review"), reviewDefaults)));

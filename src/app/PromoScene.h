@@ -7,11 +7,12 @@
 //   "promo": { "enabled", "sheetHost" (a host, or http://127.0.0.1:PORT for a local server), "sheetKey",
 //              "gridId", "sheetTimeout", "mediaTimeout", "sheetMaxBytes", "pictureMaxBytes",
 //              "pictureMaxSide", "maxPictureFetches", "videoMaxBytes", "cacheMaxBytes",
-//              "videoPlayer": "ffmpeg" | "fake", "fakePrepareAfter", "fakeLength" }
+//              "videoPlayer": "ffmpeg" | "fake" | "none", "fakePrepareAfter", "fakeLength" }
 //   "store":  { "host", "packageId", "developerId", "installed": [package ids of games on this machine] }
 //   "review": { "succeed", "latency" }
 // A headless run's video player defaults to the fake one and its device records the addresses it is asked
-// to open instead of opening them.
+// to open instead of opening them. With "none" (the browser's default) the views show the games' pictures
+// and no video is downloaded.
 #pragma once
 
 #include <nlohmann/json.hpp>

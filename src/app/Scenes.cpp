@@ -6,6 +6,7 @@
 #include "app/LoadingScene.h"
 #include "app/PromoScene.h"
 #include "app/PrototypeScene.h"
+#include "core/Threads.h"
 
 namespace zx {
 
@@ -13,7 +14,13 @@ void RegisterScenes(SceneManager& scenes, const RunOptions& options) {
     SetUpAds(scenes);
     SetUpPromo(scenes, options);
     SetUpDaily(options);
-    scenes.Register(std::string(kLoadingScene), [] { BuildLoadingScene(std::string(kHomeScene)); });
+    // A player's window shows the bar filling while the sounds are made; a run on fixed frames (headless,
+    // a script, the bot) does it all in its first frame, so it plays the same from machine to machine. Only
+    // where a worker makes the sounds: without threads they are made between frames.
+    LoadingPace pace;
+    pace.allInFirstFrame =
+        kCanStartThreads && (options.headless || !options.script.empty() || options.autoplay.has_value());
+    scenes.Register(std::string(kLoadingScene), [pace] { BuildLoadingScene(std::string(kHomeScene), pace); });
     scenes.Register(std::string(kHomeScene), [options] { BuildHomeScene(options); });
     scenes.Register(std::string(kPrototypeScene), [] { BuildPrototypeScene(); });
 }

@@ -75,8 +75,12 @@ nlohmann::json ZoneState() {
 
 }  // namespace
 
-void BuildZoneParts() {
+void RegisterZoneLoader() {
     RegisterMapModeLoader("zone", ZoneLevelFile::Load);
+}
+
+void BuildZoneParts() {
+    RegisterZoneLoader();
     StateDump::Register("zone", ZoneState);
 }
 

@@ -4,5 +4,7 @@
 namespace zx {
 
 void BuildZoneParts();
+// The loader of "zone" maps; BuildZoneParts installs it.
+void RegisterZoneLoader();
 
 }  // namespace zx

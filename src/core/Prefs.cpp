@@ -192,13 +192,9 @@ void CreateStore(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         fs::remove(fresh + suffix, error);
     }
-    PrefsDatabase database;
-    PrefsDatabase::Values none;
-    if (database.Open(fresh, none) != PrefsDatabase::OpenResult::Opened) {
-        return;
+    if (PrefsDatabase::CreateEmpty(fresh)) {
+        fs::rename(fresh, path, error);
     }
-    database.Close();
-    fs::rename(fresh, path, error);
 }
 
 // What keeps a store from being written, in the player's terms where the system can tell.

@@ -132,6 +132,20 @@ bool PrefsDatabase::Read(const std::string& path, Values& values) {
     return read;
 }
 
+bool PrefsDatabase::CreateEmpty(const std::string& path) {
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &db,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // No journal while the file is made: nothing reads it before it is complete. The WAL mode set last is
+    // kept in the file's header, so the store opens in it from its first launch on.
+    const std::string setup = std::string("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; ") +
+                              kCreateTable + "; PRAGMA journal_mode=WAL";
+    if (code == SQLITE_OK) {
+        code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
+    }
+    return sqlite3_close(db) == SQLITE_OK && code == SQLITE_OK;
+}
+
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& values) {
     int code = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Values reach the caller only from a file that passed every check.

@@ -33,6 +33,10 @@ class PrefsDatabase {
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
+    // Writes a new store holding no values at `path`, without syncing it to disk: it is made under a passing
+    // name and renamed into place, and an empty store is lost to a power cut at no cost (the next launch
+    // finds it damaged and makes it again). False when it cannot be made.
+    static bool CreateEmpty(const std::string& path);
     // Opens or creates the file and reads every stored value into values, which stay as they were unless the
     // file opens.
     OpenResult Open(const std::string& path, Values& values);

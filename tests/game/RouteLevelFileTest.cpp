@@ -40,7 +40,7 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
     };
     const Case cases[] = {
         {"unknown kind", [](json& d) { d["points"][1]["kind"] = "Dragon"; }, "unknown kind 'Dragon'"},
-        {"kind not text", [](json& d) { d["points"][1]["kind"] = 2; }, "\"kind\""},
+        {"kind not text", [](json& d) { d["points"][1]["kind"] = 2; }, "points[1].kind: must be a text"},
         {"connect out of range",
          [](json& d) {
              d["points"][0]["connect"] = {1, 5};
@@ -54,12 +54,21 @@ TEST(RouteLevelFile, RefusesEachFaultWithALineNamingTheFile) {
         {"army as text", [](json& d) { d["points"][1]["army"] = "3"; }, "army: must be an integer"},
         {"army beyond 32 bits", [](json& d) { d["points"][1]["army"] = 3000000000LL; },
          "points[1].army: must be an integer within"},
-        {"pos wrong shape", [](json& d) { d["points"][1]["pos"] = {1}; }, "pos: must be [x, y]"},
+        {"pos wrong shape", [](json& d) { d["points"][1]["pos"] = {1}; },
+         "points[1].pos: must have 2 elements, has 1"},
+        {"pos far out",
+         [](json& d) {
+             d["points"][1]["pos"] = {0, 5000};
+         },
+         "points[1].pos[1]: must be a number within [-1000, 1000]"},
+        {"kind missing", [](json& d) { d["points"][1].erase("kind"); }, "points[1]: needs \"kind\""},
+        {"mode of another kind", [](json& d) { d["mode"] = "zone"; }, "mode: is not a route map"},
+        {"mode as a number", [](json& d) { d["mode"] = 1; }, "mode: must be a text"},
         {"pos missing", [](json& d) { d["points"][1].erase("pos"); }, "needs \"pos\""},
         {"two heroes", [](json& d) { d["points"][1]["kind"] = "User"; }, "exactly one User"},
         {"no points", [](json& d) { d["points"] = json::array(); }, "points"},
         {"not a map", [](json& d) { d = json::array(); }, "must be a JSON object"},
-        {"hint not a position", [](json& d) { d["hints"] = {"here"}; }, "hints[0]: must be [x, y]"},
+        {"hint not a position", [](json& d) { d["hints"] = {"here"}; }, "hints[0]: must be an array"},
         {"tutorial step without pos",
          [](json& d) {
              d["tutorial"] = {{{"text", "hi"}}};

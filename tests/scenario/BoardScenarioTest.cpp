@@ -51,7 +51,8 @@ TEST(BoardScenario, TheWholeColumnBeatsTheBossOfTheFirstBoard) {
     EXPECT_EQ(board["armyUser"], 12);
     EXPECT_EQ(board["armyBoss"], 9);
     EXPECT_EQ(board["totalCanTake"], 12);
-    EXPECT_EQ(board["txtArmyUser"], "12");
+    // The clash took the boss's 9 off the hero's number; the 3 that survive are what it shows.
+    EXPECT_EQ(board["txtArmyUser"], "3");
     EXPECT_EQ(board["isComplete"], true);
     EXPECT_FLOAT_EQ(board["heroScale"].get<float>(), 0.5f);
     EXPECT_FLOAT_EQ(board["fill"].get<float>(), 1);
@@ -180,7 +181,7 @@ TEST(BoardScenario, TheBossNumberIsMarkedOnTheBarFollowsTheBossAndRunsDownInTheC
         const char *heroShows, *bossShows;
     };
     const Case cases[] = {
-        {"won", "press-button 0\nenter-button 1\nenter-button 2\n", "12", "0"},
+        {"won", "press-button 0\nenter-button 1\nenter-button 2\n", "3", "0"},
         {"lost", "press-button 0\nenter-button 1\n", "0", "2"},
     };
     for (const Case& c : cases) {

@@ -24,10 +24,11 @@ class PromoScenario : public ::testing::Test {
 
     void SetUp() override { ASSERT_GT(server.Port(), 0) << "the sample server did not start"; }
 
-    void Settings(const std::string& key) {
+    void Settings(const std::string& key, const std::string& videoPlayer = "fake") {
         fs::create_directories(dir.File("config/zorvex"));
         WriteFile(dir.File("config/zorvex/settings.json"), R"({"promo": {"sheetHost": ")" + server.Base() +
                                                                R"(", "sheetKey": ")" + key +
+                                                               R"(", "videoPlayer": ")" + videoPlayer +
                                                                R"(", "sheetTimeout": 2, "mediaTimeout": 3},
                       "store": {"packageId": "com.zorvex.game", "installed": [")" +
                                                                kInstalled + R"("]}})");
@@ -103,6 +104,19 @@ TEST_F(PromoScenario, VideosDownloadOnceAndTheNextLaunchReusesThem) {
     EXPECT_EQ(second.state["promo"]["videoRequests"].get<int>(), 0);
     EXPECT_EQ(second.state["promo"]["videos"]["small"].size(), 2u);
     EXPECT_EQ(second.state["promo"]["videos"]["full"].size(), 3u);
+}
+
+TEST_F(PromoScenario, WithoutAVideoPlayerTheSmallViewShowsPicturesAndNoVideoIsFetched) {
+    Settings("catalogue", "none");
+    RunResult run =
+        RunZorvex(dir, "promo wait media 15\npromo wait small:3 30\nquit\n", {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& promo = run.state["promo"];
+    EXPECT_GE(promo["shownSmall"].size(), 3u) << promo.dump();
+    EXPECT_TRUE(promo["smallView"]["showing"].get<bool>());
+    EXPECT_FALSE(promo["smallView"]["video"].get<bool>());
+    EXPECT_EQ(promo["videoRequests"], 0);
+    EXPECT_EQ(server.Log().find(".mp4"), std::string::npos) << server.Log();
 }
 
 TEST_F(PromoScenario, ASecondLoadReplacesTheCatalogueAndLendsNoSlotTwice) {

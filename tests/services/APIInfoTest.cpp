@@ -145,6 +145,17 @@ TEST(APIInfoText, WrongTypedMembersAreLoggedAndKeepDefaults) {
     EXPECT_EQ(lines.size(), 7u);
 }
 
+// A remote record of one member and an ID_BANNER of "taken", read over `base`; the log lines it gives are
+// added to `lines`.
+std::optional<APIInfo> ReadOver(const APIInfo& base, const char* member, const char* value,
+                                std::vector<std::string>& lines) {
+    Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
+    std::string text = std::string(R"({"ID_BANNER":"taken",")") + member + "\":" + value + "}";
+    std::optional<APIInfo> record = APIInfo::FromText(text, base);
+    Log::SetListener({});
+    return record;
+}
+
 struct RangeCase {
     const char* name;
     const char* member;
@@ -159,10 +170,7 @@ TEST_P(APIInfoRangeTest, OutOfRangeMemberKeepsTheBaseValueWithOneLogLine) {
     const RangeCase& c = GetParam();
     APIInfo base = Unusual();
     std::vector<std::string> lines;
-    Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
-    std::string text = std::string(R"({"ID_BANNER":"taken",")") + c.member + "\":" + c.value + "}";
-    auto record = APIInfo::FromText(text, base);
-    Log::SetListener({});
+    auto record = ReadOver(base, c.member, c.value, lines);
     ASSERT_TRUE(record);
     base.ID_BANNER = "taken";
     EXPECT_EQ(*record, base);
@@ -185,6 +193,59 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"([{"type":1,"numShow":-3}])"},
                       RangeCase{"ChanceAboveOne", "ChanceShowAdsFull", "1.5"}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+
+struct WrongTypeCase {
+    const char* name;
+    const char* member;
+    const char* value;
+    const char* fault;  // where in the member and what is wrong
+};
+
+class APIInfoWrongTypeTest : public ::testing::TestWithParam<WrongTypeCase> {};
+
+// A member the record cannot hold keeps the base record's value, and the one log line says where in it the
+// fault is, so a broken remote record can be mended from the log.
+TEST_P(APIInfoWrongTypeTest, MemberKeepsTheBaseValueWithOneLineNamingWhereAndWhat) {
+    const WrongTypeCase& c = GetParam();
+    APIInfo base = Unusual();
+    std::vector<std::string> lines;
+    auto record = ReadOver(base, c.member, c.value, lines);
+    ASSERT_TRUE(record);
+    base.ID_BANNER = "taken";
+    EXPECT_EQ(*record, base);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string("APIInfo: member ") + c.fault), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, APIInfoWrongTypeTest,
+    ::testing::Values(
+        WrongTypeCase{"FlagAsANumber", "IsUseAdmob", "1", "IsUseAdmob: must be true or false"},
+        WrongTypeCase{"CountAsAFraction", "timeInterstitial", "2.5", "timeInterstitial: must be an integer"},
+        WrongTypeCase{"CountPastThirtyTwoBits", "maxClickFull", "4294967296",
+                      "maxClickFull: must be an integer within [-2147483648, 2147483647]"},
+        WrongTypeCase{"IdAsANumber", "ID_APP", "7", "ID_APP: must be a text"},
+        WrongTypeCase{"IdAsNull", "MoreGameId", "null", "MoreGameId: must be a text"},
+        WrongTypeCase{"ChanceAsText", "ChanceShowAdsFull", R"("0.5")", "ChanceShowAdsFull: must be a number"},
+        WrongTypeCase{"ChancePastTheFloatRange", "ChanceShowAdsRefocus", "1e300",
+                      "ChanceShowAdsRefocus: must be a number within"},
+        WrongTypeCase{"BannerTypeByName", "bannerType", R"("Adaptive")", "bannerType: must be an integer"},
+        WrongTypeCase{"WaterfallAsAnObject", "AdNetworkCalls", R"({"0":1})",
+                      "AdNetworkCalls: must be an array"},
+        WrongTypeCase{"WaterfallEntryAsText", "AdNetworkCalls", R"([0,"x"])",
+                      "AdNetworkCalls[1]: must be an integer"},
+        WrongTypeCase{"RotationEntryAsANumber", "AdNetworkCallNumsFull", "[3]",
+                      "AdNetworkCallNumsFull[0]: must be an object"},
+        WrongTypeCase{"RotationShowsAsText", "AdNetworkCallNumsVideo",
+                      R"([{"type":1},{"type":1,"numShow":"2"}])",
+                      "AdNetworkCallNumsVideo[1].numShow: must be an integer"}),
+    [](const ::testing::TestParamInfo<WrongTypeCase>& info) { return std::string(info.param.name); });
+
+TEST(APIInfoText, UnknownMembersOfARotationEntryAreIgnored) {
+    auto record = APIInfo::FromText(R"({"AdNetworkCallNumsFull":[{"type":1,"numShow":2,"weight":5}]})");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->AdNetworkCallNumsFull, (std::vector<AdNetworkCall>{{AdNetworkType::VIREO, 2}}));
+}
 
 TEST(MyAPIExtention, CheckCorrectRemovesOnlyCarriageReturns) {
     EXPECT_EQ(MyAPIExtention::CheckCorrect(std::nullopt), "");

@@ -287,5 +287,18 @@ TEST(DeviceSettingsFile, MissingDamagedAndTypedReads) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(DeviceSettingsFile, ASectionOfAnotherKindIsLoggedOnceAndReadsAsEmpty) {
+    nlohmann::json settings = nlohmann::json::parse(R"({"ads": {"fill": 0.5}, "device": 3})");
+    std::vector<std::string> lines;
+    Log::SetListener([&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(DeviceSettings::Section(settings, "device"), nlohmann::json::object());
+    EXPECT_EQ(DeviceSettings::Section(settings, "net"), nlohmann::json::object());
+    EXPECT_EQ(DeviceSettings::Section(settings, "ads")["fill"], 0.5);
+    Log::SetListener({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("settings: device: must be an object; default kept"), std::string::npos)
+        << lines[0];
+}
+
 }  // namespace
 }  // namespace zx

@@ -9,8 +9,9 @@ import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
-export function startServer(build) {
-  const server = spawn('node', [join(here, '../../tools/webserve/serve.mjs'), build, '0'],
+// The page server on a free port; `more` are folders it also serves from (settings files beside the build).
+export function startServer(build, more = []) {
+  const server = spawn('node', [join(here, '../../tools/webserve/serve.mjs'), build, '0', ...more],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolveUrl, reject) => {
     server.stdout.on('data', (chunk) => {
@@ -52,4 +53,61 @@ export async function waitFor(page, what, test, seconds) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 20));
   }
+}
+
+// Clicks where a player would: the page's own hook says where the thing is on the canvas.
+export async function clickAt(page, hook, argument) {
+  const spot = await page.evaluate((hookName, arg) => {
+    const text = Module.UTF8ToString(typeof arg === 'number' ? Module[hookName](arg)
+      : Module.ccall(hookName.slice(1), 'number', ['string'], [arg]));
+    if (!text) return null;
+    const [x, y] = text.split(' ').map(Number);
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { x: box.left + x * box.width / canvas.width, y: box.top + y * box.height / canvas.height };
+  }, hook, argument);
+  if (!spot) throw new Error(`nothing to click for ${hook}(${argument})`);
+  await page.mouse.click(spot.x, spot.y);
+}
+
+// The test's verdicts, one line each, and the exit code they add up to.
+export function checks() {
+  let passed = 0;
+  let failed = 0;
+  const check = (what, ok, detail = '') => {
+    if (ok) {
+      passed += 1;
+      console.log(`ok: ${what}`);
+    } else {
+      failed += 1;
+      console.log(`FAILED: ${what} ${detail}`);
+    }
+  };
+  const fail = (message) => check(message, false);
+  const finish = () => {
+    console.log(`${passed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  };
+  return { check, fail, finish };
+}
+
+// A full-screen ad over the game is closed as a player would, with its close button.
+export async function closeAd(page) {
+  const now = await state(page);
+  if (!now.ads.showing) return false;
+  await clickAt(page, '_zorvex_button_point', 'BtnCloseAd');
+  await waitFor(page, 'the ad to close', (s) => !s.ads.showing, 10);
+  return true;
+}
+
+// Clicks a button until `test` holds: an ad that covers the game before or after the click is closed and
+// the button clicked again.
+export async function clickThrough(page, name, what, test, seconds) {
+  for (let tries = 0; tries < 3; ++tries) {
+    await clickAt(page, '_zorvex_button_point', name);
+    const now = await waitFor(page, what, (s) => test(s) || s.ads.showing, seconds);
+    if (test(now)) return now;
+    await closeAd(page);
+  }
+  throw new Error(`ads kept covering ${name}`);
 }

@@ -1,6 +1,7 @@
 // Zorvex in a browser: the desktop session on the page's canvas, one frame per browser animation frame.
 // The user data folder lives in the browser's persistent storage; it is loaded before the game starts and
-// written back after every frame whose preferences were committed, so a closed tab keeps its progress.
+// written back after every frame whose preferences were committed, so a closed tab keeps its progress. The
+// settings file comes from the page's own server when the page's address names one.
 #include <emscripten.h>
 
 #include <memory>
@@ -13,6 +14,8 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "engine/audio/Audio.h"
+#include "platform/device/DeviceDesktop.h"
+#include "platform/device/DeviceSettings.h"
 #include "platform/sdl/DesktopView.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/MixerAudio.h"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr const char* kPersistentRoot = "/persist";
 constexpr double kClipMillisecondsPerFrame = 50;
+constexpr int kSettingsTimeoutMilliseconds = 10000;
 
 struct WebGame {
     RunOptions options;
@@ -48,6 +52,54 @@ EM_JS(void, MountPersistentStorage, (const char* root), {
 
 EM_JS(int, PersistentStorageLoaded, (), { return Module.zorvexStorage.loaded ? 1 : 0; });
 
+// The settings file a desktop player keeps in his config folder comes, for the page, from the address in
+// its "settings" query parameter, and is written where the game reads its settings before the game starts.
+// Only the page's own server is asked, so a link to the page cannot point the game at another server's
+// settings; without the parameter, or when the file cannot be had, the game runs on its defaults.
+EM_JS(void, FetchPageSettings, (const char* path, int timeoutMilliseconds), {
+    Module.zorvexSettings = {done : false};
+    const finish = function() {
+        Module.zorvexSettings.done = true;
+    };
+    const wanted = new URLSearchParams(location.search).get('settings');
+    if (!wanted) {
+        finish();
+        return;
+    }
+    let address = null;
+    try {
+        address = new URL(wanted, location.href);
+    } catch (error) {
+    }
+    if (!address || address.origin != location.origin) {
+        console.error('settings: ' + wanted + ' is not on the page server; defaults used');
+        finish();
+        return;
+    }
+    const abort = new AbortController();
+    const timer = setTimeout(
+        function() { abort.abort(); }, timeoutMilliseconds);
+    fetch(address, {redirect : 'error', cache : 'no-store', signal : abort.signal})
+        .then(function(response) {
+            if (!response.ok) {
+                throw new Error('HTTP status ' + response.status);
+            }
+            return response.text();
+        })
+        .then(function(text) {
+            const file = UTF8ToString(path);
+            FS.mkdirTree(file.substring(0, file.lastIndexOf('/')));
+            FS.writeFile(file, text);
+        })
+        .catch(function(error) { console.error('settings: ' + address + ': ' + error); })
+        .finally(function() {
+            clearTimeout(timer);
+            finish();
+        });
+});
+
+EM_JS(int, PageSettingsFetched, (), { return Module.zorvexSettings.done ? 1 : 0; });
+
 // One write-back at a time; a request while one runs is folded into one more after it.
 EM_JS(void, SavePersistentStorage, (), {
     const storage = Module.zorvexStorage;
@@ -73,6 +125,18 @@ EM_JS(void, SavePersistentStorage, (), {
     write();
 });
 
+// Puts a text on the browser's clipboard; false where the page may not write it (an insecure page, an old
+// browser). The write finishes after the call, and a refusal then is only logged.
+EM_JS(int, WriteClipboard, (const char* text), {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) {
+        return 0;
+    }
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(error) {
+        console.error('clipboard: ' + error);
+    });
+    return 1;
+});
+
 // When the first frame was handed to the page, in the page's own clock (milliseconds since it opened).
 EM_JS(void, MarkFirstFrame, (), {
     if (!Module.zorvexFirstFrameAt) {
@@ -92,6 +156,10 @@ bool StartGame(WebGame& game) {
         return false;
     }
     game.view.Install(game.session->GetEngine());
+    // A shared link goes to the browser's clipboard, as the desktop's goes to the window's.
+    if (auto* device = dynamic_cast<DeviceDesktop*>(&Device::Get())) {
+        device->clipboard = [](const std::string& text) { return WriteClipboard(text.c_str()) != 0; };
+    }
     game.view.afterPresent = [&game] {
         MarkFirstFrame();
         if (game.mixer) {
@@ -106,7 +174,7 @@ bool StartGame(WebGame& game) {
 void Frame(void* argument) {
     auto& game = *static_cast<WebGame*>(argument);
     if (!game.session) {
-        if (!PersistentStorageLoaded()) {
+        if (!PersistentStorageLoaded() || !PageSettingsFetched()) {
             return;
         }
         if (!StartGame(game)) {
@@ -174,6 +242,7 @@ int main() {
     zx::WebGame& game = zx::Game();
     game.options.dataDir = std::string(zx::kPersistentRoot) + "/zorvex";
     zx::MountPersistentStorage(zx::kPersistentRoot);
+    zx::FetchPageSettings(zx::DeviceSettings::Path().c_str(), zx::kSettingsTimeoutMilliseconds);
     emscripten_set_main_loop_arg(zx::Frame, &game, 0, false);
     return 0;
 }

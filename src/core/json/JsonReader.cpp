@@ -16,9 +16,75 @@ std::string Range(double low, double high) {
     return text.str();
 }
 
+// Integer bounds in full: a rounded "2.14748e+09" would name a bound the check does not use.
+std::string Range(int64_t low, int64_t high) {
+    return "within [" + std::to_string(low) + ", " + std::to_string(high) + "]";
+}
+
+// "2 elements", "at least 1 element", "within [0, 16] elements".
+std::string Count(size_t minCount, size_t maxCount) {
+    std::string noun = minCount == 1 && (maxCount == 1 || maxCount == SIZE_MAX) ? " element" : " elements";
+    if (minCount == maxCount) {
+        return std::to_string(minCount) + noun;
+    }
+    if (maxCount == SIZE_MAX) {
+        return "at least " + std::to_string(minCount) + noun;
+    }
+    return "within [" + std::to_string(minCount) + ", " + std::to_string(maxCount) + "]" + noun;
+}
+
+// Whether no array or object in the text opens at maxDepth or deeper, counting brackets outside strings.
+// Up to the text's first fault this is the nesting the parser sees, and it stops there.
+bool ShallowEnough(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (depth >= maxDepth) {
+                return false;
+            }
+            ++depth;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// The parse itself, with a callback that may drop values or without one.
+ParseResult ParseText(std::string_view text, const nlohmann::json::parser_callback_t& callback) {
+    ParseResult result;
+    try {
+        result.value = callback ? nlohmann::json::parse(text.begin(), text.end(), callback)
+                                : nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        result.value = nullptr;
+        result.error = "not valid JSON at byte " + std::to_string(error.byte);
+    } catch (const nlohmann::json::exception&) {
+        // The lexer's other refusal: a number too large for any type.
+        result.value = nullptr;
+        result.error = "not valid JSON: a number is out of range";
+    }
+    return result;
+}
+
 }  // namespace
 
 ParseResult Parse(std::string_view text, int maxDepth) {
+    // Most texts are well within the limit: they are parsed without a callback at every value, which costs
+    // more than the parse itself.
+    if (ShallowEnough(text, maxDepth)) {
+        return ParseText(text, nullptr);
+    }
     bool tooDeep = false;
     // Returning false drops a value without building it; the parser itself keeps an explicit stack, so a
     // dropped deep value costs no recursion.
@@ -31,20 +97,8 @@ ParseResult Parse(std::string_view text, int maxDepth) {
             }
             return !tooDeep;
         };
-    ParseResult result;
-    try {
-        result.value = nlohmann::json::parse(text.begin(), text.end(), limit);
-    } catch (const nlohmann::json::parse_error& error) {
-        result.value = nullptr;
-        result.error = "not valid JSON at byte " + std::to_string(error.byte);
-        return result;
-    } catch (const nlohmann::json::exception&) {
-        // The lexer's other refusal: a number too large for any type.
-        result.value = nullptr;
-        result.error = "not valid JSON: a number is out of range";
-        return result;
-    }
-    if (tooDeep) {
+    ParseResult result = ParseText(text, limit);
+    if (result.error.empty() && tooDeep) {
         result.value = nullptr;
         result.error = "nested deeper than " + std::to_string(maxDepth) + " levels";
     }
@@ -80,9 +134,17 @@ const nlohmann::json* JsonReader::Member(std::string_view key) const {
     return found == value_->end() ? nullptr : &*found;
 }
 
+bool JsonReader::Object() const {
+    return value_->is_object() || Fail("must be an object");
+}
+
 bool JsonReader::ObjectWith(std::initializer_list<std::string_view> known) const {
-    if (!value_->is_object()) {
-        return Fail("must be an object");
+    return ObjectWith(std::span<const std::string_view>(known.begin(), known.size()));
+}
+
+bool JsonReader::ObjectWith(std::span<const std::string_view> known) const {
+    if (!Object()) {
+        return false;
     }
     for (const auto& [key, unused] : value_->items()) {
         bool listed = false;
@@ -124,8 +186,7 @@ std::optional<std::vector<JsonReader>> JsonReader::Elements(size_t minCount, siz
         return std::nullopt;
     }
     if (value_->size() < minCount || value_->size() > maxCount) {
-        Fail("must have " + Range(double(minCount), double(maxCount)) + " elements, has " +
-             std::to_string(value_->size()));
+        Fail("must have " + Count(minCount, maxCount) + ", has " + std::to_string(value_->size()));
         return std::nullopt;
     }
     std::vector<JsonReader> elements;
@@ -136,6 +197,19 @@ std::optional<std::vector<JsonReader>> JsonReader::Elements(size_t minCount, siz
     return elements;
 }
 
+std::optional<std::vector<std::pair<std::string, JsonReader>>> JsonReader::Members() const {
+    if (!value_->is_object()) {
+        Fail("must be an object");
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string, JsonReader>> members;
+    members.reserve(value_->size());
+    for (const auto& [key, member] : value_->items()) {
+        members.emplace_back(key, Child(member, key));
+    }
+    return members;
+}
+
 std::optional<int> JsonReader::AsInt(int64_t low, int64_t high) const {
     bool integral = value_->is_number_integer() || value_->is_number_unsigned();
     if (!integral) {
@@ -144,12 +218,12 @@ std::optional<int> JsonReader::AsInt(int64_t low, int64_t high) const {
     }
     // An unsigned value past INT64_MAX is out of every range we accept.
     if (value_->is_number_unsigned() && value_->get<uint64_t>() > uint64_t(INT64_MAX)) {
-        Fail("must be an integer " + Range(double(low), double(high)));
+        Fail("must be an integer " + Range(low, high));
         return std::nullopt;
     }
     int64_t v = value_->get<int64_t>();
     if (v < low || v > high || v < INT32_MIN || v > INT32_MAX) {
-        Fail("must be an integer " + Range(double(low), double(high)));
+        Fail("must be an integer " + Range(low, high));
         return std::nullopt;
     }
     return int(v);
@@ -166,6 +240,32 @@ std::optional<double> JsonReader::AsNumber(double low, double high) const {
         return std::nullopt;
     }
     return v;
+}
+
+std::optional<std::vector<double>> JsonReader::AsNumbers(size_t minCount, size_t maxCount, double low,
+                                                         double high) const {
+    std::optional<std::vector<JsonReader>> elements = Elements(minCount, maxCount);
+    if (!elements) {
+        return std::nullopt;
+    }
+    std::vector<double> numbers;
+    numbers.reserve(elements->size());
+    for (const JsonReader& element : *elements) {
+        std::optional<double> number = element.AsNumber(low, high);
+        if (!number) {
+            return std::nullopt;
+        }
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+std::optional<bool> JsonReader::AsBool() const {
+    if (!value_->is_boolean()) {
+        Fail("must be true or false");
+        return std::nullopt;
+    }
+    return value_->get<bool>();
 }
 
 std::optional<std::string> JsonReader::AsString() const {
@@ -188,14 +288,7 @@ std::optional<double> JsonReader::Number(std::string_view key, double low, doubl
 
 std::optional<bool> JsonReader::Bool(std::string_view key) const {
     auto field = Field(key);
-    if (!field) {
-        return std::nullopt;
-    }
-    if (!field->Value().is_boolean()) {
-        field->Fail("must be true or false");
-        return std::nullopt;
-    }
-    return field->Value().get<bool>();
+    return field ? field->AsBool() : std::nullopt;
 }
 
 std::optional<std::string> JsonReader::String(std::string_view key) const {

@@ -7,8 +7,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zx::json {
@@ -45,8 +47,11 @@ class JsonReader {
     const nlohmann::json& Value() const { return *value_; }
     const std::string& Where() const { return where_; }
 
+    // The value must be an object; its members are not checked, for records a peer may add members to.
+    bool Object() const;
     // The value must be an object whose every member is one of `known`.
     bool ObjectWith(std::initializer_list<std::string_view> known) const;
+    bool ObjectWith(std::span<const std::string_view> known) const;
     bool Has(std::string_view key) const;
     // The member `key`; a missing member is recorded as a fault.
     std::optional<JsonReader> Field(std::string_view key) const;
@@ -56,6 +61,9 @@ class JsonReader {
                                                  size_t maxCount = SIZE_MAX) const;
     // This value as an array, as Array() reads a member.
     std::optional<std::vector<JsonReader>> Elements(size_t minCount = 0, size_t maxCount = SIZE_MAX) const;
+    // This value as an object whose member names are data (animations by name), each member with its key
+    // in its location, in name order as the parsed object keeps them.
+    std::optional<std::vector<std::pair<std::string, JsonReader>>> Members() const;
 
     // Required members within a closed range.
     std::optional<int> Int(std::string_view key, int64_t low = INT32_MIN, int64_t high = INT32_MAX) const;
@@ -72,6 +80,10 @@ class JsonReader {
     // This value itself, for array elements and other bare values.
     std::optional<int> AsInt(int64_t low = INT32_MIN, int64_t high = INT32_MAX) const;
     std::optional<double> AsNumber(double low, double high) const;
+    // An array of [minCount, maxCount] numbers, each within [low, high]: a position, a colour.
+    std::optional<std::vector<double>> AsNumbers(size_t minCount, size_t maxCount, double low,
+                                                 double high) const;
+    std::optional<bool> AsBool() const;
     std::optional<std::string> AsString() const;
 
   private:

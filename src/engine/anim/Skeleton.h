@@ -137,12 +137,13 @@ class SkeletonAnimation : public Behaviour {
 
     const SkeletonData* Data() const { return data_.get(); }
     // Each bone's placement after the last step, in bone order, relative to this object's transform
-    // (the renderer applies the object's own position, rotation and scale on top); flipX is applied.
-    const std::vector<BonePose>& WorldPoses() const { return world_; }
-    const std::vector<BoneWorld>& WorldMatrices() const { return matrices_; }
-    const std::vector<SlotPose>& SlotPoses() const { return slotPoses_; }
+    // (the renderer applies the object's own position, rotation and scale on top); flipX is applied. Posed
+    // when first asked for after a step, so skeletons nothing draws or reads cost no posing.
+    const std::vector<BonePose>& WorldPoses() const;
+    const std::vector<BoneWorld>& WorldMatrices() const;
+    const std::vector<SlotPose>& SlotPoses() const;
 
-    // Moves every track by seconds * timeScale, reports completions, then recomputes the pose.
+    // Moves every track by seconds * timeScale and reports completions; the pose follows when next read.
     void Advance(double seconds);
 
   private:
@@ -154,15 +155,17 @@ class SkeletonAnimation : public Behaviour {
     bool EnsureLoaded();
     // Moves one entry on; false when this skeleton went away inside a completion callback.
     bool AdvanceTrack(int index, const std::shared_ptr<TrackEntry>& entry, float delta);
-    void Pose();
+    void Pose() const;
 
     std::shared_ptr<const SkeletonData> data_;
     std::string
         loadedName_;  // the skeletonName data_ was loaded for, so a failed load is not retried each frame
     std::map<int, Track> tracks_;
-    std::vector<BonePose> world_;
-    std::vector<BoneWorld> matrices_;
-    std::vector<SlotPose> slotPoses_;
+    // The pose, made from the tracks when read after a step.
+    mutable bool posed_ = false;
+    mutable std::vector<BonePose> world_;
+    mutable std::vector<BoneWorld> matrices_;
+    mutable std::vector<SlotPose> slotPoses_;
 };
 
 // Advances every enabled skeleton once a frame after the tweens and then reports completions.

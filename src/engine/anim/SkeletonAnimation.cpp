@@ -132,7 +132,7 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     loadedName_ = skeletonName;
     data_ = skeletonName.empty() ? nullptr : SkeletonData::Load(skeletonName);
     tracks_.clear();
-    Pose();
+    posed_ = false;
 }
 
 std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
@@ -176,12 +176,27 @@ void SkeletonAnimation::Advance(double seconds) {
     for (const auto& [index, track] : tracks_) {
         playing.emplace_back(index, track.entry);
     }
+    posed_ = false;
     for (const auto& [index, entry] : playing) {
         if (!AdvanceTrack(index, entry, delta)) {
             return;
         }
     }
+}
+
+const std::vector<BonePose>& SkeletonAnimation::WorldPoses() const {
     Pose();
+    return world_;
+}
+
+const std::vector<BoneWorld>& SkeletonAnimation::WorldMatrices() const {
+    Pose();
+    return matrices_;
+}
+
+const std::vector<SlotPose>& SkeletonAnimation::SlotPoses() const {
+    Pose();
+    return slotPoses_;
 }
 
 bool SkeletonAnimation::AdvanceTrack(int index, const std::shared_ptr<TrackEntry>& entry, float delta) {
@@ -218,7 +233,11 @@ bool SkeletonAnimation::AdvanceTrack(int index, const std::shared_ptr<TrackEntry
     return true;
 }
 
-void SkeletonAnimation::Pose() {
+void SkeletonAnimation::Pose() const {
+    if (posed_) {
+        return;
+    }
+    posed_ = true;
     if (!data_) {
         world_.clear();
         matrices_.clear();

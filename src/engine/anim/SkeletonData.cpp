@@ -28,14 +28,13 @@
 // from that key to the next. Before the first key and after the last one a timeline holds that key's value.
 // Colour keys replace the slot's colour. Sprite keys are swaps: each changes the picture from its time on
 // ("" hides the slot), and before the first one the slot shows its setup sprite.
-#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "core/DataPath.h"
 #include "core/Log.h"
@@ -63,331 +62,263 @@ std::string Quote(std::string_view name) {
     return quoted;
 }
 
-// Reads one document; the first problem found is kept with where it is, and every reader returns false from
-// then.
-class Reader {
-  public:
-    std::string error;
+using Reader = json::JsonReader;
 
-    bool Fail(const std::string& where, const std::string& what) {
-        error = where + ": " + what;
-        return false;
-    }
+constexpr double kFloatMax = std::numeric_limits<float>::max();
 
-    bool Object(const Json& value, const std::string& where, std::initializer_list<std::string_view> fields) {
-        if (!value.is_object()) {
-            return Fail(where, "expected an object");
-        }
-        for (const auto& [key, unused] : value.items()) {
-            bool known = false;
-            for (std::string_view field : fields) {
-                known = known || key == field;
-            }
-            if (!known) {
-                return Fail(where, "unknown field " + Quote(key));
-            }
-        }
-        return true;
-    }
+// Narrowing a double beyond the float range is undefined, so every number is read within it.
+std::optional<float> Float(const Reader& item, std::string_view key) {
+    std::optional<double> value = item.Number(key, -kFloatMax, kFloatMax);
+    return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
+}
 
-    bool Number(const Json& object, const char* key, const std::string& where, float& out) {
-        auto found = object.find(key);
-        if (found == object.end()) {
-            return true;
-        }
-        if (!found->is_number()) {
-            return Fail(where, Quote(key) + " must be a number");
-        }
-        double value = found->get<double>();
-        // Narrowing a double beyond the float range is undefined, so it is refused first.
-        if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
-            return Fail(where, Quote(key) + " is out of range");
-        }
-        out = static_cast<float>(value);
-        return true;
-    }
+float FloatOr(const Reader& item, std::string_view key, float fallback) {
+    return static_cast<float>(item.NumberOr(key, fallback, -kFloatMax, kFloatMax));
+}
 
-    bool RequiredNumber(const Json& object, const char* key, const std::string& where, float& out) {
-        if (!object.contains(key)) {
-            return Fail(where, "missing " + Quote(key));
-        }
-        return Number(object, key, where, out);
+// A required name, which must not be empty.
+std::string Name(const Reader& item, std::string_view key) {
+    std::string name = item.String(key).value_or("");
+    if (name.empty() && item.Has(key)) {
+        item.Field(key)->Fail("must not be empty");
     }
+    return name;
+}
 
-    bool String(const Json& object, const char* key, const std::string& where, std::string& out) {
-        auto found = object.find(key);
-        if (found == object.end()) {
-            return true;
-        }
-        if (!found->is_string()) {
-            return Fail(where, Quote(key) + " must be a string");
-        }
-        out = found->get<std::string>();
-        return true;
+// [r, g, b] or [r, g, b, a], each within [0, 1].
+void ReadColor(const Reader& value, Color& out) {
+    std::optional<std::vector<double>> rgba = value.AsNumbers(3, 4, 0, 1);
+    if (rgba) {
+        rgba->resize(4, 1);
+        out = {float((*rgba)[0]), float((*rgba)[1]), float((*rgba)[2]), float((*rgba)[3])};
     }
+}
 
-    bool Name(const Json& object, const char* key, const std::string& where, std::string& out) {
-        if (!object.contains(key)) {
-            return Fail(where, "missing " + Quote(key));
-        }
-        if (!String(object, key, where, out)) {
-            return false;
-        }
-        return !out.empty() || Fail(where, Quote(key) + " is empty");
-    }
+// Bone keys and setup poses share their fields; each absent one keeps its value.
+void ReadPose(const Reader& item, BonePose& pose) {
+    pose.x = FloatOr(item, "x", pose.x);
+    pose.y = FloatOr(item, "y", pose.y);
+    pose.rotation = FloatOr(item, "rotation", pose.rotation);
+    pose.scaleX = FloatOr(item, "scaleX", pose.scaleX);
+    pose.scaleY = FloatOr(item, "scaleY", pose.scaleY);
+}
 
-    bool ColorValue(const Json& value, const std::string& where, Color& out) {
-        if (!value.is_array() || value.size() < 3 || value.size() > 4) {
-            return Fail(where, "'color' must be [r, g, b] or [r, g, b, a]");
-        }
-        float parts[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) {
-                return Fail(where, "'color' must hold numbers");
-            }
-            double part = value[i].get<double>();
-            if (!(part >= 0 && part <= 1)) {
-                return Fail(where, "'color' parts must be within [0, 1]");
-            }
-            parts[i] = static_cast<float>(part);
-        }
-        out = {parts[0], parts[1], parts[2], parts[3]};
-        return true;
+Curve ReadCurve(const Reader& key) {
+    std::string name = key.StringOr("curve", "linear");
+    if (name == "stepped") {
+        return Curve::Stepped;
     }
+    if (name == "smooth") {
+        return Curve::Smooth;
+    }
+    if (name != "linear") {
+        key.Field("curve")->Fail("unknown curve " + Quote(name) + " (linear, stepped or smooth)");
+    }
+    return Curve::Linear;
+}
 
-    bool CurveValue(const Json& object, const std::string& where, Curve& out) {
-        std::string name = "linear";
-        if (!String(object, "curve", where, name)) {
-            return false;
+// The key list of one timeline: a non-empty array whose times increase within [0, duration]. Times are
+// compared as the floats they are kept in, so a key at the animation's end is never refused by rounding.
+template <class Key, class ReadKey>
+void ReadKeys(const Reader& list, float duration, std::vector<Key>& out, ReadKey readKey) {
+    std::optional<std::vector<Reader>> keys = list.Elements(1);
+    for (size_t i = 0; keys && i < keys->size() && list.Ok(); ++i) {
+        const Reader& item = (*keys)[i];
+        Key key;
+        readKey(item, key);
+        std::optional<float> time = Float(item, "time");
+        if (!time) {
+            return;
         }
-        if (name == "linear") {
-            out = Curve::Linear;
-        } else if (name == "stepped") {
-            out = Curve::Stepped;
-        } else if (name == "smooth") {
-            out = Curve::Smooth;
-        } else {
-            return Fail(where, "unknown curve " + Quote(name) + " (linear, stepped or smooth)");
+        key.time = *time;
+        if (key.time < 0 || key.time > duration) {
+            item.Field("time")->Fail(Num(key.time) + " is outside [0, " + Num(duration) + "]");
+            return;
         }
-        return true;
+        if (!out.empty() && key.time <= out.back().time) {
+            item.Field("time")->Fail(Num(key.time) + " does not come after " + Num(out.back().time));
+            return;
+        }
+        out.push_back(std::move(key));
     }
+}
 
-    // The key list of one timeline: a non-empty array whose times increase within [0, duration].
-    template <class Key, class ReadKey>
-    bool Keys(const Json& list, const std::string& where, float duration, std::vector<Key>& out,
-              ReadKey readKey) {
-        if (!list.is_array() || list.empty()) {
-            return Fail(where, "expected a non-empty array of keys");
+// Why a parent is not found: it is listed after its child, or not at all.
+std::string MissingParent(const std::vector<Reader>& bones, size_t child, const std::string& parentName) {
+    for (size_t j = child; j < bones.size(); ++j) {
+        const Json& later = bones[j].Value();
+        if (later.is_object() && later.value("name", Json()) == parentName) {
+            return "parent " + Quote(parentName) + " must come before it";
         }
-        for (size_t i = 0; i < list.size(); ++i) {
-            std::string at = where + " key " + std::to_string(i);
-            Key key;
-            if (!readKey(list[i], at, key) || !RequiredNumber(list[i], "time", at, key.time)) {
-                return false;
-            }
-            if (key.time < 0 || key.time > duration) {
-                return Fail(at, "time " + Num(key.time) + " is outside [0, " + Num(duration) + "]");
-            }
-            if (!out.empty() && key.time <= out.back().time) {
-                return Fail(at, "time " + Num(key.time) + " does not come after " + Num(out.back().time));
-            }
-            out.push_back(std::move(key));
-        }
-        return true;
     }
-};
+    return "unknown parent " + Quote(parentName);
+}
 
-bool ReadBones(Reader& in, const Json& list, SkeletonData& data) {
-    if (!list.is_array() || list.empty()) {
-        return in.Fail("bones", "expected a non-empty array");
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& item = list[i];
-        std::string where = "bones[" + std::to_string(i) + "]";
+void ReadBones(const Reader& root, SkeletonData& data) {
+    std::optional<std::vector<Reader>> bones = root.Array("bones", 1);
+    for (size_t i = 0; bones && i < bones->size() && root.Ok(); ++i) {
+        const Reader& item = (*bones)[i];
+        if (!item.ObjectWith({"name", "parent", "x", "y", "rotation", "scaleX", "scaleY", "length"})) {
+            return;
+        }
         BoneData bone;
-        if (!in.Object(item, where, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY", "length"}) ||
-            !in.Name(item, "name", where, bone.name)) {
-            return false;
+        bone.name = Name(item, "name");
+        if (item.Ok() && data.FindBone(bone.name) >= 0) {
+            item.Field("name")->Fail(Quote(bone.name) + " is defined twice");
         }
-        where = "bone " + Quote(bone.name);
-        if (data.FindBone(bone.name) >= 0) {
-            return in.Fail(where, "defined twice");
-        }
-        if (auto parent = item.find("parent"); parent != item.end() && !parent->is_null()) {
-            if (!parent->is_string()) {
-                return in.Fail(where, "'parent' must be a bone name");
-            }
-            std::string parentName = parent->get<std::string>();
+        // A null parent marks a root, as an absent one does.
+        if (item.Ok() && item.Has("parent") && !item.Field("parent")->Value().is_null()) {
+            std::optional<Reader> parent = item.Field("parent");
+            std::string parentName = parent->AsString().value_or("");
             bone.parent = data.FindBone(parentName);
-            if (bone.parent < 0) {
-                bool later = false;
-                for (size_t j = i; j < list.size(); ++j) {
-                    later = later || (list[j].is_object() && list[j].value("name", Json()) == parentName);
-                }
-                return in.Fail(where, later ? "parent " + Quote(parentName) + " must come before it"
-                                            : "unknown parent " + Quote(parentName));
+            if (item.Ok() && bone.parent < 0) {
+                parent->Fail(MissingParent(*bones, i, parentName));
             }
         }
-        BonePose& pose = bone.setup;
-        if (!in.Number(item, "x", where, pose.x) || !in.Number(item, "y", where, pose.y) ||
-            !in.Number(item, "rotation", where, pose.rotation) ||
-            !in.Number(item, "scaleX", where, pose.scaleX) ||
-            !in.Number(item, "scaleY", where, pose.scaleY) ||
-            !in.Number(item, "length", where, bone.length)) {
-            return false;
+        ReadPose(item, bone.setup);
+        bone.length = FloatOr(item, "length", bone.length);
+        if (item.Ok()) {
+            data.bones.push_back(std::move(bone));
         }
-        data.bones.push_back(std::move(bone));
     }
-    return true;
 }
 
-bool ReadSlots(Reader& in, const Json& list, SkeletonData& data) {
-    if (!list.is_array()) {
-        return in.Fail("slots", "expected an array");
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& item = list[i];
-        std::string where = "slots[" + std::to_string(i) + "]";
+void ReadSlots(const Reader& root, SkeletonData& data) {
+    std::optional<std::vector<Reader>> slots = root.Array("slots");
+    for (size_t i = 0; slots && i < slots->size() && root.Ok(); ++i) {
+        const Reader& item = (*slots)[i];
+        if (!item.ObjectWith({"name", "bone", "sprite", "width", "height", "x", "y", "color"})) {
+            return;
+        }
         SlotData slot;
-        std::string boneName;
-        if (!in.Object(item, where, {"name", "bone", "sprite", "width", "height", "x", "y", "color"}) ||
-            !in.Name(item, "name", where, slot.name)) {
-            return false;
+        slot.name = Name(item, "name");
+        if (item.Ok() && data.FindSlot(slot.name) >= 0) {
+            item.Field("name")->Fail(Quote(slot.name) + " is defined twice");
         }
-        where = "slot " + Quote(slot.name);
-        if (data.FindSlot(slot.name) >= 0) {
-            return in.Fail(where, "defined twice");
-        }
-        if (!in.Name(item, "bone", where, boneName)) {
-            return false;
-        }
+        std::string boneName = Name(item, "bone");
         slot.bone = data.FindBone(boneName);
-        if (slot.bone < 0) {
-            return in.Fail(where, "unknown bone " + Quote(boneName));
+        if (item.Ok() && slot.bone < 0) {
+            item.Field("bone")->Fail("unknown bone " + Quote(boneName));
         }
-        if (!in.String(item, "sprite", where, slot.sprite) || !in.Number(item, "width", where, slot.size.x) ||
-            !in.Number(item, "height", where, slot.size.y) || !in.Number(item, "x", where, slot.offset.x) ||
-            !in.Number(item, "y", where, slot.offset.y)) {
-            return false;
+        slot.sprite = item.StringOr("sprite", slot.sprite);
+        slot.size.x = static_cast<float>(item.NumberOr("width", slot.size.x, 0, kFloatMax));
+        slot.size.y = static_cast<float>(item.NumberOr("height", slot.size.y, 0, kFloatMax));
+        slot.offset.x = FloatOr(item, "x", slot.offset.x);
+        slot.offset.y = FloatOr(item, "y", slot.offset.y);
+        if (item.Has("color")) {
+            ReadColor(*item.Field("color"), slot.color);
         }
-        if (slot.size.x < 0 || slot.size.y < 0) {
-            return in.Fail(where, "'width' and 'height' must not be negative");
+        if (item.Ok()) {
+            data.slots.push_back(std::move(slot));
         }
-        if (item.contains("color") && !in.ColorValue(item["color"], where, slot.color)) {
-            return false;
-        }
-        data.slots.push_back(std::move(slot));
     }
-    return true;
 }
 
-bool ReadBoneTimelines(Reader& in, const Json& bones, const std::string& where, const SkeletonData& data,
-                       AnimationData& animation) {
-    if (!bones.is_object()) {
-        return in.Fail(where, "'bones' must be an object of bone names");
+void ReadBoneKey(const Reader& item, BoneKey& key) {
+    if (!item.ObjectWith({"time", "x", "y", "rotation", "scaleX", "scaleY", "curve"})) {
+        return;
     }
-    for (const auto& [boneName, list] : bones.items()) {
-        std::string at = where + " bone " + Quote(boneName);
+    ReadPose(item, key.pose);
+    key.curve = ReadCurve(item);
+}
+
+void ReadColorKey(const Reader& item, ColorKey& key) {
+    if (!item.ObjectWith({"time", "color", "curve"})) {
+        return;
+    }
+    if (std::optional<Reader> color = item.Field("color")) {
+        ReadColor(*color, key.color);
+    }
+    key.curve = ReadCurve(item);
+}
+
+void ReadSpriteKey(const Reader& item, SpriteKey& key) {
+    if (item.ObjectWith({"time", "sprite"})) {
+        key.sprite = item.String("sprite").value_or("");
+    }
+}
+
+// {"BONE": [keys...], ...}
+void ReadBoneTimelines(const Reader& bones, const SkeletonData& data, AnimationData& animation) {
+    auto timelines = bones.Members();
+    for (size_t i = 0; timelines && i < timelines->size() && bones.Ok(); ++i) {
+        const auto& [boneName, list] = (*timelines)[i];
         int bone = data.FindBone(boneName);
         if (bone < 0) {
-            return in.Fail(at, "no such bone");
+            list.Fail("no such bone");
+            return;
         }
-        auto readKey = [&in](const Json& item, const std::string& keyAt, BoneKey& key) {
-            BonePose& pose = key.pose;
-            return in.Object(item, keyAt, {"time", "x", "y", "rotation", "scaleX", "scaleY", "curve"}) &&
-                   in.Number(item, "x", keyAt, pose.x) && in.Number(item, "y", keyAt, pose.y) &&
-                   in.Number(item, "rotation", keyAt, pose.rotation) &&
-                   in.Number(item, "scaleX", keyAt, pose.scaleX) &&
-                   in.Number(item, "scaleY", keyAt, pose.scaleY) && in.CurveValue(item, keyAt, key.curve);
-        };
-        if (!in.Keys(list, at, animation.duration, animation.boneKeys[bone], readKey)) {
-            return false;
-        }
+        ReadKeys(list, animation.duration, animation.boneKeys[bone], ReadBoneKey);
     }
-    return true;
 }
 
-bool ReadSlotTimelines(Reader& in, const Json& slots, const std::string& where, const SkeletonData& data,
-                       AnimationData& animation) {
-    if (!slots.is_object()) {
-        return in.Fail(where, "'slots' must be an object of slot names");
-    }
-    for (const auto& [slotName, timelines] : slots.items()) {
-        std::string at = where + " slot " + Quote(slotName);
+// {"SLOT": {"color": [keys...], "sprite": [keys...]}, ...}
+void ReadSlotTimelines(const Reader& slots, const SkeletonData& data, AnimationData& animation) {
+    auto timelines = slots.Members();
+    for (size_t i = 0; timelines && i < timelines->size() && slots.Ok(); ++i) {
+        const auto& [slotName, lists] = (*timelines)[i];
         int slot = data.FindSlot(slotName);
         if (slot < 0) {
-            return in.Fail(at, "no such slot");
+            lists.Fail("no such slot");
+            return;
         }
-        if (!in.Object(timelines, at, {"color", "sprite"})) {
-            return false;
+        if (!lists.ObjectWith({"color", "sprite"})) {
+            return;
         }
         SlotTimeline& timeline = animation.slotKeys[slot];
-        auto readColor = [&in](const Json& item, const std::string& keyAt, ColorKey& key) {
-            if (!in.Object(item, keyAt, {"time", "color", "curve"})) {
-                return false;
-            }
-            if (!item.contains("color")) {
-                return in.Fail(keyAt, "missing 'color'");
-            }
-            return in.ColorValue(item["color"], keyAt, key.color) && in.CurveValue(item, keyAt, key.curve);
-        };
-        auto readSprite = [&in](const Json& item, const std::string& keyAt, SpriteKey& key) {
-            if (!in.Object(item, keyAt, {"time", "sprite"})) {
-                return false;
-            }
-            if (!item.contains("sprite")) {
-                return in.Fail(keyAt, "missing 'sprite'");
-            }
-            return in.String(item, "sprite", keyAt, key.sprite);
-        };
-        if ((timelines.contains("color") &&
-             !in.Keys(timelines["color"], at + " color", animation.duration, timeline.color, readColor)) ||
-            (timelines.contains("sprite") && !in.Keys(timelines["sprite"], at + " sprite", animation.duration,
-                                                      timeline.sprite, readSprite))) {
-            return false;
+        if (lists.Has("color")) {
+            ReadKeys(*lists.Field("color"), animation.duration, timeline.color, ReadColorKey);
+        }
+        if (lists.Ok() && lists.Has("sprite")) {
+            ReadKeys(*lists.Field("sprite"), animation.duration, timeline.sprite, ReadSpriteKey);
         }
     }
-    return true;
 }
 
-bool ReadAnimations(Reader& in, const Json& animations, SkeletonData& data) {
-    if (!animations.is_object()) {
-        return in.Fail("animations", "expected an object of animation names");
-    }
-    for (const auto& [name, item] : animations.items()) {
-        std::string where = "animation " + Quote(name);
+void ReadAnimations(const Reader& root, SkeletonData& data) {
+    std::optional<Reader> animations = root.Field("animations");
+    auto members = animations ? animations->Members() : std::nullopt;
+    for (size_t i = 0; members && i < members->size() && root.Ok(); ++i) {
+        const auto& [name, item] = (*members)[i];
         if (name.empty()) {
-            return in.Fail("animations", "an animation name is empty");
+            animations->Fail("an animation name is empty");
+            return;
+        }
+        if (!item.ObjectWith({"duration", "bones", "slots"})) {
+            return;
         }
         AnimationData animation;
         animation.name = name;
-        if (!in.Object(item, where, {"duration", "bones", "slots"}) ||
-            !in.RequiredNumber(item, "duration", where, animation.duration)) {
-            return false;
+        animation.duration = Float(item, "duration").value_or(0);
+        if (item.Ok() && !(animation.duration > 0)) {
+            item.Field("duration")->Fail("must be greater than 0");
         }
-        if (!(animation.duration > 0)) {
-            return in.Fail(where, "'duration' must be greater than 0");
+        if (item.Ok() && item.Has("bones")) {
+            ReadBoneTimelines(*item.Field("bones"), data, animation);
         }
-        if ((item.contains("bones") && !ReadBoneTimelines(in, item["bones"], where, data, animation)) ||
-            (item.contains("slots") && !ReadSlotTimelines(in, item["slots"], where, data, animation))) {
-            return false;
+        if (item.Ok() && item.Has("slots")) {
+            ReadSlotTimelines(*item.Field("slots"), data, animation);
         }
-        data.animations.emplace(name, std::move(animation));
+        if (item.Ok()) {
+            data.animations.emplace(name, std::move(animation));
+        }
     }
-    return true;
 }
 
-bool ReadSkeleton(Reader& in, const Json& document, SkeletonData& data) {
-    if (!in.Object(document, "document", {"name", "bones", "slots", "animations"}) ||
-        !in.Name(document, "name", "document", data.name)) {
-        return false;
+void ReadSkeleton(const Reader& root, SkeletonData& data) {
+    if (!root.ObjectWith({"name", "bones", "slots", "animations"})) {
+        return;
     }
-    if (!document.contains("bones")) {
-        return in.Fail("document", "missing 'bones'");
+    data.name = Name(root, "name");
+    if (root.Ok()) {
+        ReadBones(root, data);
     }
-    return ReadBones(in, document["bones"], data) &&
-           (!document.contains("slots") || ReadSlots(in, document["slots"], data)) &&
-           (!document.contains("animations") || ReadAnimations(in, document["animations"], data));
+    if (root.Ok() && root.Has("slots")) {
+        ReadSlots(root, data);
+    }
+    if (root.Ok() && root.Has("animations")) {
+        ReadAnimations(root, data);
+    }
 }
 
 struct Cache {
@@ -430,11 +361,11 @@ std::optional<SkeletonData> SkeletonData::FromJson(const std::string& text, cons
         Log::Error("skeleton " + sourceName + ": " + parsed.error);
         return std::nullopt;
     }
-    const Json& document = parsed.value;
-    Reader in;
+    Reader root(parsed.value);
     SkeletonData data;
-    if (!ReadSkeleton(in, document, data)) {
-        Log::Error("skeleton " + sourceName + ": " + in.error);
+    ReadSkeleton(root, data);
+    if (!root.Ok()) {
+        Log::Error("skeleton " + sourceName + ": " + root.Fault());
         return std::nullopt;
     }
     return data;

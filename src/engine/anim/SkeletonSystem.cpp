@@ -13,14 +13,21 @@ void SkeletonSystem::Add(SkeletonAnimation& skeleton) {
 }
 
 void SkeletonSystem::Remove(SkeletonAnimation& skeleton) {
-    std::erase_if(skeletons_, [&skeleton](const Ref<SkeletonAnimation>& s) { return !s || s == &skeleton; });
+    // Emptied rather than erased, so that a step walking the list keeps its place; the next step sweeps.
+    for (auto& s : skeletons_) {
+        if (s == &skeleton) {
+            s = nullptr;
+        }
+    }
 }
 
 void SkeletonSystem::Step() {
     std::erase_if(skeletons_, [](const Ref<SkeletonAnimation>& s) { return !s; });
-    // A copy, as completion callbacks may enable, disable or destroy skeletons while the list is walked.
-    std::vector<Ref<SkeletonAnimation>> playing = skeletons_;
-    for (const auto& skeleton : playing) {
+    // Completion callbacks may add, enable, disable or destroy skeletons while the list is walked: those
+    // added wait for the next step, and those removed read as empty.
+    const size_t count = skeletons_.size();
+    for (size_t i = 0; i < count; ++i) {
+        SkeletonAnimation* skeleton = skeletons_[i].Get();
         if (skeleton && skeleton->IsActiveAndEnabled()) {
             skeleton->Advance(Time::deltaTime);
         }

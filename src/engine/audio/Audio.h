@@ -19,6 +19,8 @@ class AudioBackend {
     virtual bool IsPlaying(int voice) const = 0;
     // Length of a clip in seconds, 0 when unknown.
     virtual double ClipLength(const std::string& clip) const = 0;
+    // Whether a clip is still being made ahead of use; false once made, or when nothing is made for it.
+    virtual bool Making(const std::string&) const { return false; }
     // Holds every voice where it is, or lets them go on; a back end that keeps no time may ignore it.
     virtual void SetPaused(bool) {}
 };

@@ -18,12 +18,13 @@
 // refused so a typo cannot pass silently.
 #include "engine/audio/AudioRecipe.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
+#include <string_view>
 
 #include "core/DataPath.h"
 #include "core/Log.h"
@@ -32,178 +33,104 @@
 namespace zx {
 namespace {
 
-using Json = nlohmann::json;
+using Reader = json::JsonReader;
 
 constexpr double kLongestClip = 300;
 
-class Reader {
-  public:
-    std::string error;
+// The known fields of voices and of tracks: those that shape a sound, which both have, and each one's own.
+template <size_t A, size_t B>
+constexpr std::array<std::string_view, A + B> Join(const std::array<std::string_view, A>& a,
+                                                   const std::array<std::string_view, B>& b) {
+    std::array<std::string_view, A + B> all{};
+    std::copy(a.begin(), a.end(), all.begin());
+    std::copy(b.begin(), b.end(), all.begin() + A);
+    return all;
+}
 
-    bool Fail(const std::string& where, const std::string& what) {
-        if (error.empty()) {
-            error = where + ": " + what;
-        }
-        return false;
+constexpr std::array<std::string_view, 14> kSoundFields = {
+    "wave",    "gain",     "attack",       "decay",   "sustain",  "release", "duty",
+    "vibrato", "arpeggio", "arpeggioStep", "lowpass", "highpass", "seed",    "sweep"};
+constexpr auto kVoiceFields =
+    Join(kSoundFields, std::array<std::string_view, 9>{"start", "length", "freq", "to", "note", "toNote",
+                                                       "repeat", "every", "stepPitch"});
+constexpr auto kTrackFields =
+    Join(kSoundFields,
+         std::array<std::string_view, 6>{"patterns", "order", "repeat", "transpose", "legato", "drums"});
+constexpr std::string_view kRecipeFields[] = {"about", "gain", "length", "loop", "echo", "voices", "music"};
+
+// A note name standing for a frequency; absent or empty, the frequency stays as it is.
+double PitchOr(const Reader& item, std::string_view key, double fallback) {
+    std::string note = item.StringOr(key, "");
+    if (note.empty()) {
+        return fallback;
     }
-
-    bool Fields(const Json& value, const std::string& where, const std::set<std::string>& known) {
-        if (!value.is_object()) {
-            return Fail(where, "expected an object");
-        }
-        for (const auto& [key, unused] : value.items()) {
-            if (!known.count(key)) {
-                return Fail(where, "unknown field '" + key + "'");
-            }
-        }
-        return true;
+    std::optional<double> freq = NoteFrequency(note);
+    if (!freq) {
+        item.Field(key)->Fail("'" + note + "' is not a note (like A4, C#5, Bb3)");
+        return fallback;
     }
-
-    bool Number(const Json& object, const char* key, const std::string& where, double low, double high,
-                double& out) {
-        auto found = object.find(key);
-        if (found == object.end()) {
-            return true;
-        }
-        if (!found->is_number()) {
-            return Fail(where, std::string("'") + key + "' must be a number");
-        }
-        double value = found->get<double>();
-        if (!(value >= low && value <= high)) {
-            std::ostringstream range;
-            range << "'" << key << "' must be within [" << low << ", " << high << "]";
-            return Fail(where, range.str());
-        }
-        out = value;
-        return true;
-    }
-
-    bool Text(const Json& object, const char* key, const std::string& where, std::string& out) {
-        auto found = object.find(key);
-        if (found == object.end()) {
-            return true;
-        }
-        if (!found->is_string()) {
-            return Fail(where, std::string("'") + key + "' must be a string");
-        }
-        out = found->get<std::string>();
-        return true;
-    }
-
-    bool Flag(const Json& object, const char* key, const std::string& where, bool& out) {
-        auto found = object.find(key);
-        if (found == object.end()) {
-            return true;
-        }
-        if (!found->is_boolean()) {
-            return Fail(where, std::string("'") + key + "' must be true or false");
-        }
-        out = found->get<bool>();
-        return true;
-    }
-
-    bool Pitch(const Json& object, const char* key, const std::string& where, double& out) {
-        std::string note;
-        if (!Text(object, key, where, note) || note.empty()) {
-            return error.empty();
-        }
-        auto freq = NoteFrequency(note);
-        if (!freq) {
-            return Fail(where, "'" + note + "' is not a note (like A4, C#5, Bb3)");
-        }
-        out = *freq;
-        return true;
-    }
-};
-
-const std::set<std::string> kSoundFields = {"wave",    "gain",     "attack",  "decay",    "sustain",
-                                            "release", "duty",     "vibrato", "arpeggio", "arpeggioStep",
-                                            "lowpass", "highpass", "seed",    "sweep"};
+    return *freq;
+}
 
 // The fields that shape how a voice sounds, shared by effect voices and music tracks.
-bool ReadSound(Reader& in, const Json& item, const std::string& where, AudioVoice& voice) {
-    std::string wave = "sine";
-    if (!in.Text(item, "wave", where, wave)) {
-        return false;
-    }
+void ReadSound(const Reader& item, AudioVoice& voice) {
     static const std::map<std::string, AudioVoice::Wave> waves = {{"sine", AudioVoice::Wave::Sine},
                                                                   {"square", AudioVoice::Wave::Square},
                                                                   {"triangle", AudioVoice::Wave::Triangle},
                                                                   {"saw", AudioVoice::Wave::Saw},
                                                                   {"noise", AudioVoice::Wave::Noise}};
-    auto found = waves.find(wave);
-    if (found == waves.end()) {
-        return in.Fail(where, "unknown wave '" + wave + "' (sine, square, triangle, saw or noise)");
+    std::string wave = item.StringOr("wave", "sine");
+    if (auto found = waves.find(wave); found != waves.end()) {
+        voice.wave = found->second;
+    } else {
+        item.Field("wave")->Fail("unknown wave '" + wave + "' (sine, square, triangle, saw or noise)");
     }
-    voice.wave = found->second;
-    std::string sweep = "exp";
-    double seed = voice.seed;
-    bool ok = in.Number(item, "gain", where, 0, 4, voice.gain) &&
-              in.Number(item, "attack", where, 0, 10, voice.attack) &&
-              in.Number(item, "decay", where, 0, 10, voice.decay) &&
-              in.Number(item, "sustain", where, 0, 1, voice.sustain) &&
-              in.Number(item, "release", where, 0, 10, voice.release) &&
-              in.Number(item, "duty", where, 0.01, 0.99, voice.duty) &&
-              in.Number(item, "arpeggioStep", where, 0.005, 10, voice.arpeggioStep) &&
-              in.Number(item, "lowpass", where, 0, 22000, voice.lowpass) &&
-              in.Number(item, "highpass", where, 0, 22000, voice.highpass) &&
-              in.Number(item, "seed", where, 0, 4294967295.0, seed) && in.Text(item, "sweep", where, sweep);
-    if (!ok) {
-        return false;
-    }
-    voice.seed = static_cast<uint32_t>(seed);
+    voice.gain = item.NumberOr("gain", voice.gain, 0, 4);
+    voice.attack = item.NumberOr("attack", voice.attack, 0, 10);
+    voice.decay = item.NumberOr("decay", voice.decay, 0, 10);
+    voice.sustain = item.NumberOr("sustain", voice.sustain, 0, 1);
+    voice.release = item.NumberOr("release", voice.release, 0, 10);
+    voice.duty = item.NumberOr("duty", voice.duty, 0.01, 0.99);
+    voice.arpeggioStep = item.NumberOr("arpeggioStep", voice.arpeggioStep, 0.005, 10);
+    voice.lowpass = item.NumberOr("lowpass", voice.lowpass, 0, 22000);
+    voice.highpass = item.NumberOr("highpass", voice.highpass, 0, 22000);
+    voice.seed = static_cast<uint32_t>(item.NumberOr("seed", voice.seed, 0, 4294967295.0));
+    std::string sweep = item.StringOr("sweep", "exp");
     if (sweep != "exp" && sweep != "linear") {
-        return in.Fail(where, "'sweep' is exp or linear");
+        item.Field("sweep")->Fail("must be \"exp\" or \"linear\"");
     }
     voice.linearSweep = sweep == "linear";
-    if (auto vibrato = item.find("vibrato"); vibrato != item.end()) {
-        if (!vibrato->is_array() || vibrato->size() != 2 || !(*vibrato)[0].is_number() ||
-            !(*vibrato)[1].is_number()) {
-            return in.Fail(where, "'vibrato' is [rate Hz, depth semitones]");
-        }
-        voice.vibratoRate = (*vibrato)[0].get<double>();
-        voice.vibratoDepth = (*vibrato)[1].get<double>();
-        if (!(voice.vibratoRate >= 0 && voice.vibratoRate <= 50 && std::abs(voice.vibratoDepth) <= 12)) {
-            return in.Fail(where, "'vibrato' is out of range");
+    // [rate Hz, depth semitones]
+    if (auto vibrato = item.Has("vibrato") ? item.Array("vibrato", 2, 2) : std::nullopt) {
+        voice.vibratoRate = (*vibrato)[0].AsNumber(0, 50).value_or(0);
+        voice.vibratoDepth = (*vibrato)[1].AsNumber(-12, 12).value_or(0);
+    }
+    if (auto arpeggio = item.Has("arpeggio") ? item.Array("arpeggio", 1) : std::nullopt) {
+        for (const Reader& step : *arpeggio) {
+            voice.arpeggio.push_back(step.AsNumber(-48, 48).value_or(0));
         }
     }
-    if (auto arpeggio = item.find("arpeggio"); arpeggio != item.end()) {
-        if (!arpeggio->is_array() || arpeggio->empty()) {
-            return in.Fail(where, "'arpeggio' is a non-empty list of semitone offsets");
-        }
-        for (const Json& step : *arpeggio) {
-            if (!step.is_number() || std::abs(step.get<double>()) > 48) {
-                return in.Fail(where, "'arpeggio' offsets are numbers within +-48");
-            }
-            voice.arpeggio.push_back(step.get<double>());
-        }
-    }
-    return true;
 }
 
-bool ReadVoices(Reader& in, const Json& list, AudioRecipe& recipe) {
-    if (!list.is_array()) {
-        return in.Fail("voices", "expected a list");
-    }
-    std::set<std::string> fields = kSoundFields;
-    fields.insert({"start", "length", "freq", "to", "note", "toNote", "repeat", "every", "stepPitch"});
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& item = list[i];
-        std::string where = "voices[" + std::to_string(i) + "]";
+void ReadVoices(const Reader& root, AudioRecipe& recipe) {
+    std::optional<std::vector<Reader>> list = root.Array("voices");
+    for (size_t i = 0; list && i < list->size() && root.Ok(); ++i) {
+        const Reader& item = (*list)[i];
+        if (!item.ObjectWith(kVoiceFields)) {
+            return;
+        }
         AudioVoice voice;
         voice.seed = static_cast<uint32_t>(i + 1);
-        double repeat = 1, every = 0, stepPitch = 0;
-        bool ok =
-            in.Fields(item, where, fields) && ReadSound(in, item, where, voice) &&
-            in.Number(item, "start", where, 0, kLongestClip, voice.start) &&
-            in.Number(item, "length", where, 0.001, kLongestClip, voice.length) &&
-            in.Number(item, "freq", where, 1, 20000, voice.freq) &&
-            in.Pitch(item, "note", where, voice.freq) && in.Number(item, "to", where, 0, 20000, voice.to) &&
-            in.Pitch(item, "toNote", where, voice.to) && in.Number(item, "repeat", where, 1, 64, repeat) &&
-            in.Number(item, "every", where, 0, kLongestClip, every) &&
-            in.Number(item, "stepPitch", where, -24, 24, stepPitch);
-        if (!ok) {
-            return false;
+        ReadSound(item, voice);
+        voice.start = item.NumberOr("start", voice.start, 0, kLongestClip);
+        voice.length = item.NumberOr("length", voice.length, 0.001, kLongestClip);
+        voice.freq = PitchOr(item, "note", item.NumberOr("freq", voice.freq, 1, 20000));
+        voice.to = PitchOr(item, "toNote", item.NumberOr("to", voice.to, 0, 20000));
+        double repeat = item.NumberOr("repeat", 1, 1, 64);
+        double every = item.NumberOr("every", 0, 0, kLongestClip);
+        double stepPitch = item.NumberOr("stepPitch", 0, -24, 24);
+        if (!item.Ok()) {
+            return;
         }
         for (int r = 0; r < static_cast<int>(repeat); ++r) {
             AudioVoice copy = voice;
@@ -215,7 +142,15 @@ bool ReadVoices(Reader& in, const Json& list, AudioRecipe& recipe) {
             recipe.voices.push_back(copy);
         }
     }
-    return true;
+}
+
+void ReadEcho(const Reader& root, AudioRecipe& recipe) {
+    std::optional<Reader> echo = root.Field("echo");
+    if (echo && echo->ObjectWith({"delay", "feedback", "mix"})) {
+        recipe.echoDelay = echo->NumberOr("delay", recipe.echoDelay, 0.001, 2);
+        recipe.echoFeedback = echo->NumberOr("feedback", recipe.echoFeedback, 0, 0.9);
+        recipe.echoMix = echo->NumberOr("mix", recipe.echoMix, 0, 1);
+    }
 }
 
 // The drum kit: each hit is a few fixed voices.
@@ -300,55 +235,86 @@ std::vector<std::string> Split(const std::string& token) {
     return parts;
 }
 
-// Expands one track's patterns into voices; returns the track's length in steps.
-bool ReadTrack(Reader& in, const Json& item, const std::string& where, double stepSeconds, size_t trackIndex,
-               std::vector<AudioVoice>& out, int& steps) {
-    std::set<std::string> fields = kSoundFields;
-    fields.insert({"patterns", "order", "repeat", "transpose", "legato", "drums"});
-    AudioVoice sound;
-    double repeat = 1, transpose = 0, legato = 0.85;
-    bool drums = false;
-    if (!in.Fields(item, where, fields) || !ReadSound(in, item, where, sound) ||
-        !in.Number(item, "repeat", where, 1, 64, repeat) ||
-        !in.Number(item, "transpose", where, -48, 48, transpose) ||
-        !in.Number(item, "legato", where, 0.05, 1, legato) || !in.Flag(item, "drums", where, drums)) {
-        return false;
+bool IsDrumHit(const std::string& part) {
+    return part.size() == 1 && std::string_view("ksohc").find(part[0]) != std::string_view::npos;
+}
+
+// One pattern's steps, each checked here so that a fault names the pattern it is in.
+std::vector<std::string> ReadPattern(const Reader& pattern, bool drums) {
+    std::vector<std::string> steps = Tokens(pattern.AsString().value_or(""));
+    if (steps.empty()) {
+        pattern.Fail("must hold at least one step");
+        return steps;
     }
-    auto patterns = item.find("patterns");
-    if (patterns == item.end() || !patterns->is_array() || patterns->empty()) {
-        return in.Fail(where, "'patterns' is a non-empty list of step strings");
-    }
-    std::vector<std::vector<std::string>> parsed;
-    for (const Json& pattern : *patterns) {
-        if (!pattern.is_string() || Tokens(pattern.get<std::string>()).empty()) {
-            return in.Fail(where, "each pattern is a non-empty string of steps");
+    for (const std::string& token : steps) {
+        if (token == "." || token == "-") {
+            continue;
         }
-        parsed.push_back(Tokens(pattern.get<std::string>()));
+        for (const std::string& part : Split(token)) {
+            if (drums && !IsDrumHit(part)) {
+                pattern.Fail("drum step '" + token + "' is not made of k, s, h, o, c");
+                return {};
+            }
+            if (!drums && !NoteFrequency(part)) {
+                pattern.Fail("step '" + token + "' is not a note, '-' or '.'");
+                return {};
+            }
+        }
+    }
+    return steps;
+}
+
+// The steps of a track in play order: its patterns by "order" (else as listed), all of it "repeat" times.
+// A track that would play past the longest clip is refused before it is laid out, so a short file cannot
+// ask for millions of notes.
+std::vector<std::string> ReadSequence(const Reader& item, bool drums, size_t maxSteps) {
+    std::vector<std::vector<std::string>> patterns;
+    std::optional<std::vector<Reader>> listed = item.Array("patterns", 1);
+    for (size_t i = 0; listed && i < listed->size() && item.Ok(); ++i) {
+        patterns.push_back(ReadPattern((*listed)[i], drums));
     }
     std::vector<size_t> order;
-    if (auto list = item.find("order"); list != item.end()) {
-        if (!list->is_array() || list->empty()) {
-            return in.Fail(where, "'order' is a non-empty list of pattern indices");
-        }
-        for (const Json& index : *list) {
-            if (!index.is_number_integer() || index.get<int64_t>() < 0 ||
-                index.get<int64_t>() >= static_cast<int64_t>(parsed.size())) {
-                return in.Fail(where, "'order' holds indices into 'patterns'");
-            }
-            order.push_back(index.get<size_t>());
+    if (item.Has("order")) {
+        std::optional<std::vector<Reader>> indices = item.Array("order", 1);
+        for (size_t i = 0; indices && i < indices->size() && item.Ok(); ++i) {
+            order.push_back(size_t((*indices)[i].AsInt(0, int64_t(patterns.size()) - 1).value_or(0)));
         }
     } else {
-        for (size_t i = 0; i < parsed.size(); ++i) {
+        for (size_t i = 0; i < patterns.size(); ++i) {
             order.push_back(i);
         }
     }
+    int repeat = static_cast<int>(item.NumberOr("repeat", 1, 1, 64));
+    size_t steps = 0;
+    for (size_t i = 0; i < order.size() && item.Ok(); ++i) {
+        steps += patterns[order[i]].size();
+    }
+    if (item.Ok() && steps * size_t(repeat) > maxSteps) {
+        item.Fail("plays for longer than 300 s");
+    }
     std::vector<std::string> sequence;
-    for (int r = 0; r < static_cast<int>(repeat); ++r) {
+    for (int r = 0; r < repeat && item.Ok(); ++r) {
         for (size_t index : order) {
-            sequence.insert(sequence.end(), parsed[index].begin(), parsed[index].end());
+            sequence.insert(sequence.end(), patterns[index].begin(), patterns[index].end());
         }
     }
-    steps = static_cast<int>(sequence.size());
+    return sequence;
+}
+
+// Expands one track's patterns into voices; returns the track's length in steps.
+int ReadTrack(const Reader& item, double stepSeconds, size_t trackIndex, std::vector<AudioVoice>& out) {
+    if (!item.ObjectWith(kTrackFields)) {
+        return 0;
+    }
+    AudioVoice sound;
+    ReadSound(item, sound);
+    double transpose = item.NumberOr("transpose", 0, -48, 48);
+    double legato = item.NumberOr("legato", 0.85, 0.05, 1);
+    bool drums = item.BoolOr("drums", false);
+    std::vector<std::string> sequence = ReadSequence(item, drums, size_t(kLongestClip / stepSeconds));
+    if (!item.Ok()) {
+        return 0;
+    }
     double shift = std::exp2(transpose / 12);
     uint32_t seed = static_cast<uint32_t>(trackIndex * 104729u + 17u);
     for (size_t step = 0; step < sequence.size(); ++step) {
@@ -363,52 +329,36 @@ bool ReadTrack(Reader& in, const Json& item, const std::string& where, double st
         double at = double(step) * stepSeconds;
         for (const std::string& part : Split(token)) {
             if (drums) {
-                if (part.size() != 1 || std::string("ksohc").find(part[0]) == std::string::npos) {
-                    return in.Fail(where, "drum step '" + token + "' is not made of k, s, h, o, c");
-                }
                 AddDrum(part[0], at, sound.gain, seed++, out);
                 continue;
-            }
-            auto freq = NoteFrequency(part);
-            if (!freq) {
-                return in.Fail(where, "step '" + token + "' is not a note, '-' or '.'");
             }
             AudioVoice note = sound;
             note.start = at;
             note.length = std::max(0.02, double(held) * stepSeconds * legato);
-            note.freq = *freq * shift;
+            // Every step was checked to be a note when its pattern was read.
+            note.freq = NoteFrequency(part).value_or(0) * shift;
             note.seed = seed++;
             out.push_back(note);
         }
     }
-    return true;
+    return static_cast<int>(sequence.size());
 }
 
-bool ReadMusic(Reader& in, const Json& music, AudioRecipe& recipe, double& musicLength) {
-    if (!in.Fields(music, "music", {"tempo", "stepBeats", "tracks"})) {
-        return false;
+// Returns the tune's length in seconds: that of its longest track.
+double ReadMusic(const Reader& root, AudioRecipe& recipe) {
+    std::optional<Reader> music = root.Field("music");
+    if (!music || !music->ObjectWith({"tempo", "stepBeats", "tracks"})) {
+        return 0;
     }
-    double tempo = 120, stepBeats = 0.5;
-    if (!in.Number(music, "tempo", "music", 30, 300, tempo) ||
-        !in.Number(music, "stepBeats", "music", 0.0625, 4, stepBeats)) {
-        return false;
-    }
-    auto tracks = music.find("tracks");
-    if (tracks == music.end() || !tracks->is_array() || tracks->empty()) {
-        return in.Fail("music", "'tracks' is a non-empty list");
-    }
+    double tempo = music->NumberOr("tempo", 120, 30, 300);
+    double stepBeats = music->NumberOr("stepBeats", 0.5, 0.0625, 4);
     double stepSeconds = 60.0 / tempo * stepBeats;
+    std::optional<std::vector<Reader>> tracks = music->Array("tracks", 1);
     int longest = 0;
-    for (size_t i = 0; i < tracks->size(); ++i) {
-        int steps = 0;
-        if (!ReadTrack(in, (*tracks)[i], "music.tracks[" + std::to_string(i) + "]", stepSeconds, i,
-                       recipe.voices, steps)) {
-            return false;
-        }
-        longest = std::max(longest, steps);
+    for (size_t i = 0; tracks && i < tracks->size() && root.Ok(); ++i) {
+        longest = std::max(longest, ReadTrack((*tracks)[i], stepSeconds, i, recipe.voices));
     }
-    musicLength = longest * stepSeconds;
-    return true;
+    return longest * stepSeconds;
 }
 
 }  // namespace
@@ -441,37 +391,35 @@ std::optional<double> NoteFrequency(const std::string& note) {
 std::optional<AudioRecipe> AudioRecipe::FromJson(const std::string& text, const std::string& name,
                                                  std::string& error) {
     json::ParseResult parsed = json::Parse(text);
-    const Json& doc = parsed.value;
-    Reader in;
+    if (!parsed.Ok()) {
+        error = parsed.error;
+        return std::nullopt;
+    }
+    Reader root(parsed.value);
     AudioRecipe recipe;
     recipe.name = name;
     double length = 0, musicLength = 0;
-    bool ok = parsed.Ok() || in.Fail("file", parsed.error);
-    ok = ok && in.Fields(doc, "recipe", {"about", "gain", "length", "loop", "echo", "voices", "music"}) &&
-         in.Text(doc, "about", "recipe", recipe.about) &&
-         in.Number(doc, "gain", "recipe", 0, 4, recipe.gain) &&
-         in.Number(doc, "length", "recipe", 0.001, kLongestClip, length);
-    if (ok && doc.contains("echo")) {
-        const Json& echo = doc["echo"];
-        ok = in.Fields(echo, "echo", {"delay", "feedback", "mix"}) &&
-             in.Number(echo, "delay", "echo", 0.001, 2, recipe.echoDelay) &&
-             in.Number(echo, "feedback", "echo", 0, 0.9, recipe.echoFeedback) &&
-             in.Number(echo, "mix", "echo", 0, 1, recipe.echoMix);
+    bool music = root.Has("music");
+    if (root.ObjectWith(kRecipeFields)) {
+        recipe.about = root.StringOr("about", "");
+        recipe.gain = root.NumberOr("gain", recipe.gain, 0, 4);
+        length = root.NumberOr("length", 0, 0.001, kLongestClip);
+        if (root.Ok() && root.Has("echo")) {
+            ReadEcho(root, recipe);
+        }
+        if (root.Ok() && root.Has("voices")) {
+            ReadVoices(root, recipe);
+        }
+        if (root.Ok() && music) {
+            musicLength = ReadMusic(root, recipe);
+        }
+        recipe.loop = root.BoolOr("loop", music);
+        if (root.Ok() && recipe.voices.empty()) {
+            root.Fail("no voices and no music: the clip would be silent");
+        }
     }
-    if (ok && doc.contains("voices")) {
-        ok = ReadVoices(in, doc["voices"], recipe);
-    }
-    bool music = ok && doc.contains("music");
-    if (music) {
-        ok = ReadMusic(in, doc["music"], recipe, musicLength);
-    }
-    recipe.loop = music;
-    ok = ok && in.Flag(doc, "loop", "recipe", recipe.loop);
-    if (ok && recipe.voices.empty()) {
-        ok = in.Fail("recipe", "no voices and no music: the clip would be silent");
-    }
-    if (!ok) {
-        error = in.error;
+    if (!root.Ok()) {
+        error = root.Fault();
         return std::nullopt;
     }
     double end = 0;
@@ -483,7 +431,7 @@ std::optional<AudioRecipe> AudioRecipe::FromJson(const std::string& text, const 
     }
     recipe.length = length > 0 ? length : music ? musicLength : end;
     if (recipe.length > kLongestClip) {
-        error = "recipe: the clip is longer than 300 s";
+        error = "the clip is longer than 300 s";
         return std::nullopt;
     }
     return recipe;

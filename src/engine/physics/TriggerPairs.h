@@ -1,5 +1,6 @@
-// The broad phase for trigger volumes: which pairs of boxes overlap, found by sweeping the boxes sorted
-// along x instead of comparing every pair.
+// The broad phase for trigger volumes: which pairs of boxes overlap, found by cutting the plane into strips
+// about a box high and sweeping each strip along x, instead of comparing every pair. A sweep along x alone
+// compares every box in a column with every other, which a grid of route points is full of.
 #pragma once
 
 #include <utility>

@@ -1,5 +1,6 @@
 #include "engine/scene/Behaviour.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace zx {
@@ -8,8 +9,8 @@ Transform& Behaviour::transform() const {
     return gameObject->transform;
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-    return enabled_ && gameObject && gameObject->ActiveInHierarchy();
+void Behaviour::Update() {
+    ownUpdate_ = false;
 }
 
 void Behaviour::SetEnabled(bool enabled) {
@@ -17,6 +18,10 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    if (!gameObject) {
+        return;
+    }
+    activeAndEnabled_ = enabled_ && gameObject->ActiveInHierarchy();
     gameObject->RefreshBehaviour(*this);
 }
 
@@ -25,14 +30,18 @@ RoutineId Behaviour::StartCoroutine(Co routine) {
     if (!gameObject || !gameObject->ActiveInHierarchy()) {
         return 0;
     }
+    // Listed before the sequence first runs: it runs to its first wait at once, and may end this behaviour.
+    Engine::Get().ListRoutines(*this);
     return routines_.Start(std::move(routine));
 }
 
 void Behaviour::Invoke(std::string name, std::function<void()> action, double delay) {
+    Engine::Get().ListRoutines(*this);
     routines_.Invoke(std::move(name), std::move(action), delay, -1);
 }
 
 void Behaviour::InvokeRepeating(std::string name, std::function<void()> action, double delay, double rate) {
+    Engine::Get().ListRoutines(*this);
     routines_.Invoke(std::move(name), std::move(action), delay, rate);
 }
 

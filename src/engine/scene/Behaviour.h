@@ -25,13 +25,13 @@ class Behaviour : public Object {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // Enabled, on an object active in its hierarchy; kept up to date as either changes.
+    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
 
-    // Lifecycle, in the order they run.
+    // Lifecycle, in the order they run (Update, each frame, is declared below).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -70,11 +70,21 @@ class Behaviour : public Object {
     friend class GameObject;
     friend class Engine;
 
+    // Each frame after Start, in creation order. Overrides may be public; this one is private so that no
+    // override calls it: running it tells the engine the behaviour has no Update of its own, and the frame
+    // loop stops visiting it.
+    virtual void Update();
+
     RoutineRunner routines_;
+    // Creation order, which the frame passes keep.
+    uint64_t sequence_ = 0;
     bool enabled_ = true;
+    bool activeAndEnabled_ = false;
     bool awoken_ = false;
     bool enabledSent_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool started_ = false;
+    bool ownUpdate_ = true;        // false once the Update above has run
+    bool routinesListed_ = false;  // among the engine's owners of sequences and timed calls
 };
 
 }  // namespace zx

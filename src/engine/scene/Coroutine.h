@@ -100,6 +100,8 @@ class RoutineRunner {
     void StopAll();
     bool IsRunning(RoutineId id) const;
     size_t Count() const;
+    // Nothing held at all, not even a stopped sequence waiting to be swept.
+    bool Idle() const { return entries_.empty() && timed_.empty(); }
 
     void Invoke(std::string name, std::function<void()> action, double delay, double repeatRate);
     void CancelInvoke(const std::string& name);

@@ -73,6 +73,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject* object = owned.get();
     object->parent_ = parent;
+    object->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     if (parent) {
         parent->children_.push_back(std::move(owned));
     } else {
@@ -82,10 +83,29 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Engine::Register(Behaviour& behaviour) {
-    behaviours_.emplace_back(&behaviour);
+    behaviour.sequence_ = nextSequence_++;
+    pendingStart_.emplace_back(&behaviour);
+    startCheck_ = true;
+}
+
+void Engine::ListRoutines(Behaviour& behaviour) {
+    if (behaviour.routinesListed_) {
+        return;
+    }
+    behaviour.routinesListed_ = true;
+    auto at =
+        std::upper_bound(routineOwners_.begin(), routineOwners_.end(), behaviour.sequence_,
+                         [](uint64_t sequence, const Listed& listed) { return sequence < listed.sequence; });
+    size_t index = static_cast<size_t>(at - routineOwners_.begin());
+    routineOwners_.insert(at, Listed{behaviour.sequence_, Ref<Behaviour>(&behaviour)});
+    // Listed at or before the owner being stepped: the pass has been there already and goes on after it.
+    if (routineCursor_ != kNotInPass && index <= routineCursor_) {
+        ++routineCursor_;
+    }
 }
 
 void Engine::Wake(GameObject& object) {
+    startCheck_ = true;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         if (!object.ActiveInHierarchy()) {
             return;
@@ -221,34 +241,92 @@ GameObject* Engine::FindAnywhere(std::string_view name) const {
 }
 
 void Engine::StartPass() {
-    size_t count = behaviours_.size();
+    if (!startCheck_) {
+        return;
+    }
+    startCheck_ = false;
+    // Behaviours made by a Start wait for the next frame: only those waiting when the pass began are seen.
+    const size_t count = pendingStart_.size();
+    size_t kept = 0;
+    std::vector<Listed> started;
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i].Get();
-        if (b && !b->started_ && b->awoken_ && b->IsActiveAndEnabled()) {
-            b->started_ = true;
-            b->Start();
+        Ref<Behaviour> ref = std::move(pendingStart_[i]);
+        Behaviour* b = ref.Get();
+        if (!b) {
+            continue;
         }
+        if (!b->awoken_ || !b->IsActiveAndEnabled()) {
+            pendingStart_[kept++] = std::move(ref);
+            continue;
+        }
+        b->started_ = true;
+        if (b->ownUpdate_) {
+            started.push_back(Listed{b->sequence_, ref});
+        }
+        b->Start();
+    }
+    pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
+                        pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
+    if (started.empty()) {
+        return;
+    }
+    // Both lists are in creation order; the newly started are usually the newest, so this is an append.
+    size_t middle = updaters_.size();
+    std::move(started.begin(), started.end(), std::back_inserter(updaters_));
+    auto bySequence = [](const Listed& a, const Listed& b) { return a.sequence < b.sequence; };
+    if (middle > 0 && bySequence(updaters_[middle], updaters_[middle - 1])) {
+        std::inplace_merge(updaters_.begin(), updaters_.begin() + static_cast<std::ptrdiff_t>(middle),
+                           updaters_.end(), bySequence);
     }
 }
 
 void Engine::UpdatePass() {
-    size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i].Get();
-        if (b && b->started_ && b->IsActiveAndEnabled()) {
-            b->Update();
+    bool stale = false;
+    // Nothing joins the list during the pass: only the start pass adds to it.
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Behaviour* b = updaters_[i].behaviour.Get();
+        if (!b) {
+            stale = true;
+            continue;
         }
+        if (!b->IsActiveAndEnabled()) {
+            continue;
+        }
+        b->Update();
+        // Read again through the handle: an Update may load a scene and so destroy its own behaviour.
+        if (Behaviour* after = updaters_[i].behaviour.Get(); !after || !after->ownUpdate_) {
+            stale = true;
+        }
+    }
+    if (stale) {
+        std::erase_if(updaters_, [](const Listed& listed) {
+            Behaviour* b = listed.behaviour.Get();
+            return !b || !b->ownUpdate_;
+        });
     }
 }
 
 void Engine::RoutinePass() {
-    size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i].Get();
+    // Behaviours made during the pass wait for the next frame, as the list is in creation order.
+    const uint64_t limit = nextSequence_;
+    for (routineCursor_ = 0; routineCursor_ < routineOwners_.size(); ++routineCursor_) {
+        const Listed& listed = routineOwners_[routineCursor_];
+        if (listed.sequence >= limit) {
+            break;
+        }
+        Behaviour* b = listed.behaviour.Get();
         if (b && b->gameObject->ActiveInHierarchy()) {
             b->routines_.Step();
         }
     }
+    routineCursor_ = kNotInPass;
+    std::erase_if(routineOwners_, [](const Listed& listed) {
+        Behaviour* b = listed.behaviour.Get();
+        if (b && b->routines_.Idle()) {
+            b->routinesListed_ = false;
+        }
+        return !b || !b->routinesListed_;
+    });
 }
 
 void Engine::Step(double dt) {
@@ -271,7 +349,6 @@ void Engine::Step(double dt) {
     }
     FlushDestroys();
     scenes_->ApplyPendingLoad();
-    std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
     endOfFrame_.Raise();
 }
 

@@ -79,7 +79,15 @@ class Engine {
     friend class GameObject;
     friend class Behaviour;
 
+    // A behaviour in creation order, as the frame passes list them.
+    struct Listed {
+        uint64_t sequence = 0;
+        Ref<Behaviour> behaviour;
+    };
+
     void Register(Behaviour& behaviour);
+    // Adds a behaviour that now holds sequences or timed calls to the routine pass, in creation order.
+    void ListRoutines(Behaviour& behaviour);
     void Wake(GameObject& object);
     void Teardown(GameObject& object);
     void SendDisable(Behaviour& behaviour);
@@ -88,7 +96,18 @@ class Engine {
     void RoutinePass();
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Ref<Behaviour>> behaviours_;
+    // The frame passes visit only what has work, each in creation order: behaviours still waiting for
+    // Start, started ones with an Update of their own, and those holding sequences or timed calls.
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Listed> updaters_;
+    std::vector<Listed> routineOwners_;
+    // The routine pass's place in routineOwners_ while it runs, so that an owner listed mid-pass keeps it.
+    size_t routineCursor_ = kNotInPass;
+    static constexpr size_t kNotInPass = ~size_t(0);
+    uint64_t nextSequence_ = 0;
+    // Set by whatever can make a waiting behaviour startable (a new behaviour, waking, enabling,
+    // activating, reparenting); the start pass looks at the waiting ones only then.
+    bool startCheck_ = false;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Behaviour>> pendingComponentDestroy_;
     std::vector<Ref<GameObject>> pendingWake_;

@@ -19,18 +19,24 @@ GameObject::~GameObject() {
     }
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* at = this; at; at = at->parent_) {
-        if (!at->activeSelf_) {
-            return false;
-        }
+void GameObject::UpdateActiveInHierarchy() {
+    bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) {
+        return;  // the descendants follow from this flag, so they are right too
     }
-    return true;
+    activeInHierarchy_ = active;
+    for (const auto& component : components_) {
+        component->activeAndEnabled_ = active && component->enabled_;
+    }
+    for (const auto& child : children_) {
+        child->UpdateActiveInHierarchy();
+    }
 }
 
 void GameObject::Attach(std::unique_ptr<Behaviour> component) {
     Behaviour& added = *component;
     added.gameObject = this;
+    added.activeAndEnabled_ = added.enabled_ && activeInHierarchy_;
     components_.push_back(std::move(component));
     Engine& engine = Engine::Get();
     engine.Register(added);
@@ -47,6 +53,9 @@ void GameObject::SetActive(bool active) {
     }
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    // The whole subtree is brought in line before any hook runs, as hooks may look at any of it.
+    UpdateActiveInHierarchy();
+    Engine::Get().startCheck_ = true;
     if (wasActive != ActiveInHierarchy()) {
         RefreshHierarchy();
     }
@@ -54,6 +63,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshBehaviour(Behaviour& behaviour) {
     Engine& engine = Engine::Get();
+    engine.startCheck_ = true;
     if (behaviour.IsActiveAndEnabled()) {
         if (engine.buildDepth_ == 0) {
             engine.Wake(*this);
@@ -109,6 +119,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     from.erase(it);
     parent_ = newParent;
     Siblings().push_back(std::move(self));
+    UpdateActiveInHierarchy();
+    Engine::Get().startCheck_ = true;
 
     if (worldPositionStays) {
         transform.SetPosition(worldPosition);

@@ -76,7 +76,9 @@ class GameObject : public Object {
     const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Active itself and every parent too; kept up to date as flags and parents change, as the frame passes
+    // ask for it for every behaviour.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     GameObject* Parent() const { return parent_; }
@@ -106,6 +108,9 @@ class GameObject : public Object {
     std::vector<std::unique_ptr<GameObject>>& Siblings() const;
     void RefreshBehaviour(Behaviour& behaviour);
     void RefreshHierarchy();
+    // Brings the cached hierarchy flag of this object and its descendants in line with the flags and
+    // parents; runs no hooks.
+    void UpdateActiveInHierarchy();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
@@ -126,6 +131,7 @@ class GameObject : public Object {
     std::vector<std::unique_ptr<Behaviour>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool persistent_ = false;
 };

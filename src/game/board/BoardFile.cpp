@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "core/Log.h"
 #include "core/json/JsonReader.h"
@@ -35,21 +35,13 @@ void ParseButton(const Reader& entry, BoardButtonData& button) {
     if (!entry.ObjectWith({"pos", "type", "isStart", "numArmy"})) {
         return;
     }
+    // [x, y] from the board's centre
     std::optional<Reader> pos = entry.Field("pos");
-    if (!pos) {
+    auto xy = pos ? pos->AsNumbers(2, 2, -BoardFile::kMaxOffset, BoardFile::kMaxOffset) : std::nullopt;
+    if (!xy) {
         return;
     }
-    const nlohmann::json& at = pos->Value();
-    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
-        pos->Fail("must be [x, y] numbers");
-        return;
-    }
-    button.pos = {at[0].get<float>(), at[1].get<float>()};
-    if (!std::isfinite(button.pos.x) || !std::isfinite(button.pos.y) ||
-        std::fabs(button.pos.x) > BoardFile::kMaxOffset || std::fabs(button.pos.y) > BoardFile::kMaxOffset) {
-        pos->Fail("is off the board (more than 1000 from its centre)");
-        return;
-    }
+    button.pos = {float((*xy)[0]), float((*xy)[1])};
     std::optional<std::string> type = entry.String("type");
     if (!type) {
         return;

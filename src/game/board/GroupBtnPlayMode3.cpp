@@ -169,6 +169,14 @@ Co GroupBtnPlayMode3::UpdateArmyRoutine(int old, int num) {
     }
 }
 
+void GroupBtnPlayMode3::ShowArmyNow() {
+    StopCoroutine(armyRoutine_);
+    armyRoutine_ = 0;
+    if (UIMode3Cs* view = UIMode3Cs::Ins) {
+        SetLabel(view->txtArmyUser, armyUser);
+    }
+}
+
 void GroupBtnPlayMode3::CheckCompleteGame() {
     isComplete = true;
     UIMode3Cs* view = UIMode3Cs::Ins;

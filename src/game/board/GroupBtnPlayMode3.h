@@ -39,6 +39,8 @@ class GroupBtnPlayMode3 : public Behaviour {
     void PlayTut();
     void UpdateArmy(int num);
     Co UpdateArmyRoutine(int old, int num);
+    // Ends the counting of the last change: the hero's label shows the army as it is.
+    void ShowArmyNow();
     void CheckCompleteGame();
 
     bool OnPath(const BtnMode3& button) const;

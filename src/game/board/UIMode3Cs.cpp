@@ -213,23 +213,24 @@ void UIMode3Cs::CloseIn() {
     }
 }
 
-// The boss's looping blow: "attack" where its skeleton has one, else the first of its numbered attacks.
+// From the moment the fighters meet both numbers run down together by the smaller army: the loser's to
+// nothing, the winner's to the army that survives.
 Co UIMode3Cs::ClashNumbers() {
     co_await Wait(kStepSeconds);
     GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
     if (!group) {
         co_return;
     }
+    // A count still running up to the last button's army would write over the clash.
+    group->ShowArmyNow();
     int hero = group->armyUser;
     int enemy = group->armyBoss;
     int lost = std::max(0, std::min(hero, enemy));
-    bool heroWins = enemy < hero;
     int steps = std::min(lost, kClashSteps);
     for (int i = 1; i <= steps; ++i) {
         co_await Wait(kClashSeconds / steps);
         int gone = static_cast<int>(static_cast<int64_t>(lost) * i / steps);
-        // The collected army stays on the winning hero's label; only a beaten hero's runs out.
-        if (!heroWins && txtArmyUser) {
+        if (txtArmyUser) {
             txtArmyUser->text = std::to_string(hero - gone);
         }
         if (txtArmyBoss) {
@@ -238,6 +239,7 @@ Co UIMode3Cs::ClashNumbers() {
     }
 }
 
+// The boss's looping blow: "attack" where its skeleton has one, else the first of its numbered attacks.
 const char* UIMode3Cs::BossAttackClip() const {
     const SkeletonData* data = boss ? boss->Data() : nullptr;
     return data && !data->FindAnimation("attack") ? "attack 1" : "attack";

@@ -1,7 +1,6 @@
 #include "game/route/RouteLevelFile.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -19,8 +18,6 @@
 
 namespace zx {
 namespace {
-
-using nlohmann::json;
 
 // Points farther out than this are a typing error, not a map.
 constexpr double kMaxCoordinate = 1000;
@@ -40,20 +37,10 @@ constexpr Vector2 kBossTouchAreaOffset{0, 0.7f};
 
 using Reader = ::zx::json::JsonReader;
 
+// [x, y]
 std::optional<Vector2> ReadPosition(const Reader& at) {
-    const json& value = at.Value();
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
-        at.Fail("must be [x, y] numbers");
-        return std::nullopt;
-    }
-    double x = value[0].get<double>();
-    double y = value[1].get<double>();
-    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > kMaxCoordinate ||
-        std::abs(y) > kMaxCoordinate) {
-        at.Fail("is out of range");
-        return std::nullopt;
-    }
-    return Vector2(float(x), float(y));
+    std::optional<std::vector<double>> xy = at.AsNumbers(2, 2, -kMaxCoordinate, kMaxCoordinate);
+    return xy ? std::optional<Vector2>(Vector2(float((*xy)[0]), float((*xy)[1]))) : std::nullopt;
 }
 
 std::optional<Vector2> ReadPosition(const Reader& object, std::string_view key) {
@@ -65,15 +52,14 @@ void ParsePoint(const Reader& entry, size_t index, size_t count, RoutePointData&
     if (!entry.ObjectWith({"kind", "army", "pos", "connect"})) {
         return;
     }
-    auto kind = entry.Value().find("kind");
-    if (kind == entry.Value().end() || !kind->is_string()) {
-        entry.Fail("needs a \"kind\" text");
+    std::optional<std::string> kind = entry.String("kind");
+    if (!kind) {
         return;
     }
-    std::optional<TypePoint> type = TypePointFromName(kind->get<std::string>());
+    std::optional<TypePoint> type = TypePointFromName(*kind);
     // Bomb and ItemX3 belong to zones; on a route they are points with no unit, as the set-up has them.
     if (!type) {
-        entry.Fail("unknown kind '" + kind->get<std::string>() + "'");
+        entry.Fail("unknown kind '" + *kind + "'");
         return;
     }
     point.kind = *type;
@@ -278,7 +264,7 @@ std::optional<RouteLevelData> RouteLevelFile::Parse(const nlohmann::json& docume
     RouteLevelData data;
     if (!document.is_object()) {
         root.Fail("must be a JSON object");
-    } else if (auto mode = document.find("mode"); mode != document.end() && *mode != "route") {
+    } else if (root.StringOr("mode", "route") != "route") {
         root.Field("mode")->Fail("is not a route map");
     } else if (root.ObjectWith({"mode", "points", "hints", "tutorial", "background"})) {
         std::optional<std::vector<Reader>> points = root.Array("points", 1, kMaxPoints);

@@ -1,5 +1,8 @@
 #include "platform/device/DeviceDesktop.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -10,8 +13,12 @@
 namespace zx {
 namespace {
 
-// Any interface that is up, not the loopback, and has an IP address counts as a local network.
+// Any interface that is up, not the loopback, and has an IP address counts as a local network. A page
+// sees no interfaces at all; there the browser says whether it is online.
 bool HasNetworkInterface() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         return false;
@@ -26,6 +33,7 @@ bool HasNetworkInterface() {
     }
     freeifaddrs(list);
     return found;
+#endif
 }
 
 }  // namespace

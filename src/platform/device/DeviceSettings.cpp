@@ -20,10 +20,6 @@ constexpr off_t kMaxBytes = 1 << 20;
 // Our sections nest three deep; the parsed tree is copied and printed recursively.
 constexpr int kMaxDepth = 32;
 
-void WrongType(const std::string& name) {
-    Log::Info("settings: " + name + " has the wrong type; default kept");
-}
-
 void DefaultKept(const json::JsonReader& reader) {
     if (!reader.Ok()) {
         Log::Info("settings: " + reader.Fault() + "; default kept");
@@ -121,15 +117,13 @@ nlohmann::json Load(const std::string& path) {
 
 const nlohmann::json& Section(const nlohmann::json& settings, const std::string& name) {
     static const nlohmann::json empty = nlohmann::json::object();
-    auto it = settings.find(name);
-    if (it == settings.end()) {
+    json::JsonReader reader(settings);
+    std::optional<json::JsonReader> section = reader.Has(name) ? reader.Field(name) : std::nullopt;
+    if (!section || !section->Object()) {
+        DefaultKept(reader);
         return empty;
     }
-    if (!it->is_object()) {
-        WrongType(name);
-        return empty;
-    }
-    return *it;
+    return section->Value();
 }
 
 bool GetBool(const nlohmann::json& section, const std::string& name, bool fallback) {

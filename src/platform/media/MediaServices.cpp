@@ -55,4 +55,8 @@ std::unique_ptr<VideoPlayer> NewPlayer() {
     return player ? std::move(player) : std::make_unique<NoPlayer>();
 }
 
+bool PlaysVideo() {
+    return bool(Get().players);
+}
+
 }  // namespace zx::MediaServices

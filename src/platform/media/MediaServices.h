@@ -15,5 +15,8 @@ using PlayerFactory = std::function<std::unique_ptr<VideoPlayer>()>;
 void Install(std::unique_ptr<PictureDecoder> decoder, PlayerFactory players);
 PictureDecoder& Decoder();
 std::unique_ptr<VideoPlayer> NewPlayer();
+// Whether installed players can play videos at all; without them the promotion shows pictures only and
+// downloads no video.
+bool PlaysVideo();
 
 }  // namespace zx::MediaServices

@@ -5,27 +5,70 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/SharedLibrary.h"
+
 namespace zx::DesktopNotifier {
+namespace {
+
+// libnotify and the GLib calls that go with it, opened on the first notification: a run that shows none
+// never loads them.
+struct NotifyLibrary {
+    decltype(&notify_is_initted) is_initted = nullptr;
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_notification_new) notification_new = nullptr;
+    decltype(&notify_notification_set_urgency) set_urgency = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    decltype(&g_error_free) error_free = nullptr;
+    decltype(&g_object_unref) object_unref = nullptr;
+};
+
+const NotifyLibrary* Open(std::string* error) {
+    static NotifyLibrary l;
+    static std::string failure;
+    static const bool opened = [] {
+        SharedLibrary so("libnotify.so.4");
+        so.Bind("notify_is_initted", l.is_initted);
+        so.Bind("notify_init", l.init);
+        so.Bind("notify_notification_new", l.notification_new);
+        so.Bind("notify_notification_set_urgency", l.set_urgency);
+        so.Bind("notify_notification_show", l.show);
+        // GLib comes in with libnotify, so the library's own lookup finds these too.
+        so.Bind("g_error_free", l.error_free);
+        so.Bind("g_object_unref", l.object_unref);
+        failure = so.Error();
+        return so.Ok();
+    }();
+    if (!opened && error) {
+        *error = "no notification library: " + failure;
+    }
+    return opened ? &l : nullptr;
+}
+
+}  // namespace
 
 bool Post(const std::string& appName, const std::string& title, const std::string& message,
           std::string* error) {
-    if (!notify_is_initted() && !notify_init(appName.c_str())) {
+    const NotifyLibrary* notify = Open(error);
+    if (!notify) {
+        return false;
+    }
+    if (!notify->is_initted() && !notify->init(appName.c_str())) {
         if (error) {
             *error = "no session bus";
         }
         return false;
     }
-    NotifyNotification* notification = notify_notification_new(title.c_str(), message.c_str(), nullptr);
-    notify_notification_set_urgency(notification, NOTIFY_URGENCY_NORMAL);
+    NotifyNotification* notification = notify->notification_new(title.c_str(), message.c_str(), nullptr);
+    notify->set_urgency(notification, NOTIFY_URGENCY_NORMAL);
     GError* failure = nullptr;
-    const bool shown = notify_notification_show(notification, &failure);
+    const bool shown = notify->show(notification, &failure);
     if (!shown && error) {
         *error = failure && failure->message ? failure->message : "the notification service did not answer";
     }
     if (failure) {
-        g_error_free(failure);
+        notify->error_free(failure);
     }
-    g_object_unref(G_OBJECT(notification));
+    notify->object_unref(notification);
     return shown;
 }
 

@@ -33,8 +33,8 @@ bool OpenDevice(int& frequency, Uint16& format, int& channels) {
 
 MixerAudio::~MixerAudio() {
     stop_ = true;
-    if (worker_.joinable()) {
-        worker_.join();
+    for (std::thread& worker : workers_) {
+        worker.join();
     }
     if (open_) {
         Mix_HookMusic(nullptr, nullptr);
@@ -141,7 +141,7 @@ MixerAudio* MixerAudio::InstallAsBackend() {
 }
 
 void MixerAudio::Prepare(const std::vector<std::string>& clips) {
-    if (worker_.joinable() || !slots_.empty()) {
+    if (!slots_.empty()) {
         return;
     }
     for (const std::string& name : clips) {
@@ -151,18 +151,29 @@ void MixerAudio::Prepare(const std::vector<std::string>& clips) {
     }
     // Without threads the owner makes the clips one at a time between frames (MakeNextClip).
     if constexpr (kCanStartThreads) {
-        worker_ = std::thread([this] { Work(); });
+        for (unsigned i = 0; i < WorkerCount(); ++i) {
+            workers_.emplace_back([this] { Work(); });
+        }
     }
 }
 
+unsigned MixerAudio::WorkerCount() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1U, 1U, 4U);
+}
+
+MixerAudio::Slot* MixerAudio::TakeNext() {
+    size_t index = nextSlot_.fetch_add(1);
+    return index < slots_.size() ? slots_[index].get() : nullptr;
+}
+
 void MixerAudio::Work() {
-    for (auto& slot : slots_) {
-        if (stop_) {
+    while (!stop_) {
+        Slot* slot = TakeNext();
+        if (!slot) {
             return;
         }
-        if (!slot->ready.load(std::memory_order_acquire)) {
-            Make(*slot);
-        }
+        Make(*slot);
     }
 }
 
@@ -181,19 +192,19 @@ void MixerAudio::Make(Slot& slot) {
 }
 
 bool MixerAudio::MakeNextClip() {
-    for (auto& slot : slots_) {
-        if (!slot->ready.load(std::memory_order_acquire)) {
-            Make(*slot);
-            return true;
-        }
+    Slot* slot = TakeNext();
+    if (!slot) {
+        return false;
     }
-    return false;
+    Make(*slot);
+    return true;
 }
 
 void MixerAudio::WaitUntilReady() {
-    if (worker_.joinable()) {
-        worker_.join();
+    for (std::thread& worker : workers_) {
+        worker.join();
     }
+    workers_.clear();
     if constexpr (!kCanStartThreads) {
         Work();
     }
@@ -212,6 +223,11 @@ MixerAudio::Slot* MixerAudio::Find(const std::string& clip) const {
 bool MixerAudio::Ready(const std::string& clip) const {
     Slot* slot = Find(clip);
     return slot && slot->ready.load(std::memory_order_acquire);
+}
+
+bool MixerAudio::Making(const std::string& clip) const {
+    Slot* slot = Find(clip);
+    return slot && !slot->ready.load(std::memory_order_acquire);
 }
 
 std::shared_ptr<const std::vector<float>> MixerAudio::SamplesOf(Slot& slot) {

@@ -1,5 +1,5 @@
-// The desktop audio back end on SDL2_mixer: every recipe under data/sound is synthesised on a worker
-// thread at start-up; voices play on the engine's master bus (headroom and a limiter, so the mix never
+// The desktop audio back end on SDL2_mixer: every recipe under data/sound is synthesised on worker
+// threads at start-up; voices play on the engine's master bus (headroom and a limiter, so the mix never
 // clips), which the mixer's music hook pulls from. A clip asked for before it is ready starts when it is.
 #pragma once
 
@@ -28,7 +28,7 @@ class MixerAudio : public AudioBackend {
 
     // Opens the sound device, or SDL's dummy driver when there is none; false with the reason.
     bool Open(std::string& error);
-    // Starts synthesising these clips in order on the worker.
+    // Starts synthesising these clips on the workers, each taking the next clip not yet taken.
     void Prepare(const std::vector<std::string>& clips);
     // Every recipe under data/sound, the menu music and the click first.
     static std::vector<std::string> AllClips();
@@ -40,7 +40,7 @@ class MixerAudio : public AudioBackend {
     // Where no worker thread can be started: synthesises the next clip not yet made, between frames, so
     // start-up shows the first frame before any sound is made. False once every clip is made.
     bool MakeNextClip();
-    // Blocks until the worker has made every prepared clip (tests and measurements).
+    // Blocks until the workers have made every prepared clip (tests and measurements).
     void WaitUntilReady();
 
     const std::string& DriverName() const { return driver_; }
@@ -52,9 +52,10 @@ class MixerAudio : public AudioBackend {
     bool IsPlaying(int voice) const override;
     double ClipLength(const std::string& clip) const override;
     void SetPaused(bool paused) override;
+    bool Making(const std::string& clip) const override;
 
   private:
-    // Filled by the worker; `ready` is stored last, so the main thread reads the rest only after it.
+    // Filled by one worker; `ready` is stored last, so the main thread reads the rest only after it.
     struct Slot {
         std::string name;
         std::shared_ptr<const std::vector<float>> samples;  // mono, at the device's rate
@@ -73,6 +74,10 @@ class MixerAudio : public AudioBackend {
     };
 
     void Work();
+    // The next slot no one has taken yet, or null when all are taken.
+    Slot* TakeNext();
+    // Enough workers to make the clips quickly without crowding out the first frames.
+    static unsigned WorkerCount();
     // Synthesises one clip's samples; on the worker, or on the main thread where there are no threads.
     void Make(Slot& slot);
     Slot* Find(const std::string& clip) const;
@@ -93,7 +98,8 @@ class MixerAudio : public AudioBackend {
 
     std::vector<std::unique_ptr<Slot>> slots_;
     std::atomic<bool> stop_{false};
-    std::thread worker_;
+    std::atomic<size_t> nextSlot_{0};
+    std::vector<std::thread> workers_;
 
     std::map<int, Voice> voices_;
     int nextVoice_ = 1;

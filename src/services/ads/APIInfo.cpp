@@ -89,80 +89,48 @@ Json ToJson(const std::vector<T>& list) {
     return out;
 }
 
-bool Read(const Json& in, bool& out) {
-    if (!in.is_boolean()) {
+using Reader = json::JsonReader;
+
+// Each Read takes a value of the member's type, or keeps the fault with its location in the reader.
+template <class T, class Value>
+bool Take(std::optional<Value> value, T& out) {
+    if (!value) {
         return false;
     }
-    out = in.get<bool>();
+    out = static_cast<T>(std::move(*value));
     return true;
 }
 
-bool Read(const Json& in, int32_t& out) {
-    if (in.is_number_unsigned()) {
-        auto value = in.get<uint64_t>();
-        if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            return false;
-        }
-        out = static_cast<int32_t>(value);
-        return true;
-    }
-    if (!in.is_number_integer()) {
-        return false;
-    }
-    auto value = in.get<int64_t>();
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-        return false;
-    }
-    out = static_cast<int32_t>(value);
-    return true;
+bool Read(const Reader& in, bool& out) {
+    return Take(in.AsBool(), out);
+}
+bool Read(const Reader& in, int32_t& out) {
+    return Take(in.AsInt(), out);
+}
+bool Read(const Reader& in, float& out) {
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    return Take(in.AsNumber(-kFloatMax, kFloatMax), out);
+}
+bool Read(const Reader& in, std::string& out) {
+    return Take(in.AsString(), out);
+}
+// Enumerations are stored as plain integers; whether one names a value is the policy's question.
+bool Read(const Reader& in, BannerType& out) {
+    return Take(in.AsInt(), out);
+}
+bool Read(const Reader& in, AdNetworkType& out) {
+    return Take(in.AsInt(), out);
 }
 
-bool Read(const Json& in, float& out) {
-    if (!in.is_number()) {
-        return false;
-    }
-    double value = in.get<double>();
-    if (!(value >= -std::numeric_limits<float>::max() && value <= std::numeric_limits<float>::max())) {
-        return false;
-    }
-    out = static_cast<float>(value);
-    return true;
-}
-
-bool Read(const Json& in, std::string& out) {
-    if (!in.is_string()) {
-        return false;
-    }
-    out = in.get<std::string>();
-    return true;
-}
-
-template <class Enum>
-bool ReadEnum(const Json& in, Enum& out) {
-    int32_t value = 0;
-    if (!Read(in, value)) {
-        return false;
-    }
-    out = static_cast<Enum>(value);
-    return true;
-}
-
-bool Read(const Json& in, BannerType& out) {
-    return ReadEnum(in, out);
-}
-bool Read(const Json& in, AdNetworkType& out) {
-    return ReadEnum(in, out);
-}
-
-bool Read(const Json& in, AdNetworkCall& out) {
-    if (!in.is_object()) {
+// Members other than the two are left alone: the record comes from a peer that may add some.
+bool Read(const Reader& in, AdNetworkCall& out) {
+    if (!in.Object()) {
         return false;
     }
     AdNetworkCall call;
-    if (auto it = in.find("type"); it != in.end() && !Read(*it, call.type)) {
-        return false;
-    }
-    if (auto it = in.find("numShow"); it != in.end() && !Read(*it, call.numShow)) {
+    call.type = static_cast<AdNetworkType>(in.IntOr("type", static_cast<int32_t>(call.type)));
+    call.numShow = in.IntOr("numShow", call.numShow);
+    if (!in.Ok()) {
         return false;
     }
     out = call;
@@ -170,12 +138,13 @@ bool Read(const Json& in, AdNetworkCall& out) {
 }
 
 template <class T>
-bool Read(const Json& in, std::vector<T>& out) {
-    if (!in.is_array()) {
+bool Read(const Reader& in, std::vector<T>& out) {
+    std::optional<std::vector<Reader>> items = in.Elements();
+    if (!items) {
         return false;
     }
     std::vector<T> list;
-    for (const Json& item : in) {
+    for (const Reader& item : *items) {
         T value{};
         if (!Read(item, value)) {
             return false;
@@ -220,9 +189,9 @@ bool Meaningful(const std::vector<T>& list) {
 }
 
 // A value as a log line can hold it.
-std::string Excerpt(const Json& value) {
+std::string Excerpt(const nlohmann::json& value) {
     constexpr size_t kMaxChars = 60;
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text.size() <= kMaxChars ? text : text.substr(0, kMaxChars) + "...";
 }
 
@@ -247,19 +216,20 @@ std::optional<APIInfo> APIInfo::FromText(const std::string& text, const APIInfo&
     if (!parsed.value.is_object()) {
         return std::nullopt;
     }
-    const Json in(parsed.value);
     APIInfo record = base;
     VisitFields(record, [&](const char* name, auto& field) {
-        auto it = in.find(name);
-        if (it == in.end()) {
+        // A reader per member, so that one member's fault leaves the others to be taken.
+        Reader in(parsed.value);
+        if (!in.Has(name)) {
             return;
         }
+        std::optional<Reader> member = in.Field(name);
         auto read = field;
-        if (!Read(*it, read)) {
-            Log::Info(std::string("APIInfo: member ") + name + " has the wrong type, default kept");
+        if (!Read(*member, read)) {
+            Log::Info("APIInfo: member " + in.Fault() + "; default kept");
         } else if (!Meaningful(read)) {
-            Log::Info(std::string("APIInfo: member ") + name + " is out of range (" + Excerpt(*it) +
-                      "), default kept");
+            Log::Info(std::string("APIInfo: member ") + name + " is out of range (" +
+                      Excerpt(member->Value()) + "), default kept");
         } else {
             field = std::move(read);
         }

@@ -314,7 +314,9 @@ Co MoregameManager::WaitDownloadAllVideo() {
     if (!MoregameInfors.Moregames.empty()) {
         cache_.Evict(packages);
     }
-    std::vector<MoregameInfor> games = MoregameInfors.Moregames;
+    // Without a player a video would only take bandwidth and room; the views show the pictures instead.
+    std::vector<MoregameInfor> games =
+        MediaServices::PlaysVideo() ? MoregameInfors.Moregames : std::vector<MoregameInfor>();
     for (const MoregameInfor& game : games) {
         std::string package = GetPackage(game.GameLink);
         if (!game.VideoSmallLink.empty()) {
@@ -510,17 +512,25 @@ void MoregameManager::GetGame(MoregameItemUi& item) {
                     view->IsLoading = false;
                     if (Ins) {
                         Ins->OnSmallDisable(slot);
+                        Ins->ShowSmallPicture(*view);
                     }
                 }
             }));
         return;
     }
+    ShowSmallPicture(item);
+}
+
+void MoregameManager::ShowSmallPicture(MoregameItemUi& item) {
+    if (!item.Infor) {
+        return;
+    }
     item.IsLoading = true;
-    auto picture = MoregameLoaded.find(p);
+    auto picture = MoregameLoaded.find(GetPackage(item.Infor->GameLink));
     if (picture != MoregameLoaded.end()) {
         item.ApplyMoregameInfor(picture->second);
     } else {
-        StartCoroutine(TryLoadGame(view));
+        StartCoroutine(TryLoadGame(Ref<MoregameItemUi>(&item)));
     }
 }
 

@@ -121,6 +121,8 @@ class MoregameManager : public Behaviour {
     Co FetchPicture(std::string link, std::string package, bool isFull, std::shared_ptr<PictureResult> out);
     Co DownloadVideo(std::string link, std::string path, std::string package, bool isFull);
     bool FillPool();
+    // The small view's game as its picture: at once when in memory, else after its download.
+    void ShowSmallPicture(MoregameItemUi& item);
 
     WebClient web_;
     PromoCache cache_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace zx::json {
 namespace {
@@ -37,6 +38,29 @@ TEST(JsonParse, AcceptsNestingUpToTheLimit) {
     EXPECT_FALSE(Parse("[" + atLimit + "]", 4).Ok());
 }
 
+struct DepthCase {
+    const char* name;
+    const char* document;
+    bool ok;
+};
+
+class JsonParseDepth : public ::testing::TestWithParam<DepthCase> {};
+
+// Only arrays and objects count towards the limit of two here, never brackets inside strings.
+TEST_P(JsonParseDepth, CountsOnlyStructure) {
+    ParseResult parsed = Parse(GetParam().document, 2);
+    EXPECT_EQ(parsed.Ok(), GetParam().ok) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonParseDepth,
+    ::testing::Values(DepthCase{"BracketsInsideAStringAreText", R"(["[[[[{{"])", true},
+                      DepthCase{"AnEscapedQuoteKeepsTheStringOpen", R"(["\"[[[[", 1])", true},
+                      DepthCase{"AnEscapedBackslashEndsTheStringAtTheQuote", R"(["\\", [[1]]])", false},
+                      DepthCase{"AnEscapedQuoteDoesNotEndTheString", R"(["\"", [[1]]])", false},
+                      DepthCase{"ObjectsCountLikeArrays", R"({"a": {"b": {}}})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(JsonParse, RefusesANumberTooLargeForAnyType) {
     EXPECT_FALSE(Parse("[1e999]").Ok());
 }
@@ -50,18 +74,17 @@ struct FaultCase {
 // Reads a small board-like file: {"boss": int 1..100, "buttons": [{"pos": [x, y], "on": bool}...]}.
 std::string ReadBoard(const nlohmann::json& document) {
     JsonReader root(document);
-    if (root.ObjectWith({"boss", "buttons", "title"})) {
+    if (root.ObjectWith({"boss", "buttons", "title", "score"})) {
         root.Int("boss", 1, 100);
         root.StringOr("title", "");
+        root.IntOr("score", 0);
         if (auto buttons = root.Array("buttons", 1, 3)) {
             for (const JsonReader& button : *buttons) {
                 if (!button.ObjectWith({"pos", "on"})) {
                     continue;
                 }
-                if (auto pos = button.Array("pos", 2, 2)) {
-                    for (const JsonReader& axis : *pos) {
-                        axis.AsNumber(-10, 10);
-                    }
+                if (auto pos = button.Field("pos")) {
+                    pos->AsNumbers(2, 2, -10, 10);
                 }
                 button.BoolOr("on", false);
             }
@@ -94,6 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "boss: must be an integer within [1, 100]"},
         FaultCase{"TooFewElements", R"({"boss": 5, "buttons": []})",
                   "buttons: must have within [1, 3] elements, has 0"},
+        FaultCase{"WrongCountForAFixedSize", R"({"boss": 5, "buttons": [{"pos": [1]}]})",
+                  "buttons[0].pos: must have 2 elements, has 1"},
+        FaultCase{"IntegerPastThirtyTwoBitsNamesTheExactBounds",
+                  R"({"boss": 5, "score": 3000000000, "buttons": [{"pos": [1, 2]}]})",
+                  "score: must be an integer within [-2147483648, 2147483647]"},
         FaultCase{"NestedLocation", R"({"boss": 5, "buttons": [{"pos": [1, 2]}, {"pos": [1, 20]}]})",
                   "buttons[1].pos[1]: must be a number within [-10, 10]"},
         FaultCase{"WrongKindOfOptionalField", R"({"boss": 5, "buttons": [{"pos": [1, 2], "on": 1}]})",
@@ -103,6 +131,63 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"OnlyTheFirstFaultIsKept", R"({"boss": 0, "buttons": [{"pos": "x"}]})",
                   "boss: must be an integer within [1, 100]"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// Reads a small animation-like file whose member names are data:
+// {"animations": {NAME: {"duration": number > 0, "loop": bool}}, "steps": [at least one integer]}.
+std::string ReadClips(const nlohmann::json& document) {
+    static constexpr std::string_view kTop[] = {"animations", "steps"};
+    JsonReader root(document);
+    if (!root.ObjectWith(kTop)) {
+        return root.Fault();
+    }
+    auto animations = root.Field("animations");
+    auto clips = animations ? animations->Members() : std::nullopt;
+    for (size_t i = 0; clips && i < clips->size(); ++i) {
+        const JsonReader& clip = (*clips)[i].second;
+        if (clip.ObjectWith({"duration", "loop"})) {
+            clip.Number("duration", 0.01, 60);
+            if (clip.Has("loop")) {
+                clip.Field("loop")->AsBool();
+            }
+        }
+    }
+    root.Array("steps", 1);
+    return root.Fault();
+}
+
+class JsonReaderMembersTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(JsonReaderMembersTest, LocatesFaultsUnderMemberNames) {
+    ParseResult parsed = Parse(GetParam().document);
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_EQ(ReadClips(parsed.value), GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonReaderMembersTest,
+    testing::Values(
+        FaultCase{"ASoundFile", R"({"animations": {"idle": {"duration": 1, "loop": true}}, "steps": [1]})",
+                  ""},
+        FaultCase{"UnknownFieldFromAListOfNames", R"({"animations": {}, "steps": [1], "step": 2})",
+                  "has an unknown field \"step\""},
+        FaultCase{"MembersOfSomethingElse", R"({"animations": [1], "steps": [1]})",
+                  "animations: must be an object"},
+        FaultCase{"FaultUnderAMemberName", R"({"animations": {"idle": {"duration": 1}, "pop up": {}}})",
+                  "animations.pop up: needs \"duration\""},
+        FaultCase{"NotAFlag", R"({"animations": {"idle": {"duration": 1, "loop": "yes"}}, "steps": [1]})",
+                  "animations.idle.loop: must be true or false"},
+        FaultCase{"OpenEndedCountTooFew", R"({"animations": {}, "steps": []})",
+                  "steps: must have at least 1 element, has 0"}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonReader, AnOpenObjectTakesAnyMembersButNoOtherKindOfValue) {
+    nlohmann::json document = nlohmann::json::parse(R"({"call": {"type": 1, "weight": 2}, "calls": [1]})");
+    JsonReader root(document);
+    EXPECT_TRUE(root.Field("call")->Object());
+    EXPECT_TRUE(root.Ok());
+    EXPECT_FALSE(root.Field("calls")->Object());
+    EXPECT_EQ(root.Fault(), "calls: must be an object");
+}
 
 TEST(JsonReader, OptionalFieldsGiveTheirFallbackWhenAbsent) {
     nlohmann::json document = nlohmann::json::parse(R"({"n": 3})");

@@ -119,25 +119,26 @@ TEST_P(BadSkeletonFiles, AreRefusedWithOneLineNamingTheFileAndTheProblem) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadSkeletonFiles,
-                         ::testing::Values(BadFile{"bad_not_json", "not valid JSON"},
-                                           BadFile{"bad_not_object", "expected an object"},
-                                           BadFile{"bad_missing_bones", "missing 'bones'"},
-                                           BadFile{"bad_unknown_parent", "unknown parent 'torso'"},
-                                           BadFile{"bad_parent_order", "parent 'body' must come before it"},
-                                           BadFile{"bad_duplicate_bone", "bone 'root': defined twice"},
-                                           BadFile{"bad_wrong_type", "'x' must be a number"},
-                                           BadFile{"bad_unknown_field", "unknown field 'rotaton'"},
-                                           BadFile{"bad_slot_bone", "unknown bone 'tail'"},
-                                           BadFile{"bad_color", "'color' must be"},
-                                           BadFile{"bad_duration", "'duration' must be greater than 0"},
-                                           BadFile{"bad_time_range", "time 0.9 is outside [0, 0.8]"},
-                                           BadFile{"bad_unsorted", "time 0.2 does not come after 0.5"},
-                                           BadFile{"bad_anim_bone", "bone 'tail': no such bone"},
-                                           BadFile{"bad_curve", "unknown curve 'bouncy'"},
-                                           BadFile{"bad_missing_time", "missing 'time'"},
-                                           BadFile{"missing_file", "not found"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadSkeletonFiles,
+    ::testing::Values(
+        BadFile{"bad_not_json", "not valid JSON"}, BadFile{"bad_not_object", "must be an object"},
+        BadFile{"bad_missing_bones", "needs \"bones\""},
+        BadFile{"bad_unknown_parent", "bones[1].parent: unknown parent 'torso'"},
+        BadFile{"bad_parent_order", "bones[1].parent: parent 'body' must come before it"},
+        BadFile{"bad_duplicate_bone", "bones[1].name: 'root' is defined twice"},
+        BadFile{"bad_wrong_type", "bones[0].x: must be a number"},
+        BadFile{"bad_unknown_field", "bones[0]: has an unknown field \"rotaton\""},
+        BadFile{"bad_slot_bone", "slots[0].bone: unknown bone 'tail'"},
+        BadFile{"bad_color", "slots[0].color: must have within [3, 4] elements, has 2"},
+        BadFile{"bad_duration", "animations.idle.duration: must be greater than 0"},
+        BadFile{"bad_time_range", "animations.idle.bones.root[1].time: 0.9 is outside [0, 0.8]"},
+        BadFile{"bad_unsorted", "animations.idle.bones.root[1].time: 0.2 does not come after 0.5"},
+        BadFile{"bad_anim_bone", "animations.idle.bones.tail: no such bone"},
+        BadFile{"bad_curve", "animations.idle.bones.root[0].curve: unknown curve 'bouncy'"},
+        BadFile{"bad_missing_time", "animations.idle.bones.root[0]: needs \"time\""},
+        BadFile{"missing_file", "not found"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SkeletonFiles, NamesThatLeaveTheDataFolderAreRefused) {
     LogCapture log;
@@ -151,7 +152,104 @@ TEST(SkeletonJson, NumbersBeyondFloatRangeAreRefused) {
     LogCapture log;
     EXPECT_FALSE(SkeletonData::FromJson(R"({"name":"x","bones":[{"name":"r","x":1e300}]})", "big.json"));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_THAT(log.lines[0], HasSubstr("out of range"));
+    EXPECT_THAT(log.lines[0], HasSubstr("bones[0].x: must be a number within [-3.40282e+38, 3.40282e+38]"));
+}
+
+TEST(SkeletonJson, ANullParentMarksARoot) {
+    auto data = SkeletonData::FromJson(R"({"name":"x","bones":[{"name":"r"},{"name":"s","parent":null}]})",
+                                       "null.json");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->bones[1].parent, -1);
+}
+
+struct BadText {
+    const char* name;
+    const char* text;
+    const char* problem;
+};
+
+class BadSkeletonText : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(BadSkeletonText, IsRefusedWithOneLineNamingTheSourceAndWhere) {
+    LogCapture log;
+    EXPECT_FALSE(SkeletonData::FromJson(GetParam().text, "inline.json"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0], HasSubstr(std::string("skeleton inline.json: ") + GetParam().problem));
+}
+
+// A skeleton with one bone "root" and one slot "s" on it, with an animation "idle" of 1 s.
+#define SKELETON_WITH(animation)                                                               \
+    R"({"name": "x", "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}], )" \
+    R"("animations": {"idle": )" animation "}}"
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadSkeletonText,
+    ::testing::Values(
+        BadText{"NameAsANumber", R"({"name": 3, "bones": [{"name": "r"}]})", "name: must be a text"},
+        BadText{"WithoutAName", R"({"bones": [{"name": "r"}]})", "needs \"name\""},
+        BadText{"EmptyBoneName", R"({"name": "x", "bones": [{"name": ""}]})",
+                "bones[0].name: must not be empty"},
+        BadText{"NoBones", R"({"name": "x", "bones": []})", "bones: must have at least 1 element, has 0"},
+        BadText{"BoneAsAText", R"({"name": "x", "bones": ["root"]})", "bones[0]: must be an object"},
+        BadText{"ParentAsANumber", R"({"name": "x", "bones": [{"name": "r"}, {"name": "s", "parent": 0}]})",
+                "bones[1].parent: must be a text"},
+        BadText{"SlotsAsAnObject", R"({"name": "x", "bones": [{"name": "r"}], "slots": {}})",
+                "slots: must be an array"},
+        BadText{"SlotWithoutABone", R"({"name": "x", "bones": [{"name": "r"}], "slots": [{"name": "s"}]})",
+                "slots[0]: needs \"bone\""},
+        BadText{"SlotDefinedTwice",
+                R"({"name": "x", "bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r"},)"
+                R"( {"name": "s", "bone": "r"}]})",
+                "slots[1].name: 's' is defined twice"},
+        BadText{
+            "NegativeSlotWidth",
+            R"({"name": "x", "bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r", "width": -1}]})",
+            "slots[0].width: must be a number within [0, "},
+        BadText{"ColourChannelAboveOne",
+                R"({"name": "x", "bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r",)"
+                R"( "color": [1, 1, 1, 2]}]})",
+                "slots[0].color[3]: must be a number within [0, 1]"},
+        BadText{"AnimationsAsAList", R"({"name": "x", "bones": [{"name": "r"}], "animations": []})",
+                "animations: must be an object"},
+        BadText{"EmptyAnimationName", R"({"name": "x", "bones": [{"name": "r"}], "animations": {"": {}}})",
+                "animations: an animation name is empty"},
+        BadText{"UnknownAnimationField", SKELETON_WITH(R"({"duration": 1, "loop": true})"),
+                "animations.idle: has an unknown field \"loop\""},
+        BadText{"AnimationWithoutADuration", SKELETON_WITH(R"({"bones": {}})"),
+                "animations.idle: needs \"duration\""},
+        BadText{"DurationAsText", SKELETON_WITH(R"({"duration": "1s"})"),
+                "animations.idle.duration: must be a number"},
+        BadText{"BoneTimelineAsAnObject", SKELETON_WITH(R"({"duration": 1, "bones": {"root": {"time": 0}}})"),
+                "animations.idle.bones.root: must be an array"},
+        BadText{"EmptyBoneTimeline", SKELETON_WITH(R"({"duration": 1, "bones": {"root": []}})"),
+                "animations.idle.bones.root: must have at least 1 element, has 0"},
+        BadText{"KeyTimeAsText", SKELETON_WITH(R"({"duration": 1, "bones": {"root": [{"time": "0"}]}})"),
+                "animations.idle.bones.root[0].time: must be a number"},
+        BadText{"TimelineOfAnUnknownSlot", SKELETON_WITH(R"({"duration": 1, "slots": {"hat": {}}})"),
+                "animations.idle.slots.hat: no such slot"},
+        BadText{"UnknownSlotTimeline", SKELETON_WITH(R"({"duration": 1, "slots": {"s": {"alpha": []}}})"),
+                "animations.idle.slots.s: has an unknown field \"alpha\""},
+        BadText{"ColourKeyWithoutAColour",
+                SKELETON_WITH(R"({"duration": 1, "slots": {"s": {"color": [{"time": 0}]}}})"),
+                "animations.idle.slots.s.color[0]: needs \"color\""},
+        BadText{"SpriteKeyAsANumber",
+                SKELETON_WITH(R"({"duration": 1, "slots": {"s": {"sprite": [{"time": 0, "sprite": 5}]}}})"),
+                "animations.idle.slots.s.sprite[0].sprite: must be a text"},
+        BadText{"SpriteKeyPastTheEnd",
+                SKELETON_WITH(R"({"duration": 1, "slots": {"s": {"sprite": [{"time": 2, "sprite": ""}]}}})"),
+                "animations.idle.slots.s.sprite[0].time: 2 is outside [0, 1]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#undef SKELETON_WITH
+
+TEST(SkeletonJson, AKeyAtTheVeryEndIsKeptWhateverTheRounding) {
+    // 0.7 is below its nearest float, so a key at 0.7 compared in doubles would fall past the end.
+    auto data = SkeletonData::FromJson(
+        R"({"name": "x", "bones": [{"name": "r"}], "animations": {"a": {"duration": 0.7,)"
+        R"( "bones": {"r": [{"time": 0}, {"time": 0.7}]}}}})",
+        "end.json");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->FindAnimation("a")->boneKeys.at(0).size(), 2u);
 }
 
 class SkeletonPlayer : public EngineTest {

@@ -164,5 +164,60 @@ TEST_F(BoardFightTest, ReplayAfterAFightStartsAFreshBoard) {
     EXPECT_FALSE(Shown(ui->panelWin));
 }
 
+// The two numbers as the armies clash: both run down together by the smaller army, so the winner keeps what
+// survives and the loser is left with nothing; an army of nothing or less has nothing to clash.
+struct ClashCase {
+    const char* name;
+    int armyBoss;
+    int first, second;  // the armies of the two buttons of the path
+    const char *heroEnds, *bossEnds;
+    bool won;
+};
+
+class BoardClashTest : public BoardTest, public ::testing::WithParamInterface<ClashCase> {};
+
+TEST_P(BoardClashTest, BothNumbersRunDownByTheSmallerArmy) {
+    const ClashCase& c = GetParam();
+    WriteFighters(0.4f);
+    // A third button, off the path, keeps the board's army above nothing.
+    WriteBoard(22, c.armyBoss, {Army(0, 0, c.first, true), Army(100, 0, c.second), Army(0, 100, 10)});
+    Play(22);
+    Press(0);
+    Enter(1);
+    Release();
+    Seconds(1.9);  // the fighters have not met yet
+    std::string hero = std::to_string(c.first + c.second);
+    EXPECT_EQ(view->txtArmyBoss->text, std::to_string(c.armyBoss));
+    Seconds(0.4);  // 2.3 s: the clash has begun; both numbers have lost the same
+    EXPECT_EQ(c.first + c.second - std::stoi(ArmyText()), c.armyBoss - std::stoi(view->txtArmyBoss->text));
+    Seconds(0.9);  // 3.2 s: half way through the clash
+    if (c.heroEnds != hero) {
+        int midHero = std::stoi(ArmyText());
+        EXPECT_LT(midHero, c.first + c.second);
+        EXPECT_GT(midHero, std::stoi(c.heroEnds));
+        EXPECT_EQ(c.first + c.second - midHero, c.armyBoss - std::stoi(view->txtArmyBoss->text));
+    }
+    Seconds(1.6);  // 4.8 s: the clash is over, the outcome not yet shown
+    EXPECT_EQ(ArmyText(), c.heroEnds);
+    EXPECT_EQ(view->txtArmyBoss->text, c.bossEnds);
+    EXPECT_EQ(Group()->armyUser, c.first + c.second) << "the army itself is what the path took";
+    Seconds(4.5);
+    EXPECT_EQ(Shown(ui->panelWin), c.won);
+    EXPECT_EQ(Shown(ui->panelLose), !c.won);
+    EXPECT_EQ(ArmyText(), c.heroEnds);
+}
+
+const ClashCase kClashes[] = {
+    {"AWinLeavesTheSurvivors", 6, 3, 4, "1", "0", true},
+    {"ALossLeavesTheBossTheRest", 9, 3, 4, "0", "2", false},
+    {"ATieLeavesNothingOnEitherSide", 7, 3, 4, "0", "0", false},
+    // The last button's count up (a frame a unit) is still running when the fighters meet.
+    {"ABigArmyRunsDownInAFewSteps", 100, 150, 160, "210", "0", true},
+    {"AnArmyBelowNothingHasNothingToClash", 6, 3, -5, "-2", "6", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Armies, BoardClashTest, ::testing::ValuesIn(kClashes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zx::boardtest

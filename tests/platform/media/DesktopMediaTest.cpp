@@ -1,23 +1,27 @@
-// The desktop's media back ends on media the project makes: SDL2_image pictures within their limits and
+// The desktop's media back ends on media the project makes: stb pictures within their limits and
 // FFmpeg videos that prepare, report their length and move their texture on while playing.
 #include <gtest/gtest.h>
 
 #include "MediaMaker.h"
 #include "common/RunZorvex.h"
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
-#include "platform/media/desktop/SdlPictureDecoder.h"
+#include "platform/media/desktop/StbPictureDecoder.h"
 
 namespace zx {
 namespace {
 
-TEST(SdlPicture, DecodesAPngIntoRgbOfItsOwnSize) {
-    SdlPictureDecoder decoder;
+TEST(StbPicture, DecodesAPngIntoRgbOfItsOwnSize) {
+    StbPictureDecoder decoder;
     std::string why;
     auto texture = decoder.Decode(promo::MakePicture(40, 24, {10, 200, 30}), {}, &why);
     ASSERT_TRUE(texture) << why;
     EXPECT_EQ(texture->width, 40);
     EXPECT_EQ(texture->height, 24);
     EXPECT_EQ(texture->rgb.size(), 40u * 24 * 3);
+    // The last pixel, in red, green, blue order.
+    EXPECT_EQ(texture->rgb[texture->rgb.size() - 3], 10);
+    EXPECT_EQ(texture->rgb[texture->rgb.size() - 2], 200);
+    EXPECT_EQ(texture->rgb[texture->rgb.size() - 1], 30);
 }
 
 struct RefusedCase {
@@ -26,17 +30,17 @@ struct RefusedCase {
     PictureLimits limits;
 };
 
-class SdlPictureRefuses : public ::testing::TestWithParam<RefusedCase> {};
+class StbPictureRefuses : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(SdlPictureRefuses, WithAReason) {
-    SdlPictureDecoder decoder;
+TEST_P(StbPictureRefuses, WithAReason) {
+    StbPictureDecoder decoder;
     std::string why;
     EXPECT_FALSE(decoder.Decode(GetParam().bytes, GetParam().limits, &why));
     EXPECT_FALSE(why.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SdlPictureRefuses,
+    Cases, StbPictureRefuses,
     ::testing::Values(
         RefusedCase{"NotAPicture", "<html>404</html>", {}},
         RefusedCase{"WiderThanTheLimit", promo::MakePicture(300, 10, {1, 2, 3}), {1 << 20, 256}},

@@ -57,6 +57,8 @@ TEST_F(PromoTest, AVideoThatWillNotPrepareIsDeletedAndTheViewFallsBack) {
     EXPECT_TRUE(manager->MoregameVideoLoaded.empty());
     EXPECT_FALSE(view->videoItem);
     EXPECT_EQ(manager->useableMoregameItems.size(), 2u);
+    EXPECT_TRUE(view->IsShowing()) << "the game's picture stands in for its video";
+    EXPECT_EQ(view->IconView->texture, manager->MoregameLoaded.begin()->second);
 }
 
 TEST_F(PromoTest, ASmallVideoPlaysOnceItIsPrepared) {

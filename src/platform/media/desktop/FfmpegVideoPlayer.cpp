@@ -1,20 +1,17 @@
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cstring>
 
 #include "core/Log.h"
+#include "platform/media/desktop/FfmpegLibrary.h"
 
 namespace zx {
 
 struct FfmpegVideoPlayer::Decoder {
+    explicit Decoder(const FfmpegLibrary& library) : av(library) {}
+
+    const FfmpegLibrary& av;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
@@ -28,12 +25,12 @@ struct FfmpegVideoPlayer::Decoder {
     int scaledStride[4] = {};
 
     ~Decoder() {
-        av_freep(&scaled[0]);
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        av.freep(&scaled[0]);
+        av.scale_free_context(scaler);
+        av.frame_free(&frame);
+        av.packet_free(&packet);
+        av.codec_free_context(&codec);
+        av.format_close_input(&format);
     }
 };
 
@@ -50,26 +47,31 @@ void FfmpegVideoPlayer::Close() {
 void FfmpegVideoPlayer::Prepare() {
     Close();
     failed_ = false;
-    auto d = std::make_unique<Decoder>();
     auto fail = [this](const std::string& why) {
         Log::Info("video " + url + ": " + why);
         failed_ = true;
     };
-    if (avformat_open_input(&d->format, url.c_str(), nullptr, nullptr) < 0) {
+    const FfmpegLibrary* library = FfmpegLibrary::Get();
+    if (!library) {
+        return fail("no video decoder on this system");
+    }
+    const FfmpegLibrary& av = *library;
+    auto d = std::make_unique<Decoder>(av);
+    if (av.format_open_input(&d->format, url.c_str(), nullptr, nullptr) < 0) {
         return fail("cannot open");
     }
-    if (avformat_find_stream_info(d->format, nullptr) < 0) {
+    if (av.format_find_stream_info(d->format, nullptr) < 0) {
         return fail("no stream information");
     }
     const AVCodec* codec = nullptr;
-    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    d->stream = av.find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (d->stream < 0 || !codec) {
         return fail("no video stream");
     }
     AVStream* stream = d->format->streams[d->stream];
-    d->codec = avcodec_alloc_context3(codec);
-    if (!d->codec || avcodec_parameters_to_context(d->codec, stream->codecpar) < 0 ||
-        avcodec_open2(d->codec, codec, nullptr) < 0) {
+    d->codec = av.codec_alloc_context3(codec);
+    if (!d->codec || av.codec_parameters_to_context(d->codec, stream->codecpar) < 0 ||
+        av.codec_open2(d->codec, codec, nullptr) < 0) {
         return fail("cannot open the decoder");
     }
     int width = d->codec->width, height = d->codec->height;
@@ -80,11 +82,11 @@ void FfmpegVideoPlayer::Prepare() {
     d->outWidth = std::max(1, int(width * fit));
     d->outHeight = std::max(1, int(height * fit));
     d->timeBase = av_q2d(stream->time_base);
-    if (av_image_alloc(d->scaled, d->scaledStride, d->outWidth, d->outHeight, AV_PIX_FMT_RGB24, 64) < 0) {
+    if (av.image_alloc(d->scaled, d->scaledStride, d->outWidth, d->outHeight, AV_PIX_FMT_RGB24, 64) < 0) {
         return fail("out of memory");
     }
-    d->packet = av_packet_alloc();
-    d->frame = av_frame_alloc();
+    d->packet = av.packet_alloc();
+    d->frame = av.frame_alloc();
     if (!d->packet || !d->frame) {
         return fail("out of memory");
     }
@@ -107,25 +109,26 @@ void FfmpegVideoPlayer::Prepare() {
 
 bool FfmpegVideoPlayer::NextFrame() {
     Decoder& d = *decoder_;
+    const FfmpegLibrary& av = d.av;
     while (true) {
-        int got = avcodec_receive_frame(d.codec, d.frame);
+        int got = av.codec_receive_frame(d.codec, d.frame);
         if (got == 0) {
             break;
         }
         if (got != AVERROR(EAGAIN)) {
             return false;
         }
-        int read = av_read_frame(d.format, d.packet);
+        int read = av.read_frame(d.format, d.packet);
         if (read < 0) {
-            avcodec_send_packet(d.codec, nullptr);  // drain what the decoder still holds
+            av.codec_send_packet(d.codec, nullptr);  // drain what the decoder still holds
             continue;
         }
         if (d.packet->stream_index == d.stream) {
-            avcodec_send_packet(d.codec, d.packet);
+            av.codec_send_packet(d.codec, d.packet);
         }
-        av_packet_unref(d.packet);
+        av.packet_unref(d.packet);
     }
-    d.scaler = sws_getCachedContext(d.scaler, d.frame->width, d.frame->height, AVPixelFormat(d.frame->format),
+    d.scaler = av.scale_get_context(d.scaler, d.frame->width, d.frame->height, AVPixelFormat(d.frame->format),
                                     d.outWidth, d.outHeight, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
                                     nullptr);
     if (!d.scaler) {
@@ -135,7 +138,7 @@ bool FfmpegVideoPlayer::NextFrame() {
     out.width = d.outWidth;
     out.height = d.outHeight;
     out.rgb.resize(size_t(d.outWidth) * d.outHeight * 3);
-    sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, d.scaled, d.scaledStride);
+    av.scale_frame(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, d.scaled, d.scaledStride);
     size_t row = size_t(d.outWidth) * 3;
     for (int y = 0; y < d.outHeight; ++y) {
         std::memcpy(out.rgb.data() + row * y, d.scaled[0] + size_t(d.scaledStride[0]) * y, row);
@@ -143,7 +146,7 @@ bool FfmpegVideoPlayer::NextFrame() {
     ++out.version;
     int64_t pts = d.frame->best_effort_timestamp;
     shownTime_ = pts == AV_NOPTS_VALUE ? shownTime_ + 1.0 / 30 : pts * d.timeBase;
-    av_frame_unref(d.frame);
+    av.frame_unref(d.frame);
     return true;
 }
 
@@ -156,8 +159,8 @@ void FfmpegVideoPlayer::Play() {
 void FfmpegVideoPlayer::Stop() {
     playing_ = false;
     if (decoder_) {
-        av_seek_frame(decoder_->format, decoder_->stream, 0, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(decoder_->codec);
+        decoder_->av.seek_frame(decoder_->format, decoder_->stream, 0, AVSEEK_FLAG_BACKWARD);
+        decoder_->av.codec_flush_buffers(decoder_->codec);
         clock_ = 0;
         shownTime_ = -1;
     }
@@ -171,8 +174,8 @@ void FfmpegVideoPlayer::Update(double realSeconds) {
     // At most a few frames a call, so a long stall does not turn into a long catch-up.
     for (int step = 0; step < 4 && shownTime_ < clock_; ++step) {
         if (!NextFrame()) {
-            av_seek_frame(decoder_->format, decoder_->stream, 0, AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(decoder_->codec);
+            decoder_->av.seek_frame(decoder_->format, decoder_->stream, 0, AVSEEK_FLAG_BACKWARD);
+            decoder_->av.codec_flush_buffers(decoder_->codec);
             clock_ = 0;
             shownTime_ = -1;
             if (!NextFrame()) {

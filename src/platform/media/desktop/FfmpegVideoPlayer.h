@@ -1,5 +1,6 @@
-// Videos decoded with FFmpeg (libavformat, libavcodec, libswscale) on the main loop into a texture, muted
-// (the audio stream is never opened) and looping. Frames are scaled down to fit kMaxSide.
+// Videos decoded with FFmpeg (libavformat, libavcodec, libswscale, opened on the first Prepare) on the main
+// loop into a texture, muted (the audio stream is never opened) and looping. Frames are scaled down to fit
+// kMaxSide. Where FFmpeg cannot be loaded every Prepare fails.
 #pragma once
 
 #include <memory>

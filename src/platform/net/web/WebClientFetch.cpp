@@ -1,10 +1,12 @@
-// The web client in a browser: requests go through the browser's fetch, which answers on the page's main
+// The web client in a browser: requests go through the page's fetch, which answers on the page's main
 // thread between frames, so replies reach the game on the main loop as the desktop client's do. The browser
-// verifies certificates; redirects are refused as on the desktop.
-#include <emscripten/fetch.h>
+// verifies certificates; redirects are refused as on the desktop, and a body is read as it streams in and
+// dropped, with the transfer, as soon as it passes its cap, so an endless answer cannot fill the page.
+#include <emscripten.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <map>
 #include <string_view>
 
 #include "engine/scene/MainLoop.h"
@@ -14,10 +16,172 @@
 namespace zx {
 namespace {
 
-struct Pending {
+struct Transfer {
+    const WebClient* owner;
     std::function<void(const WebResponse&)> done;
-    size_t maxBytes;
 };
+
+// The transfers in flight by id; a client that goes away takes its own out, and their answers are dropped.
+std::map<int, Transfer>& Transfers() {
+    static std::map<int, Transfer> transfers;
+    return transfers;
+}
+
+// One transfer in the page. The answer comes back through zorvex_fetch_done: the status (0 when none
+// arrived), the header fields the browser lets the page see as "name: value" lines, the body when it was
+// read, and the reason when the transfer failed; the texts and the body are handed over in the heap.
+EM_JS(void, StartPageFetch, (int id, const char* url, int headOnly, int timeoutMs, double maxBytes), {
+    Module.zorvexFetches = Module.zorvexFetches || {};
+    const controller = new AbortController();
+    Module.zorvexFetches[id] = controller;
+    let timedOut = false;
+    const timer = setTimeout(
+        function() {
+            timedOut = true;
+            controller.abort();
+        },
+        timeoutMs);
+    const text = function(value) {
+        const size = lengthBytesUTF8(value) + 1;
+        const pointer = _malloc(size);
+        stringToUTF8(value, pointer, size);
+        return pointer;
+    };
+    let status = 0;
+    let headers = "";
+    const finish = function(body, error) {
+        clearTimeout(timer);
+        controller.abort();
+        if (!Module.zorvexFetches[id]) {
+            return;
+        }
+        delete Module.zorvexFetches[id];
+        let pointer = 0;
+        let length = 0;
+        if (body && body.length) {
+            pointer = _malloc(body.length);
+            if (pointer) {
+                HEAPU8.set(body, pointer);
+                length = body.length;
+            } else {
+                error = 'no memory for the response';
+            }
+        }
+        _zorvex_fetch_done(id, status, text(headers), pointer, length, error ? text(error) : 0);
+    };
+    const tooLarge = 'response larger than ' + maxBytes + ' bytes';
+    const read = async function(response) {
+        status = response.status;
+        response.headers.forEach(
+            function(value, name) { headers += name + ': ' + value + String.fromCharCode(13, 10); });
+        if (headOnly || status < 200 || status > 299) {
+            finish(null, "");
+            return;
+        }
+        if (Number(response.headers.get('content-length') || 0) > maxBytes) {
+            finish(null, tooLarge);
+            return;
+        }
+        if (!response.body) {
+            finish(new Uint8Array(0), "");
+            return;
+        }
+        const reader = response.body.getReader();
+        const chunks = [];
+        let total = 0;
+        for (;;) {
+            const part = await reader.read();
+            if (part.done) {
+                break;
+            }
+            total += part.value.length;
+            if (total > maxBytes) {
+                finish(null, tooLarge);
+                return;
+            }
+            chunks.push(part.value);
+        }
+        const body = new Uint8Array(total);
+        let at = 0;
+        for (const chunk of chunks) {
+            body.set(chunk, at);
+            at += chunk.length;
+        }
+        finish(body, "");
+    };
+    fetch(UTF8ToString(url), {
+        method : headOnly ? 'HEAD' : 'GET',
+        redirect : 'error',
+        cache : 'no-store',
+        credentials : 'omit',
+        signal : controller.signal
+    })
+        .then(read)
+        .catch(function(error) {
+            finish(null, timedOut ? 'timed out' : 'the request failed (' + error.message + ')');
+        });
+});
+
+EM_JS(void, AbortPageFetch, (int id), {
+    const controller = Module.zorvexFetches && Module.zorvexFetches[id];
+    if (controller) {
+        delete Module.zorvexFetches[id];
+        controller.abort();
+    }
+});
+
+std::vector<HttpHeaders::Field> ParseHeaders(std::string_view rest) {
+    std::vector<HttpHeaders::Field> fields;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
+        rest.remove_prefix(line.size());
+        if (auto field = HttpHeaders::ParseLine(line)) {
+            fields.push_back(std::move(*field));
+        }
+    }
+    return fields;
+}
+
+void Answer(std::function<void(const WebResponse&)> done, WebResponse response) {
+    MainLoop::Post([done = std::move(done), response = std::move(response)] {
+        if (done) {
+            done(response);
+        }
+    });
+}
+
+}  // namespace
+}  // namespace zx
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zorvex_fetch_done(int id, int status, char* headers, char* body,
+                                                       double length, char* error) {
+    zx::WebResponse response;
+    response.status = status;
+    response.headers = zx::ParseHeaders(headers ? std::string_view(headers) : std::string_view());
+    if (error) {
+        response.error = error;
+    } else if (status < 200 || status > 299) {
+        response.error = "HTTP status " + std::to_string(status);
+    } else {
+        response.body.assign(body ? body : "", size_t(length));
+        response.ok = true;
+    }
+    std::free(headers);
+    std::free(body);
+    std::free(error);
+    auto& transfers = zx::Transfers();
+    auto found = transfers.find(id);
+    if (found == transfers.end()) {
+        return;
+    }
+    auto done = std::move(found->second.done);
+    transfers.erase(found);
+    zx::Answer(std::move(done), std::move(response));
+}
+
+namespace zx {
+namespace {
 
 std::string HostOf(const std::string& url, size_t schemeEnd) {
     size_t start = schemeEnd + 3;
@@ -30,52 +194,6 @@ std::string HostOf(const std::string& url, size_t schemeEnd) {
         return authority.substr(0, authority.find(']') + 1);
     }
     return authority.substr(0, authority.find(':'));
-}
-
-// The header fields the browser lets the page see, "Name: value" lines joined by CRLF.
-std::vector<HttpHeaders::Field> HeadersOf(emscripten_fetch_t* fetch) {
-    std::vector<HttpHeaders::Field> fields;
-    const size_t length = emscripten_fetch_get_response_headers_length(fetch);
-    std::string raw(length + 1, '\0');
-    emscripten_fetch_get_response_headers(fetch, raw.data(), raw.size());
-    raw.resize(length);
-    std::string_view rest(raw);
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
-        rest.remove_prefix(line.size());
-        if (auto field = HttpHeaders::ParseLine(line)) {
-            fields.push_back(std::move(*field));
-        }
-    }
-    return fields;
-}
-
-void Answer(emscripten_fetch_t* fetch, bool transferred) {
-    auto* pending = static_cast<Pending*>(fetch->userData);
-    WebResponse response;
-    response.status = fetch->status;
-    if (transferred) {
-        response.headers = HeadersOf(fetch);
-    }
-    if (!transferred) {
-        response.error = fetch->statusText[0] ? fetch->statusText : "the request failed";
-    } else if (fetch->numBytes > pending->maxBytes) {
-        response.error = "response larger than " + std::to_string(pending->maxBytes) + " bytes";
-    } else if (response.status < 200 || response.status > 299) {
-        response.error = "HTTP status " + std::to_string(response.status);
-    } else {
-        response.body.assign(fetch->data, size_t(fetch->numBytes));
-        response.ok = true;
-    }
-    auto done = std::move(pending->done);
-    delete pending;
-    emscripten_fetch_close(fetch);
-    MainLoop::Post([done = std::move(done), response = std::move(response)] {
-        if (done) {
-            done(response);
-        }
-    });
 }
 
 }  // namespace
@@ -141,7 +259,17 @@ void WebClient::Download(const std::string& url, double timeoutSeconds, size_t l
     maxBytes = kept;
 }
 
-WebClient::~WebClient() = default;
+WebClient::~WebClient() {
+    auto& transfers = Transfers();
+    for (auto it = transfers.begin(); it != transfers.end();) {
+        if (it->second.owner == this) {
+            AbortPageFetch(it->first);
+            it = transfers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 void WebClient::JoinFinished() {}
 
@@ -160,22 +288,14 @@ void WebClient::Start(const std::string& url, double timeoutSeconds, bool headOn
     MainLoop::EnsurePump();
     WebResponse refused;
     if (!Allowed(url, &refused.error)) {
-        MainLoop::Post([done = std::move(done), refused] {
-            if (done) {
-                done(refused);
-            }
-        });
+        Answer(std::move(done), std::move(refused));
         return;
     }
-    emscripten_fetch_attr_t attributes;
-    emscripten_fetch_attr_init(&attributes);
-    std::strcpy(attributes.requestMethod, headOnly ? "HEAD" : "GET");
-    attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attributes.timeoutMSecs = unsigned(ClampTimeout(timeoutSeconds) * 1000);
-    attributes.userData = new Pending{std::move(done), maxBytes};
-    attributes.onsuccess = [](emscripten_fetch_t* fetch) { Answer(fetch, true); };
-    attributes.onerror = [](emscripten_fetch_t* fetch) { Answer(fetch, false); };
-    emscripten_fetch(&attributes, url.c_str());
+    static int lastId = 0;
+    const int id = ++lastId;
+    Transfers().emplace(id, Transfer{this, std::move(done)});
+    StartPageFetch(id, url.c_str(), headOnly ? 1 : 0, int(ClampTimeout(timeoutSeconds) * 1000),
+                   double(maxBytes));
 }
 
 }  // namespace zx
