@@ -289,6 +289,28 @@ void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_S
     if (target.format->BytesPerPixel != 4 || (picture && picture->format->BytesPerPixel != 4)) {
         return;
     }
+    // A triangle that samples one texel everywhere (the body of a line, on the disc's solid centre) is
+    // that texel's colour times its own: no texture to read per pixel.
+    SDL_Vertex flat[3];
+    if (picture && std::all_of(corners, corners + 3, [&](const SDL_Vertex& c) {
+            return c.tex_coord.x == corners[0].tex_coord.x && c.tex_coord.y == corners[0].tex_coord.y;
+        })) {
+        Channels in = ChannelsOf(*picture->format);
+        int tu = std::clamp(int(corners[0].tex_coord.x * float(picture->w)), 0, picture->w - 1);
+        int tv = std::clamp(int(corners[0].tex_coord.y * float(picture->h)), 0, picture->h - 1);
+        Uint32 texel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                       size_t(tv) * size_t(picture->pitch))[tu];
+        for (int k = 0; k < 3; ++k) {
+            flat[k] = corners[k];
+            SDL_Color& c = flat[k].color;
+            c.r = Uint8(Scale255(c.r, int((texel >> in.r) & 0xFF)));
+            c.g = Uint8(Scale255(c.g, int((texel >> in.g) & 0xFF)));
+            c.b = Uint8(Scale255(c.b, int((texel >> in.b) & 0xFF)));
+            c.a = Uint8(in.a < 0 ? c.a : Scale255(c.a, int((texel >> in.a) & 0xFF)));
+        }
+        corners = flat;
+        picture = nullptr;
+    }
     SDL_FPoint p0 = corners[0].position, p1 = corners[1].position, p2 = corners[2].position;
     float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
     if (std::abs(area) < 1e-6f) {
