@@ -348,6 +348,16 @@ void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_S
     auto u = plane([&](const SDL_Vertex& x) { return x.tex_coord.x * float(tw); });
     auto t = plane([&](const SDL_Vertex& x) { return x.tex_coord.y * float(th); });
     const auto* texels = picture ? static_cast<const Uint8*>(picture->pixels) : nullptr;
+    // One colour all over (the solid middle of a line): no interpolation, and a plain store when opaque.
+    const SDL_Color uc = v[0]->color;
+    const bool uniform = !picture && std::all_of(v, v + 3, [&](const SDL_Vertex* c) {
+        return std::memcmp(&c->color, &uc, sizeof uc) == 0;
+    });
+    if (uniform && uc.a == 0) {
+        return;
+    }
+    const bool solid = uniform && uc.a == 255;
+    const Uint32 uniformValue = blend.Mix(uc.r, uc.g, uc.b, 255, 0);
     for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
         float py = float(y) + 0.5f;
         auto* row =
@@ -373,6 +383,10 @@ void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_S
                   w2 = e2.a * px + e2.b * py + e2.c;
             if (w0 < 0 || w1 < 0 || w2 < 0 || (w0 == 0 && !e0.topLeft) || (w1 == 0 && !e1.topLeft) ||
                 (w2 == 0 && !e2.topLeft)) {
+                continue;
+            }
+            if (uniform) {
+                row[x] = solid ? uniformValue : blend.Mix(uc.r, uc.g, uc.b, uc.a, row[x]);
                 continue;
             }
             int ca = std::clamp(int(fa + 0.5f), 0, 255);
