@@ -1,6 +1,7 @@
 #include "app/DeviceSetup.h"
 
 #include "core/Log.h"
+#include "core/json/JsonReader.h"
 #include "platform/device/DeviceDesktop.h"
 #include "platform/device/DeviceSettings.h"
 #include "services/promo/PromoSheet.h"
@@ -13,16 +14,18 @@ std::unique_ptr<Device> MakeDevice(const nlohmann::json& settings, const RunOpti
     auto device = std::make_unique<DeviceDesktop>(DeviceSettings::GetText(
         Section(settings, "device"), "connectivity", options.headless ? "lan" : "auto"));
     nlohmann::json store = Section(settings, "store");
-    auto installed = store.find("installed");
-    if (installed != store.end() && installed->is_array()) {
-        for (const auto& id : *installed) {
-            if (id.is_string() && PromoSheet::IsValidPackageId(id.get<std::string>())) {
-                device->installedApps.insert(id.get<std::string>());
+    // Each entry stands alone: a bad one is skipped and the rest still count.
+    json::JsonReader reader(store);
+    if (auto entries = reader.Has("installed") ? reader.Array("installed") : std::nullopt) {
+        for (const json::JsonReader& entry : *entries) {
+            std::optional<std::string> id = entry.AsString();
+            if (id && PromoSheet::IsValidPackageId(*id)) {
+                device->installedApps.insert(*id);
             } else {
-                Log::Info("settings: store.installed holds an entry that is not a package id; skipped");
+                Log::Info("settings: store." + entry.Where() + " is not a package id; skipped");
             }
         }
-    } else if (installed != store.end()) {
+    } else if (reader.Has("installed")) {
         Log::Info("settings: store.installed is not a list; no game counts as installed");
     }
     if (options.headless) {

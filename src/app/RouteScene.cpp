@@ -1,10 +1,12 @@
 #include "app/RouteScene.h"
 
 #include <map>
+#include <optional>
 
 #include "app/UnitTemplates.h"
 #include "app/automation/StateDump.h"
 #include "core/Log.h"
+#include "core/json/JsonReader.h"
 #include "engine/audio/AudioNullBackend.h"
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/SpriteRenderer.h"
@@ -24,35 +26,13 @@ constexpr int kMaxLives = 5;
 constexpr int kSecondsPerLife = 600;
 
 constexpr const char* kRouteMode = "route";
+// A flag's side in world units: a flag larger than the map is a typing error.
+constexpr double kMinFlagSide = 0.01;
+constexpr double kMaxFlagSide = 20;
 
 std::map<std::string, Resources::PrefabLoader>& ModeLoaders() {
     static std::map<std::string, Resources::PrefabLoader> loaders;
     return loaders;
-}
-
-// A flag file names its picture: {"sprite": "flag_red", "size": [w, h]}.
-PrefabRef LoadFlag(const std::string& path, const nlohmann::json& document) {
-    auto sprite = document.is_object() ? document.find("sprite") : document.end();
-    if (!document.is_object() || sprite == document.end() || !sprite->is_string()) {
-        Log::Error("data/" + path + ".json: needs a \"sprite\" art name");
-        return nullptr;
-    }
-    Vector2 size{0.45f, 0.6f};
-    if (auto given = document.find("size"); given != document.end()) {
-        if (!given->is_array() || given->size() != 2 || !(*given)[0].is_number() ||
-            !(*given)[1].is_number()) {
-            Log::Error("data/" + path + ".json: \"size\" must be [w, h] numbers");
-            return nullptr;
-        }
-        size = {(*given)[0].get<float>(), (*given)[1].get<float>()};
-    }
-    std::string art = sprite->get<std::string>();
-    return MakePrefab("Flag", [art, size](GameObject& root) {
-        auto* renderer = root.AddComponent<SpriteRenderer>();
-        renderer->sprite = art;
-        renderer->size = size;
-        renderer->sortingOrder = 6;
-    });
 }
 
 SoundController* BuildSound(GameObject* root) {
@@ -147,12 +127,13 @@ PrefabRef LoadMap(const std::string& path, const nlohmann::json& document) {
     // A template that names no mode, or is no object at all, is a route map, whose loader reports what is
     // wrong with it.
     std::string mode = kRouteMode;
-    if (auto named = document.is_object() ? document.find("mode") : document.end(); named != document.end()) {
-        if (!named->is_string()) {
-            Log::Error("data/" + path + ".json: \"mode\" must be a text; the level is not loaded");
+    if (document.is_object()) {
+        json::JsonReader reader(document);
+        mode = reader.StringOr("mode", kRouteMode);
+        if (!reader.Ok()) {
+            Log::Error("data/" + path + ".json: " + reader.Fault() + "; the level is not loaded");
             return nullptr;
         }
-        mode = named->get<std::string>();
     }
     auto loader = ModeLoaders().find(mode);
     if (loader == ModeLoaders().end()) {
@@ -160,6 +141,31 @@ PrefabRef LoadMap(const std::string& path, const nlohmann::json& document) {
         return nullptr;
     }
     return loader->second(path, document);
+}
+
+PrefabRef LoadFlag(const std::string& path, const nlohmann::json& document) {
+    json::JsonReader reader(document);
+    Vector2 size{0.45f, 0.6f};
+    std::optional<std::string> art;
+    if (reader.ObjectWith({"sprite", "size"})) {
+        art = reader.String("sprite");
+        if (auto given = reader.Has("size") ? reader.Field("size") : std::nullopt) {
+            // Bounded first: a value past the float range would not survive the narrowing.
+            if (auto wh = given->AsNumbers(2, 2, kMinFlagSide, kMaxFlagSide)) {
+                size = {static_cast<float>((*wh)[0]), static_cast<float>((*wh)[1])};
+            }
+        }
+    }
+    if (!reader.Ok()) {
+        Log::Error("data/" + path + ".json: " + reader.Fault() + "; the flag is not loaded");
+        return nullptr;
+    }
+    return MakePrefab("Flag", [art = *art, size](GameObject& root) {
+        auto* renderer = root.AddComponent<SpriteRenderer>();
+        renderer->sprite = art;
+        renderer->size = size;
+        renderer->sortingOrder = 6;
+    });
 }
 
 void RegisterMapModeLoader(const std::string& mode, Resources::PrefabLoader loader) {

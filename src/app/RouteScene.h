@@ -22,6 +22,8 @@ RouteParts BuildRouteParts(GameObject* root);
 // The loader of "Map/LevelN" templates: the file names its mode ("mode"; a route map when absent) and loads
 // through the loader registered for it.
 PrefabRef LoadMap(const std::string& path, const nlohmann::json& document);
+// The loader of "flag/NAME" templates: {"sprite": art, "size": [w, h]}, null (with a log line) otherwise.
+PrefabRef LoadFlag(const std::string& path, const nlohmann::json& document);
 // "route" is registered by RegisterRouteLoaders; a later registration of a mode replaces the earlier.
 void RegisterMapModeLoader(const std::string& mode, Resources::PrefabLoader loader);
 // The loaders of "Map/" and "flag/" templates; BuildRouteParts installs them.

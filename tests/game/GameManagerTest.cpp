@@ -288,7 +288,7 @@ TEST_F(MissingLevelTest, HostileFilesAreRefusedWithTheirFault) {
         {"ModeNestedDeeply", R"({"mode":)" + deep + "}", "nested deeper than 64"},
         {"PointsNestedDeeply", R"({"points":[{"kind":"User","pos":[0,0],"connect":)" + deep + "}]}",
          "nested deeper than 64"},
-        {"ModeNotText", R"({"mode":{"zone":1},"points":[]})", "\"mode\" must be a text"},
+        {"ModeNotText", R"({"mode":{"zone":1},"points":[]})", "mode: must be a text"},
         {"LargerThanAnyLevel", R"({"points":[)" + std::string(1 << 20, ' ') + "]}", "larger than"},
     };
     int level = 2;

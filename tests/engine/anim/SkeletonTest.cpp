@@ -11,6 +11,7 @@
 #include "core/DataPath.h"
 #include "core/Log.h"
 #include "engine/scene/EngineFixture.h"
+#include "testing/LogCapture.h"
 
 namespace zx::test {
 namespace {
@@ -18,16 +19,6 @@ namespace {
 using ::testing::HasSubstr;
 
 const std::string kFixtures = std::string(ZORVEX_SOURCE_DIR) + "/tests/fixtures";
-
-// Every error line logged while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        Log::SetListener([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { Log::SetListener({}); }
-    std::vector<std::string> lines;
-};
 
 class SkeletonFiles : public ::testing::Test {
   protected:

@@ -8,18 +8,10 @@
 #include "core/Log.h"
 #include "game/board/BoardFile.h"
 #include "game/board/BoardFixture.h"
+#include "testing/LogCapture.h"
 
 namespace zx::boardtest {
 namespace {
-
-class LogCapture {
-  public:
-    LogCapture() {
-        Log::SetListener([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { Log::SetListener({}); }
-    std::vector<std::string> lines;
-};
 
 nlohmann::json Board(int armyBoss, std::vector<nlohmann::json> buttons) {
     return {{"armyBoss", armyBoss}, {"buttons", buttons}};
