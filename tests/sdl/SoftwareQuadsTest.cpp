@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "SdlTestSupport.h"
+#include "platform/sdl/Painter.h"
 #include "platform/sdl/SoftwareQuads.h"
 
 namespace zx {
@@ -94,6 +96,76 @@ INSTANTIATE_TEST_SUITE_P(Turns, SoftwareQuadsTest,
                          [](const ::testing::TestParamInfo<TurnCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A see-through square split along its diagonal, every way round: each pixel inside is blended once,
+// so the diagonal shows no seam and no gap.
+TEST(SoftwareTrianglesTest, TwoHalvesOfASeeThroughSquareShowNoSeam) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    const SDL_Color half{255, 255, 255, 128};
+    const SDL_FPoint corners[4] = {{10.3f, 10.7f}, {100.2f, 12.1f}, {98.6f, 101.4f}, {9.5f, 99.8f}};
+    for (int order = 0; order < 2; ++order) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        auto vertex = [&](int i) { return SDL_Vertex{corners[i], half, {0, 0}}; };
+        // Clockwise and anticlockwise windings of the two halves.
+        SDL_Vertex first[3] = {vertex(0), vertex(1), vertex(2)};
+        SDL_Vertex second[3] = {vertex(0), vertex(2), vertex(3)};
+        if (order == 1) {
+            std::swap(first[1], first[2]);
+        }
+        sdl::DrawTriangle(nullptr, first, *target, {0, 0, kSide, kSide});
+        sdl::DrawTriangle(nullptr, second, *target, {0, 0, kSide, kSide});
+        for (int y = 20; y < 90; ++y) {
+            for (int x = 20; x < 90; ++x) {
+                test::Rgb p = test::PixelAt(target, x, y);
+                ASSERT_NEAR(p.r, 128, 1) << x << "," << y << " order " << order;
+            }
+        }
+    }
+    SDL_FreeSurface(target);
+}
+
+// A road as the painter builds it (faded edges, round ends on the disc picture) drawn triangle by triangle
+// against SDL's own triangles.
+TEST(SoftwareTrianglesTest, ARoadDrawsAsSdlsTrianglesDrawIt) {
+    SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(bySdl, nullptr, SDL_MapRGB(bySdl->format, 90, 90, 90));
+    SDL_FillRect(direct, nullptr, SDL_MapRGB(direct->format, 90, 90, 90));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl);
+    sdl::Painter painter(renderer);
+    painter.Polyline({{10, 20}, {60, 100}, {110, 30}}, 14, {0.9f, 0.8f, 0.5f, 1});
+    sdl::DisplayList list;
+    painter.TakeFrame(list);
+    ASSERT_EQ(list.ops.size(), 1u);
+    sdl::Replay(renderer, list);
+    SDL_RenderFlush(renderer);
+    sdl::SoftwareTarget target;
+    target.surface = direct;
+    target.viewport = {0, 0, kSide, kSide};
+    target.pixelsOf = [&](SDL_Texture* texture) { return painter.PixelsOf(texture); };
+    ASSERT_TRUE(sdl::DrawTriangles(list, list.ops[0], target, {0, 0, kSide, kSide}));
+    // SDL samples its triangles at pixel corners, half a pixel off the centres OpenGL uses: a pixel matches
+    // when SDL drew the same at it or next to it.
+    int differing = 0, covered = 0;
+    for (int y = 1; y + 1 < kSide; ++y) {
+        for (int x = 1; x + 1 < kSide; ++x) {
+            test::Rgb q = test::PixelAt(direct, x, y);
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    near = test::Near(test::PixelAt(bySdl, x + dx, y + dy), q, 24);
+                }
+            }
+            differing += !near;
+            covered += !test::Near(q, {90, 90, 90}, 4);
+        }
+    }
+    EXPECT_GT(covered, 2000);
+    EXPECT_LT(differing, covered / 50) << differing << " of " << covered;
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(direct);
+    SDL_FreeSurface(bySdl);
+}
 
 }  // namespace
 }  // namespace zx

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -19,15 +20,18 @@
 namespace zx::sdl {
 namespace {
 
+// No see-through pixel inside the outermost ring: a picture rasterised at a size its art does not divide
+// evenly into has that ring partly covered, which is an artefact of the size, not of the art.
 bool Opaque(SDL_Surface* surface) {
-    if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 || !surface->format->Amask) {
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 || !surface->format->Amask ||
+        surface->w < 3 || surface->h < 3) {
         return false;
     }
     const Uint32 mask = surface->format->Amask;
-    for (int y = 0; y < surface->h; ++y) {
+    for (int y = 1; y + 1 < surface->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                           size_t(y) * size_t(surface->pitch));
-        for (int x = 0; x < surface->w; ++x) {
+        for (int x = 1; x + 1 < surface->w; ++x) {
             if ((row[x] & mask) != mask) {
                 return false;
             }
@@ -149,8 +153,16 @@ const SDL_Surface* ArtLibrary::PixelsOf(SDL_Texture* texture) const {
     return kept == pixels_.end() ? nullptr : kept->second;
 }
 
+void ArtLibrary::DropMaking(Entry& entry) {
+    for (auto& [side, made] : entry.making) {
+        SDL_FreeSurface(made.get());
+    }
+    entry.making.clear();
+}
+
 void ArtLibrary::Clear() {
     for (auto& [name, entry] : entries_) {
+        DropMaking(entry);
         for (auto& [side, exact] : entry.exact) {
             DestroyTexture(exact.texture.texture);
         }
@@ -370,9 +382,11 @@ SDL_Texture* ArtLibrary::MakeTexture(const std::string& name, Entry& entry, SDL_
         entry.info.found = false;
         return nullptr;
     }
-    // A picture with no see-through pixel (a backdrop) is copied, not blended.
+    // A picture with no see-through pixel (a backdrop) is copied, not blended. With exact sizes it is
+    // drawn scaled only while its size keeps changing (a camera zoom), until a copy of exactly that size
+    // takes over: the nearest texel then costs a fraction of filtering a whole screen of them.
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(texture, opaque && exact_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return texture;
 }
 
@@ -404,9 +418,23 @@ const ArtLibrary::Texture* ArtLibrary::ExactFor(const std::string& name, Entry& 
     if (seen.frames < kSteadyFrames || exactMadeThisFrame_ > 0) {
         return nullptr;
     }
-    ++exactMadeThisFrame_;
     SDL_Point size = SizeFor(entry.info, side);
-    SDL_Texture* texture = MakeTexture(name, entry, Rasterise(entry.svg, size.x, size.y));
+    SDL_Surface* surface = nullptr;
+    if (auto making = entry.making.find(side); making != entry.making.end()) {
+        if (making->second.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+            return nullptr;
+        }
+        surface = making->second.get();
+        entry.making.erase(making);
+    } else if (int64_t(size.x) * size.y >= kBandedPixels) {
+        entry.making[side] = std::async(
+            kParallelLaunch, [svg = &entry.svg, size] { return RasteriseWhole(*svg, size.x, size.y); });
+        return nullptr;
+    } else {
+        surface = Rasterise(entry.svg, size.x, size.y);
+    }
+    ++exactMadeThisFrame_;
+    SDL_Texture* texture = MakeTexture(name, entry, surface);
     if (!texture) {
         return nullptr;
     }
@@ -421,6 +449,16 @@ void ArtLibrary::EndFrame() {
     constexpr uint64_t kKeepFrames = 120;
     for (auto& [name, entry] : entries_) {
         std::erase_if(entry.seen, [&](const auto& seen) { return seen.second.last + 1 < frame_; });
+        // A size no longer asked for is not wanted once it is made.
+        for (auto making = entry.making.begin(); making != entry.making.end();) {
+            if (entry.seen.count(making->first) ||
+                making->second.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+                ++making;
+                continue;
+            }
+            SDL_FreeSurface(making->second.get());
+            making = entry.making.erase(making);
+        }
         std::erase_if(entry.exact, [&](auto& exact) {
             if (exact.second.lastUsed + kKeepFrames >= frame_) {
                 return false;
@@ -441,8 +479,16 @@ void ArtLibrary::RasteriseDeferred() {
     for (const auto& [name, side] : work) {
         Entry& entry = Find(name);
         SDL_Point size = SizeFor(entry.info, side);
-        made.push_back(std::async(kParallelLaunch,
-                                  [svg = &entry.svg, size] { return Rasterise(*svg, size.x, size.y); }));
+        made.push_back(std::async(kParallelLaunch, [svg = &entry.svg, size, cache = &cache_] {
+            if (SDL_Surface* kept = cache->Load(*svg, size.x, size.y)) {
+                return kept;
+            }
+            SDL_Surface* pixels = Rasterise(*svg, size.x, size.y);
+            if (pixels) {
+                cache->Store(*svg, size.x, size.y, *pixels);
+            }
+            return pixels;
+        }));
     }
     for (size_t i = 0; i < work.size(); ++i) {
         Keep(work[i].first, Find(work[i].first), work[i].second, made[i].get());

@@ -8,11 +8,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/sdl/ArtCache.h"
 
 namespace zx::sdl {
 
@@ -56,6 +59,8 @@ class ArtLibrary {
     // RasteriseDeferred then makes all of them at once on worker threads. A frame that needs many new
     // pictures (the first frame of a screen) waits for the slowest one rather than for their sum.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
+    // Pictures rasterised together this way are kept on disk in `cache` and read back on later runs.
+    void SetCache(ArtCache cache) { cache_ = std::move(cache); }
     bool Deferring() const { return deferring_; }
     bool HasDeferred() const { return !deferred_.empty(); }
     void RasteriseDeferred();
@@ -93,10 +98,15 @@ class ArtLibrary {
         std::map<int, Texture> bySide;  // by the longer side in pixels
         std::map<int, Exact> exact;     // by the longer side in pixels, as drawn
         std::map<int, Seen> seen;
+        // Large exact sizes being rasterised on a worker, by the longer side.
+        std::map<int, std::future<SDL_Surface*>> making;
     };
 
-    // The exact-size texture for `side`, made once the size has held for a few frames; else null.
+    // The exact-size texture for `side`, made once the size has held for a few frames; else null. A large
+    // one is rasterised on a worker meanwhile, so that a size a zoom passes through never stalls a frame.
     const Texture* ExactFor(const std::string& name, Entry& entry, int side);
+    // Waits for the workers of `entry` and frees what they made.
+    static void DropMaking(Entry& entry);
     SDL_Texture* MakeTexture(const std::string& name, Entry& entry, SDL_Surface* surface);
     void DestroyTexture(SDL_Texture* texture);
 
@@ -110,6 +120,7 @@ class ArtLibrary {
     bool deferring_ = false;
     std::map<std::string, int> deferred_;  // art name to the longest side asked for
     bool exact_ = false;
+    ArtCache cache_;
     std::map<SDL_Texture*, SDL_Surface*> pixels_;
     uint64_t frame_ = 1;
     int exactMadeThisFrame_ = 0;

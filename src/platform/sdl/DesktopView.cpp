@@ -22,9 +22,16 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
         return false;
     }
     scene_ = std::make_unique<SceneRenderer>(window_.Renderer());
+#ifndef __EMSCRIPTEN__
+    // The browser's files do not outlast the page; on the desktop a later start reads the art back.
+    scene_->Art().SetCache(ArtCache(ArtCache::DefaultFolder()));
+#endif
     compositor_ = std::make_unique<FrameCompositor>(window_.Renderer(), window_.KeepsPixels());
     if (window_.KeepsPixels()) {
-        software_.pixelsOf = [this](SDL_Texture* texture) { return scene_->Art().PixelsOf(texture); };
+        software_.pixelsOf = [this](SDL_Texture* texture) {
+            const SDL_Surface* pixels = scene_->Art().PixelsOf(texture);
+            return pixels ? pixels : scene_->Paint().PixelsOf(texture);
+        };
         compositor_->SetSoftwareTarget(&software_);
     }
     pacer_ = FramePacer(DisplayFrameSeconds(window_.Handle()));
@@ -73,11 +80,14 @@ bool DesktopView::Render(Engine& engine) {
 }
 
 void DesktopView::Frame(Engine& engine) {
-    Render(engine);
+    FramePlan plan = PlanFrame(window_.Activity(), pacer_.FrameSeconds());
+    if (plan.draw) {
+        Render(engine);
+    }
     if (afterPresent) {
         afterPresent();
     }
-    pacer_.Hold();
+    pacer_.Hold(plan.seconds);
     window_.PumpEvents(engine.GetInput());
 }
 

@@ -1,5 +1,6 @@
 // The window as the engine's frame sink: each engine frame is recorded, composed where it changed, presented
-// when anything did, and paced; the window's events are queued for the next frame.
+// when anything did, and paced (slower while the window is in the background, undrawn while it cannot be
+// seen); the window's events are queued for the next frame.
 #pragma once
 
 #include <functional>

@@ -1,26 +1,99 @@
 #include "platform/sdl/DisplayList.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/sdl/SoftwareQuads.h"
 
 namespace zx::sdl {
 
+bool CoversOpaquely(const DrawOp& op, const SDL_Rect& area) {
+    if (op.kind != DrawOp::Kind::Copy || !op.texture || op.tint.a != 255) {
+        return false;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (SDL_GetTextureBlendMode(op.texture, &blend) != 0 || blend != SDL_BLENDMODE_NONE) {
+        return false;
+    }
+    // Only the whole pixels inside the destination are surely painted.
+    int left = int(std::ceil(op.dst.x)), top = int(std::ceil(op.dst.y));
+    int right = int(std::floor(op.dst.x + op.dst.w)), bottom = int(std::floor(op.dst.y + op.dst.h));
+    return left <= area.x && top <= area.y && right >= area.x + area.w && bottom >= area.y + area.h;
+}
+
+size_t FirstShown(const DisplayList& list, const SDL_Rect& area, size_t end) {
+    for (size_t i = std::min(end, list.ops.size()); i-- > 0;) {
+        if (CoversOpaquely(list.ops[i], area)) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+bool CropCopy(const SDL_Rect& src, const SDL_FRect& dst, const SDL_Rect& area, int margin,
+              SDL_Rect& croppedSrc, SDL_FRect& croppedDst) {
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) {
+        return false;
+    }
+    float sx = dst.w / float(src.w), sy = dst.h / float(src.h);
+    float left = std::max(dst.x, float(area.x)), right = std::min(dst.x + dst.w, float(area.x + area.w));
+    float top = std::max(dst.y, float(area.y)), bottom = std::min(dst.y + dst.h, float(area.y + area.h));
+    if (left >= right || top >= bottom) {
+        return false;
+    }
+    int u0 = std::max(0, int(std::floor((left - dst.x) / sx)) - margin);
+    int u1 = std::min(src.w, int(std::ceil((right - dst.x) / sx)) + margin);
+    int v0 = std::max(0, int(std::floor((top - dst.y) / sy)) - margin);
+    int v1 = std::min(src.h, int(std::ceil((bottom - dst.y) / sy)) + margin);
+    croppedSrc = {src.x + u0, src.y + v0, u1 - u0, v1 - v0};
+    croppedDst = {dst.x + float(u0) * sx, dst.y + float(v0) * sy, float(u1 - u0) * sx, float(v1 - v0) * sy};
+    return true;
+}
+
+namespace {
+
+bool Inside(const SDL_FRect& dst, const SDL_Rect& area) {
+    return dst.x >= float(area.x) && dst.y >= float(area.y) && dst.x + dst.w <= float(area.x + area.w) &&
+           dst.y + dst.h <= float(area.y + area.h);
+}
+
+void Copy(SDL_Renderer* renderer, const DrawOp& op, const SDL_Rect* clip, const SoftwareTarget* software) {
+    SDL_SetTextureColorMod(op.texture, op.tint.r, op.tint.g, op.tint.b);
+    SDL_SetTextureAlphaMod(op.texture, op.tint.a);
+    SDL_Rect src;
+    SDL_FRect dst;
+    if (software && software->surface && clip && op.flip == SDL_FLIP_NONE && !Inside(op.dst, *clip) &&
+        CropCopy(op.src, op.dst, *clip, 1, src, dst)) {
+        // One texel more each side keeps filtering at the cut as it is uncut; past the window's own
+        // pixels there is nothing to keep.
+        SDL_Rect surface{-software->viewport.x, -software->viewport.y, software->surface->w,
+                         software->surface->h};
+        if (Inside(dst, surface) || CropCopy(SDL_Rect(src), SDL_FRect(dst), surface, 0, src, dst)) {
+            SDL_RenderCopyF(renderer, op.texture, &src, &dst);
+        }
+        return;
+    }
+    SDL_RenderCopyExF(renderer, op.texture, &op.src, &op.dst, 0.0, nullptr, op.flip);
+}
+
+}  // namespace
+
 void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* clip,
-            const SoftwareTarget* software) {
-    for (const DrawOp& op : list.ops) {
+            const SoftwareTarget* software, size_t first, size_t end) {
+    for (size_t i = first; i < std::min(end, list.ops.size()); ++i) {
+        const DrawOp& op = list.ops[i];
         if (clip && !SDL_HasIntersection(clip, &op.bounds)) {
             continue;
         }
         switch (op.kind) {
             case DrawOp::Kind::Copy:
-                SDL_SetTextureColorMod(op.texture, op.tint.r, op.tint.g, op.tint.b);
-                SDL_SetTextureAlphaMod(op.texture, op.tint.a);
-                SDL_RenderCopyExF(renderer, op.texture, &op.src, &op.dst, 0.0, nullptr, op.flip);
+                Copy(renderer, op, clip, software);
                 break;
             case DrawOp::Kind::Geometry:
                 if (software && clip) {
                     // What SDL has queued goes first, keeping the order of the calls.
                     SDL_RenderFlush(renderer);
-                    if (DrawQuads(list, op, *software, *clip)) {
+                    if (DrawQuads(list, op, *software, *clip) || DrawTriangles(list, op, *software, *clip)) {
                         break;
                     }
                 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,9 +40,23 @@ struct DisplayList {
 
 struct SoftwareTarget;
 
-// Sends the calls to the renderer; with `clip`, only inside it (and only the calls that reach it). With a
-// software target, picture quads are drawn straight into its pixels.
+// Whether the call paints every pixel of `area` with no see-through: an opaque picture copied over it whole.
+bool CoversOpaquely(const DrawOp& op, const SDL_Rect& area);
+// The first call that shows inside `area` among those before `end`: the last one that covers it opaquely,
+// or 0 when none does (then what was there before shows through the first calls).
+size_t FirstShown(const DisplayList& list, const SDL_Rect& area, size_t end = SIZE_MAX);
+
+// The part of a copy that lands inside `area`: its source cut to the texels that reach the area, plus
+// `margin` texels each side where the picture has them, and its destination cut to match at the same
+// scale. False when nothing of it lands there.
+bool CropCopy(const SDL_Rect& src, const SDL_FRect& dst, const SDL_Rect& area, int margin,
+              SDL_Rect& croppedSrc, SDL_FRect& croppedDst);
+
+// Sends the calls from `first` up to `end` to the renderer; with `clip`, only inside it (and only the calls
+// that reach it). With a software target, picture quads are drawn straight into its pixels, and copies that
+// reach past the clip are cut to it first (SDL's software renderer scales those through a scratch surface
+// as large as the whole picture).
 void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* clip = nullptr,
-            const SoftwareTarget* software = nullptr);
+            const SoftwareTarget* software = nullptr, size_t first = 0, size_t end = SIZE_MAX);
 
 }  // namespace zx::sdl

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/sdl/FrameDamage.h"
+#include "platform/sdl/SoftwareQuads.h"
 
 namespace zx::sdl {
 
@@ -37,11 +38,18 @@ bool FrameCompositor::Update(DisplayList& frame, int width, int height) {
         if (!inPlace_) {
             MakeCanvas(width, height);
         }
+        backdrop_.Drop();
         whole_ = true;
     }
+    size_t same = whole_ ? 0 : SamePrefix(shown_, frame);
     damage_ =
         whole_ ? std::vector<SDL_Rect>{{0, 0, width, height}} : FrameDamage(shown_, frame, width, height);
     std::swap(shown_, frame);
+    bool software = inPlace_ && software_ && software_->surface;
+    size_t keep = software ? backdrop_.Steady(same, shown_) : 0;
+    if (keep > 0) {
+        damage_ = {{0, 0, width, height}};
+    }
     if (damage_.empty()) {
         return false;
     }
@@ -50,7 +58,11 @@ bool FrameCompositor::Update(DisplayList& frame, int width, int height) {
         return true;
     }
     if (inPlace_) {
-        Redraw();
+        if (keep > 0) {
+            RedrawKeeping(keep);
+        } else {
+            Redraw();
+        }
         return true;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -60,25 +72,45 @@ bool FrameCompositor::Update(DisplayList& frame, int width, int height) {
     return true;
 }
 
-void FrameCompositor::Redraw() {
-    // The sky is drawn first, opaque, over everything: then what was there needs no clearing.
-    const DrawOp* first = shown_.ops.empty() ? nullptr : &shown_.ops.front();
-    SDL_BlendMode firstBlend = SDL_BLENDMODE_BLEND;
-    if (first && first->kind == DrawOp::Kind::Copy && first->tint.a == 255) {
-        SDL_GetTextureBlendMode(first->texture, &firstBlend);
+void FrameCompositor::ClearUnder(const SDL_Rect& rect, size_t first) {
+    if (first < shown_.ops.size() && CoversOpaquely(shown_.ops[first], rect)) {
+        return;
     }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
+void FrameCompositor::Redraw() {
+    const SoftwareTarget* software = inPlace_ ? software_ : nullptr;
+    size_t kept = software && software->surface ? backdrop_.Covered(shown_) : 0;
     for (const SDL_Rect& rect : damage_) {
         SDL_RenderSetClipRect(renderer_, &rect);
-        SDL_Rect covered;
-        bool cleared = firstBlend == SDL_BLENDMODE_NONE &&
-                       SDL_IntersectRect(&rect, &first->bounds, &covered) && SDL_RectEquals(&covered, &rect);
-        if (!cleared) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &rect);
+        // Whatever lies under the last opaque picture over the whole rectangle is hidden: drawing starts
+        // there, and that picture replaces what was there without any clearing. The kept backdrop stands
+        // for every call it holds.
+        size_t first = FirstShown(shown_, rect);
+        if (kept > 0 && first < kept) {
+            SDL_RenderFlush(renderer_);
+            backdrop_.Restore(*software->surface, software->viewport, rect);
+            first = kept;
+        } else {
+            ClearUnder(rect, first);
         }
-        Replay(renderer_, shown_, &rect, inPlace_ ? software_ : nullptr);
+        Replay(renderer_, shown_, &rect, software, first);
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void FrameCompositor::RedrawKeeping(size_t count) {
+    SDL_Rect all{0, 0, width_, height_};
+    SDL_RenderSetClipRect(renderer_, &all);
+    size_t first = FirstShown(shown_, all, count);
+    ClearUnder(all, first);
+    Replay(renderer_, shown_, &all, software_, first, count);
+    SDL_RenderFlush(renderer_);
+    backdrop_.Keep(shown_, count, *software_->surface, software_->viewport);
+    Replay(renderer_, shown_, &all, software_, count);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

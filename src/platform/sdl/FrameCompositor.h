@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "platform/sdl/Backdrop.h"
 #include "platform/sdl/DisplayList.h"
 
 namespace zx::sdl {
@@ -35,6 +36,10 @@ class FrameCompositor {
   private:
     bool MakeCanvas(int width, int height);
     void Redraw();
+    // Clears `rect` unless the first call shown there covers it.
+    void ClearUnder(const SDL_Rect& rect, size_t first);
+    // Draws the whole picture in place, keeping what its first `count` calls draw as the backdrop.
+    void RedrawKeeping(size_t count);
 
     SDL_Renderer* renderer_;
     bool inPlace_;
@@ -45,6 +50,7 @@ class FrameCompositor {
     bool whole_ = true;
     DisplayList shown_;
     std::vector<SDL_Rect> damage_;
+    Backdrop backdrop_;
 };
 
 }  // namespace zx::sdl

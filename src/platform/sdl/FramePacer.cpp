@@ -18,20 +18,20 @@ double FramePacer::Tick() {
     return std::clamp(dt, 0.0, longest_);
 }
 
-void FramePacer::Hold() {
+void FramePacer::Hold(double frameSeconds) {
     double now = Now();
     if (frameStart_ < 0) {
         frameStart_ = now;
         return;
     }
-    double left = frame_ - (now - frameStart_);
+    double left = frameSeconds - (now - frameStart_);
     // With real vsync the present already waited and `left` is about zero; sleep only for a clear gap.
     if (left > 0.002) {
         SDL_Delay(Uint32(left * 1000));
         now = Now();
     }
     // Falling far behind resets the schedule instead of racing to catch up.
-    frameStart_ = now - frameStart_ > 2 * frame_ ? now : frameStart_ + frame_;
+    frameStart_ = now - frameStart_ > 2 * frameSeconds ? now : frameStart_ + frameSeconds;
 }
 
 }  // namespace zx::sdl

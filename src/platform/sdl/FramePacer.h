@@ -15,7 +15,10 @@ class FramePacer {
     // Seconds since the previous call (the first call returns one frame).
     double Tick();
     // Sleeps what is left of the current frame; call after presenting.
-    void Hold();
+    void Hold() { Hold(frame_); }
+    // The same for a frame of `frameSeconds` (a window in the background runs slower).
+    void Hold(double frameSeconds);
+    double FrameSeconds() const { return frame_; }
 
   private:
     double Now() const;

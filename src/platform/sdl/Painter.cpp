@@ -53,6 +53,18 @@ Painter::~Painter() {
     SDL_DestroyTexture(dot_);
     SDL_DestroyTexture(disc_);
     SDL_DestroyTexture(gradient_);
+    SDL_FreeSurface(dotPixels_);
+    SDL_FreeSurface(discPixels_);
+}
+
+const SDL_Surface* Painter::PixelsOf(SDL_Texture* texture) const {
+    if (texture && texture == dot_) {
+        return dotPixels_;
+    }
+    if (texture && texture == disc_) {
+        return discPixels_;
+    }
+    return nullptr;
 }
 
 void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, Color color,
@@ -341,7 +353,7 @@ SDL_Texture* Painter::DiscTexture() {
         }
     }
     disc_ = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    discPixels_ = surface;
     if (disc_) {
         SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
@@ -369,7 +381,7 @@ SDL_Texture* Painter::DotTexture() {
         }
     }
     dot_ = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    dotPixels_ = surface;
     if (dot_) {
         SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(dot_, SDL_ScaleModeLinear);

@@ -48,6 +48,8 @@ class Painter {
     SDL_Texture* DotTexture();
     // A crisp white disc with a solid centre, for line joints and ends.
     SDL_Texture* DiscTexture();
+    // The pixels the dot or the disc was made from (the software renderer reads them back); else null.
+    const SDL_Surface* PixelsOf(SDL_Texture* texture) const;
 
     ~Painter();
     Painter(const Painter&) = delete;
@@ -65,6 +67,8 @@ class Painter {
     SDL_Renderer* renderer_;
     SDL_Texture* dot_ = nullptr;
     SDL_Texture* disc_ = nullptr;
+    SDL_Surface* dotPixels_ = nullptr;
+    SDL_Surface* discPixels_ = nullptr;
     SDL_Texture* gradient_ = nullptr;
     Color gradientTop_, gradientBottom_;
     // Scratch for the shape being built.

@@ -1,6 +1,7 @@
 #include "platform/sdl/SoftwareQuads.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,35 @@ struct Channels {
 
 Channels ChannelsOf(const SDL_PixelFormat& f) {
     return {f.Rshift, f.Gshift, f.Bshift, f.Amask ? f.Ashift : -1};
+}
+
+}  // namespace
+
+namespace {
+
+// The pixel columns x (centres at x + 0.5) of a row where a + k * x lies in [0, 1), widened by a pixel each
+// side; the exact test is made per pixel.
+void NarrowToUnit(float a, float k, int& from, int& to) {
+    if (std::abs(k) < 1e-9f) {
+        if (a < 0 || a >= 1) {
+            to = from;
+        }
+        return;
+    }
+    float x0 = -a / k, x1 = (1 - a) / k;
+    float lo = std::min(x0, x1), hi = std::max(x0, x1);
+    from = std::max(from, int(std::floor(lo)) - 1);
+    to = std::min(to, int(std::ceil(hi)) + 1);
+}
+
+// v / 255 rounded, for v up to 255 * 255.
+inline int Div255(int v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+inline int Scale255(int x, int y) {
+    return Div255(x * y);
 }
 
 }  // namespace
@@ -41,42 +71,97 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
         return;
     }
     Channels in = ChannelsOf(*picture.format), out = ChannelsOf(*target.format);
-    float u0 = uv[0] * picture.w, du = (uv[2] - uv[0]) * picture.w;
-    float v0 = uv[1] * picture.h, dv = (uv[3] - uv[1]) * picture.h;
+    const float u0 = uv[0] * picture.w, du = (uv[2] - uv[0]) * picture.w;
+    const float v0 = uv[1] * picture.h, dv = (uv[3] - uv[1]) * picture.h;
     const int tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    const bool untinted = tr == 255 && tg == 255 && tb == 255;
+    const bool filtered = ta == 255;
+    const float half = filtered ? 0.5f : 0.0f;
+    const int next = filtered ? 1 : 0;
+    const int lastU = picture.w - 1, lastV = picture.h - 1;
+    const auto* texels = static_cast<const Uint8*>(picture.pixels);
+    const size_t texelPitch = size_t(picture.pitch);
     for (int y = area.y; y < area.y + area.h; ++y) {
+        // s and t along the row are linear in x: s = sRow + sx * x.
         float py = y + 0.5f - corners[0].y;
+        float sRow = sx * (0.5f - corners[0].x) + sy * py;
+        float tRow = tx * (0.5f - corners[0].x) + ty * py;
+        int from = area.x, to = area.x + area.w;
+        NarrowToUnit(sRow, sx, from, to);
+        NarrowToUnit(tRow, tx, from, to);
+        if (from >= to) {
+            continue;
+        }
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + size_t(y) * size_t(target.pitch));
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            float px = x + 0.5f - corners[0].x;
-            float s = sx * px + sy * py, t = tx * px + ty * py;
+        float s = sRow + sx * float(from), t = tRow + tx * float(from);
+        for (int x = from; x < to; ++x, s += sx, t += tx) {
             if (s < 0 || s >= 1 || t < 0 || t >= 1) {
                 continue;
             }
-            int u = std::clamp(int(u0 + s * du), 0, picture.w - 1);
-            int v = std::clamp(int(v0 + t * dv), 0, picture.h - 1);
-            Uint32 texel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) +
-                                                           size_t(v) * size_t(picture.pitch))[u];
-            int alpha = in.a < 0 ? 255 : int((texel >> in.a) & 0xFF);
-            alpha = alpha * ta / 255;
+            // Bilinear between the four nearest texels, weighed in premultiplied colour so that a see-through
+            // texel's colour never bleeds in: a slightly turned picture keeps straight edges straight.
+            // A see-through picture (a glow, a fade) shows its edges faintly: it takes the nearest texel,
+            // which costs a quarter of that.
+            float fu = u0 + s * du - half, fv = v0 + t * dv - half;
+            int iu = int(std::floor(fu)), iv = int(std::floor(fv));
+            int wu = int((fu - float(iu)) * 256), wv = int((fv - float(iv)) * 256);
+            int ua = std::clamp(iu, 0, lastU), ub = std::clamp(iu + next, 0, lastU);
+            const auto* rowA =
+                reinterpret_cast<const Uint32*>(texels + size_t(std::clamp(iv, 0, lastV)) * texelPitch);
+            const auto* rowB = reinterpret_cast<const Uint32*>(
+                texels + size_t(std::clamp(iv + next, 0, lastV)) * texelPitch);
+            const Uint32 quad[4] = {rowA[ua], rowA[ub], rowB[ua], rowB[ub]};
+            int alpha, r, g, b;
+            if (quad[0] == quad[1] && quad[0] == quad[2] && quad[0] == quad[3]) {
+                // Inside a flat area (or a clear one) there is nothing to weigh.
+                alpha = in.a < 0 ? 255 : int((quad[0] >> in.a) & 0xFF);
+                if (alpha == 0) {
+                    continue;
+                }
+                r = Scale255(int((quad[0] >> in.r) & 0xFF), alpha);
+                g = Scale255(int((quad[0] >> in.g) & 0xFF), alpha);
+                b = Scale255(int((quad[0] >> in.b) & 0xFF), alpha);
+            } else {
+                const int weight[4] = {(256 - wu) * (256 - wv), wu * (256 - wv), (256 - wu) * wv, wu * wv};
+                int sa = 0, sr = 0, sg = 0, sb = 0;
+                for (int k = 0; k < 4; ++k) {
+                    int ka = in.a < 0 ? 255 : int((quad[k] >> in.a) & 0xFF);
+                    int w = weight[k] * ka;
+                    sa += w;
+                    sr += (w >> 8) * int((quad[k] >> in.r) & 0xFF);
+                    sg += (w >> 8) * int((quad[k] >> in.g) & 0xFF);
+                    sb += (w >> 8) * int((quad[k] >> in.b) & 0xFF);
+                }
+                // sa is alpha * 65536; the colours are premultiplied, * 65536 as well.
+                alpha = (sa + 32768) >> 16;
+                r = (sr + 32768) >> 16;
+                g = (sg + 32768) >> 16;
+                b = (sb + 32768) >> 16;
+            }
+            if (ta != 255) {
+                alpha = Scale255(alpha, ta);
+                r = Scale255(r, ta);
+                g = Scale255(g, ta);
+                b = Scale255(b, ta);
+            }
             if (alpha == 0) {
                 continue;
             }
-            int r = int((texel >> in.r) & 0xFF) * tr / 255;
-            int g = int((texel >> in.g) & 0xFF) * tg / 255;
-            int b = int((texel >> in.b) & 0xFF) * tb / 255;
+            if (!untinted) {
+                r = Scale255(r, tr);
+                g = Scale255(g, tg);
+                b = Scale255(b, tb);
+            }
             Uint32& dst = row[x];
+            int keep = 255 - alpha;
             int dr = int((dst >> out.r) & 0xFF), dg = int((dst >> out.g) & 0xFF),
                 db = int((dst >> out.b) & 0xFF);
-            int keep = 255 - alpha;
-            dr = (r * alpha + dr * keep) / 255;
-            dg = (g * alpha + dg * keep) / 255;
-            db = (b * alpha + db * keep) / 255;
-            Uint32 value = Uint32(dr) << out.r | Uint32(dg) << out.g | Uint32(db) << out.b;
+            Uint32 value = Uint32(std::min(255, r + Scale255(dr, keep))) << out.r |
+                           Uint32(std::min(255, g + Scale255(dg, keep))) << out.g |
+                           Uint32(std::min(255, b + Scale255(db, keep))) << out.b;
             if (out.a >= 0) {
-                int da = int((dst >> out.a) & 0xFF);
-                value |= Uint32(alpha + da * keep / 255) << out.a;
+                value |= Uint32(alpha + Scale255(int((dst >> out.a) & 0xFF), keep)) << out.a;
             }
             dst = value;
         }
@@ -129,6 +214,231 @@ bool DrawQuads(const DisplayList& list, const DrawOp& op, const SoftwareTarget& 
         }
         float uv[4] = {c[0].tex_coord.x, c[0].tex_coord.y, c[2].tex_coord.x, c[2].tex_coord.y};
         DrawParallelogram(*picture, corners, uv, c[0].color, *target.surface, onSurface);
+    }
+    if (SDL_MUSTLOCK(target.surface)) {
+        SDL_UnlockSurface(target.surface);
+    }
+    return true;
+}
+
+namespace {
+
+// Where a texel lands in the target, and the blend of a tinted texel over what is there.
+struct Blender {
+    Channels in, out;
+
+    Uint32 Over(Uint32 texel, int tr, int tg, int tb, int ta, Uint32 dst) const {
+        int alpha = in.a < 0 ? ta : Scale255(int((texel >> in.a) & 0xFF), ta);
+        if (alpha == 0) {
+            return dst;
+        }
+        int r = Scale255(int((texel >> in.r) & 0xFF), tr);
+        int g = Scale255(int((texel >> in.g) & 0xFF), tg);
+        int b = Scale255(int((texel >> in.b) & 0xFF), tb);
+        return Mix(r, g, b, alpha, dst);
+    }
+
+    Uint32 Mix(int r, int g, int b, int alpha, Uint32 dst) const {
+        int keep = 255 - alpha;
+        int dr = int((dst >> out.r) & 0xFF), dg = int((dst >> out.g) & 0xFF), db = int((dst >> out.b) & 0xFF);
+        Uint32 value = Uint32(Div255(r * alpha + dr * keep)) << out.r |
+                       Uint32(Div255(g * alpha + dg * keep)) << out.g |
+                       Uint32(Div255(b * alpha + db * keep)) << out.b;
+        if (out.a >= 0) {
+            value |= Uint32(alpha + Scale255(int((dst >> out.a) & 0xFF), keep)) << out.a;
+        }
+        return value;
+    }
+};
+
+// An edge function e(x, y) = a * x + b * y + c, positive inside a clockwise (on screen) triangle.
+struct Edge {
+    float a, b, c;
+    bool topLeft;
+};
+
+Edge EdgeOf(SDL_FPoint p, SDL_FPoint q) {
+    Edge e{p.y - q.y, q.x - p.x, p.x * q.y - p.y * q.x, false};
+    // A top edge runs exactly horizontally to the right; a left edge runs up (y decreasing).
+    e.topLeft = (e.a == 0 && e.b > 0) || e.a > 0;
+    return e;
+}
+
+// Narrows [from, to) to the pixel columns whose centres can be inside the edge on the row through `py`.
+void NarrowToInside(const Edge& e, float py, int& from, int& to) {
+    float rest = e.b * py + e.c;
+    if (e.a == 0) {
+        if (rest < 0) {
+            to = from;
+        }
+        return;
+    }
+    // a * (x + 0.5) + rest >= 0
+    float edge = -rest / e.a - 0.5f;
+    if (e.a > 0) {
+        from = std::max(from, int(std::floor(edge)) - 1);
+    } else {
+        to = std::min(to, int(std::ceil(edge)) + 2);
+    }
+}
+
+}  // namespace
+
+void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_Surface& target,
+                  const SDL_Rect& clip) {
+    if (target.format->BytesPerPixel != 4 || (picture && picture->format->BytesPerPixel != 4)) {
+        return;
+    }
+    // A triangle that samples one texel everywhere (the body of a line, on the disc's solid centre) is
+    // that texel's colour times its own: no texture to read per pixel.
+    SDL_Vertex flat[3];
+    if (picture && std::all_of(corners, corners + 3, [&](const SDL_Vertex& c) {
+            return c.tex_coord.x == corners[0].tex_coord.x && c.tex_coord.y == corners[0].tex_coord.y;
+        })) {
+        Channels in = ChannelsOf(*picture->format);
+        int tu = std::clamp(int(corners[0].tex_coord.x * float(picture->w)), 0, picture->w - 1);
+        int tv = std::clamp(int(corners[0].tex_coord.y * float(picture->h)), 0, picture->h - 1);
+        Uint32 texel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                       size_t(tv) * size_t(picture->pitch))[tu];
+        for (int k = 0; k < 3; ++k) {
+            flat[k] = corners[k];
+            SDL_Color& c = flat[k].color;
+            c.r = Uint8(Scale255(c.r, int((texel >> in.r) & 0xFF)));
+            c.g = Uint8(Scale255(c.g, int((texel >> in.g) & 0xFF)));
+            c.b = Uint8(Scale255(c.b, int((texel >> in.b) & 0xFF)));
+            c.a = Uint8(in.a < 0 ? c.a : Scale255(c.a, int((texel >> in.a) & 0xFF)));
+        }
+        corners = flat;
+        picture = nullptr;
+    }
+    SDL_FPoint p0 = corners[0].position, p1 = corners[1].position, p2 = corners[2].position;
+    float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+    if (std::abs(area) < 1e-6f) {
+        return;
+    }
+    // Clockwise on screen (y down) so that every edge function is positive inside.
+    const SDL_Vertex* v[3] = {&corners[0], &corners[1], &corners[2]};
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        std::swap(p1, p2);
+        area = -area;
+    }
+    Edge e0 = EdgeOf(p1, p2), e1 = EdgeOf(p2, p0), e2 = EdgeOf(p0, p1);
+    SDL_Rect box{int(std::floor(std::min({p0.x, p1.x, p2.x}))), int(std::floor(std::min({p0.y, p1.y, p2.y}))),
+                 0, 0};
+    box.w = int(std::ceil(std::max({p0.x, p1.x, p2.x}))) - box.x + 1;
+    box.h = int(std::ceil(std::max({p0.y, p1.y, p2.y}))) - box.y + 1;
+    SDL_Rect surfaceRect{0, 0, target.w, target.h}, inClip, drawn;
+    if (!SDL_IntersectRect(&clip, &surfaceRect, &inClip) || !SDL_IntersectRect(&box, &inClip, &drawn)) {
+        return;
+    }
+    Blender blend{picture ? ChannelsOf(*picture->format) : Channels{0, 0, 0, -1}, ChannelsOf(*target.format)};
+    // Each attribute is w0 * at(v0) + w1 * at(v1) + w2 * at(v2) with weights e_i / area: linear in x and y.
+    auto plane = [&](auto get) {
+        float a0 = get(*v[0]), a1 = get(*v[1]), a2 = get(*v[2]);
+        return std::array<float, 3>{(e0.a * a0 + e1.a * a1 + e2.a * a2) / area,
+                                    (e0.b * a0 + e1.b * a1 + e2.b * a2) / area,
+                                    (e0.c * a0 + e1.c * a1 + e2.c * a2) / area};
+    };
+    auto r = plane([](const SDL_Vertex& x) { return float(x.color.r); });
+    auto g = plane([](const SDL_Vertex& x) { return float(x.color.g); });
+    auto b = plane([](const SDL_Vertex& x) { return float(x.color.b); });
+    auto a = plane([](const SDL_Vertex& x) { return float(x.color.a); });
+    int tw = picture ? picture->w : 1, th = picture ? picture->h : 1;
+    auto u = plane([&](const SDL_Vertex& x) { return x.tex_coord.x * float(tw); });
+    auto t = plane([&](const SDL_Vertex& x) { return x.tex_coord.y * float(th); });
+    const auto* texels = picture ? static_cast<const Uint8*>(picture->pixels) : nullptr;
+    // One colour all over (the solid middle of a line): no interpolation, and a plain store when opaque.
+    const SDL_Color uc = v[0]->color;
+    const bool uniform = !picture && std::all_of(v, v + 3, [&](const SDL_Vertex* c) {
+        return std::memcmp(&c->color, &uc, sizeof uc) == 0;
+    });
+    if (uniform && uc.a == 0) {
+        return;
+    }
+    const bool solid = uniform && uc.a == 255;
+    const Uint32 uniformValue = blend.Mix(uc.r, uc.g, uc.b, 255, 0);
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        float py = float(y) + 0.5f;
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + size_t(y) * size_t(target.pitch));
+        // Only the span of the row inside all three edges, a pixel wider each side; the exact test is per
+        // pixel.
+        int from = drawn.x, to = drawn.x + drawn.w;
+        for (const Edge* e : {&e0, &e1, &e2}) {
+            NarrowToInside(*e, py, from, to);
+        }
+        if (from >= to) {
+            continue;
+        }
+        // Attributes at the span's first pixel, then stepped across it; the edges are evaluated afresh at
+        // each pixel so that two triangles agree exactly on the edge they share.
+        float start = float(from) + 0.5f;
+        auto at = [&](const std::array<float, 3>& k) { return k[0] * start + k[1] * py + k[2]; };
+        float fr = at(r), fg = at(g), fb = at(b), fa = at(a), fu = at(u), fv = at(t);
+        for (int x = from; x < to;
+             ++x, fr += r[0], fg += g[0], fb += b[0], fa += a[0], fu += u[0], fv += t[0]) {
+            float px = float(x) + 0.5f;
+            float w0 = e0.a * px + e0.b * py + e0.c, w1 = e1.a * px + e1.b * py + e1.c,
+                  w2 = e2.a * px + e2.b * py + e2.c;
+            if (w0 < 0 || w1 < 0 || w2 < 0 || (w0 == 0 && !e0.topLeft) || (w1 == 0 && !e1.topLeft) ||
+                (w2 == 0 && !e2.topLeft)) {
+                continue;
+            }
+            if (uniform) {
+                row[x] = solid ? uniformValue : blend.Mix(uc.r, uc.g, uc.b, uc.a, row[x]);
+                continue;
+            }
+            int ca = std::clamp(int(fa + 0.5f), 0, 255);
+            if (ca == 0) {
+                continue;
+            }
+            int cr = std::clamp(int(fr + 0.5f), 0, 255), cg = std::clamp(int(fg + 0.5f), 0, 255),
+                cb = std::clamp(int(fb + 0.5f), 0, 255);
+            if (!texels) {
+                row[x] = blend.Mix(cr, cg, cb, ca, row[x]);
+                continue;
+            }
+            int tu = std::clamp(int(fu), 0, tw - 1), tv = std::clamp(int(fv), 0, th - 1);
+            Uint32 texel = reinterpret_cast<const Uint32*>(texels + size_t(tv) * size_t(picture->pitch))[tu];
+            row[x] = blend.Over(texel, cr, cg, cb, ca, row[x]);
+        }
+    }
+}
+
+bool DrawTriangles(const DisplayList& list, const DrawOp& op, const SoftwareTarget& target,
+                   const SDL_Rect& clip) {
+    if (!target.surface || op.indexCount % 3 != 0) {
+        return false;
+    }
+    const SDL_Surface* picture = nullptr;
+    if (op.texture) {
+        picture = target.pixelsOf ? target.pixelsOf(op.texture) : nullptr;
+        if (!picture) {
+            return false;
+        }
+    }
+    const SDL_Vertex* v = list.vertices.data() + op.firstVertex;
+    const int* index = list.indices.data() + op.firstIndex;
+    for (int i = 0; i < op.indexCount; ++i) {
+        if (index[i] < 0 || index[i] >= op.vertexCount) {
+            return false;
+        }
+    }
+    SDL_Rect onSurface{clip.x + target.viewport.x, clip.y + target.viewport.y, clip.w, clip.h};
+    SDL_Rect viewport = target.viewport;
+    SDL_IntersectRect(&onSurface, &viewport, &onSurface);
+    if (SDL_MUSTLOCK(target.surface)) {
+        SDL_LockSurface(target.surface);
+    }
+    for (int i = 0; i < op.indexCount; i += 3) {
+        SDL_Vertex corners[3];
+        for (int k = 0; k < 3; ++k) {
+            corners[k] = v[index[i + k]];
+            corners[k].position.x += float(viewport.x);
+            corners[k].position.y += float(viewport.y);
+        }
+        DrawTriangle(picture, corners, *target.surface, onSurface);
     }
     if (SDL_MUSTLOCK(target.surface)) {
         SDL_UnlockSurface(target.surface);

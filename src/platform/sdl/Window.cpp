@@ -1,6 +1,9 @@
 #include "platform/sdl/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "core/Log.h"
 #include "engine/canvas/Screen.h"
@@ -10,6 +13,47 @@ namespace zx::sdl {
 namespace {
 
 constexpr SDL_Color kLetterbox{18, 22, 38, 255};
+
+// With no graphics device, OpenGL can only be a software rasteriser.
+bool HasGraphicsDevice() {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", failed)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and friends) composes and shades the whole window on every
+// frame; SDL's software renderer redraws only what changed, in place, and costs far less for the same
+// frame rate on this game's flat 2D pictures.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) {
+        return false;
+    }
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"}) {
+        if (std::strstr(name, software)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An explicit SDL_RENDER_DRIVER is the user's choice.
+bool RendererChosen() {
+    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    return chosen && *chosen;
+}
 
 }  // namespace
 
@@ -56,11 +100,18 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    // OpenGL even where Mesa draws it on the CPU: SDL's software renderer costs less there on still scenes
-    // but cannot hold the frame rate on the busiest route levels, and a smooth game matters more.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    bool chosen = RendererChosen();
+    if (chosen || HasGraphicsDevice()) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        } else if (!chosen && DrawsOnTheCpu(renderer_)) {
+            Log::Info("OpenGL here draws on the CPU; drawing with SDL's software renderer instead");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
     if (!renderer_) {
-        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
@@ -132,11 +183,24 @@ void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions)
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 exposed_ = true;
+                activity_.visible = true;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                exposed_ = true;
+                activity_.visible = true;
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                activity_.visible = false;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                activity_.focused = true;
                 Application::SetFocus(true);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                activity_.focused = false;
                 pointer_.Release(actions);
                 Application::SetFocus(false);
                 break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/canvas/Input.h"
+#include "platform/sdl/FramePolicy.h"
 #include "platform/sdl/PointerMapper.h"
 
 namespace zx::sdl {
@@ -50,6 +51,8 @@ class Window {
         return exposed;
     }
     void MarkExposed() { exposed_ = true; }
+    // Whether the window has the focus and can be seen, as the window system last said.
+    WindowActivity Activity() const { return activity_; }
     // Queues pointer actions (viewport pixels) into `input`; focus and close reach Application.
     void PumpEvents(Input& input);
 
@@ -62,6 +65,7 @@ class Window {
     bool vsync_ = false;
     bool exposed_ = true;
     bool keepsPixels_ = false;
+    WindowActivity activity_;
     std::string rendererName_;
     SDL_Rect viewport_{0, 0, 0, 0};
     PointerMapper pointer_;
