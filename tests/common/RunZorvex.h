@@ -60,6 +60,24 @@ inline std::string ZorvexBinary() {
     return std::string(ZORVEX_TEST_BIN_DIR) + "/zorvex";
 }
 
+// Waits for a run started by Spawn and reads back its exit code, output and state dump.
+inline RunResult WaitForRun(pid_t child, const std::string& outputFile, const std::string& stateFile) {
+    RunResult result;
+    if (child < 0) {
+        result.exitCode = 127;
+        return result;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.output = ReadFile(outputFile);
+    std::string state = ReadFile(stateFile);
+    if (!state.empty()) {
+        result.state = nlohmann::json::parse(state, nullptr, false);
+    }
+    return result;
+}
+
 // Runs `zorvex --headless --data-dir <data> --script <script> --state <state> --events <events> extra...`.
 // The data folder is `dataDir`'s, so a second run sees what the first one saved. A --state or --events in
 // extra takes the place of the default one.
@@ -81,17 +99,9 @@ inline RunResult RunZorvex(const TempDir& dataDir, const std::string& script,
     }
     args.insert(args.end(), extra.begin(), extra.end());
 
-    RunResult result;
     // The developer's own settings file must not change what a test sees.
     pid_t child = Spawn(args, {{"XDG_CONFIG_HOME", dataDir.Path() + "/config"}}, outputFile);
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.output = ReadFile(outputFile);
-    std::string state = ReadFile(stateFile);
-    if (!state.empty()) {
-        result.state = nlohmann::json::parse(state, nullptr, false);
-    }
+    RunResult result = WaitForRun(child, outputFile, stateFile);
     std::istringstream lines(ReadFile(eventsFile));
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty()) {

@@ -16,6 +16,17 @@ inline constexpr const char* kLaunch =
     "ad close\n"
     "wait 0.5\n";
 
+// Launch, then Play: the level in the store's "Level" starts.
+inline constexpr const char* kLaunchAndPlay =
+    "wait 1\n"
+    "ad close\n"
+    "wait 0.5\n"
+    "click BtnStart\n"
+    "wait 0.5\n";
+
+// The first board level, as if every level before it was won.
+inline const std::vector<std::string> kFirstBoard = {"--pref", "Level=21", "--pref", "LevelMax=21"};
+
 // From the main menu, level 1: beat the enemy of 3 with 5, then the boss of 7 with 8.
 inline constexpr const char* kWinLevel1 =
     "click BtnStart\n"

@@ -7,18 +7,10 @@
 #include <vector>
 
 #include "tests/common/RunZorvex.h"
+#include "tests/common/ScenarioHelpers.h"
 
 namespace zx::test {
 namespace {
-
-constexpr const char* kLaunchAndPlay =
-    "wait 1\n"
-    "ad close\n"
-    "wait 0.5\n"
-    "click BtnStart\n"
-    "wait 0.5\n";
-
-const std::vector<std::string> kFirstBoard = {"--pref", "Level=21", "--pref", "LevelMax=21"};
 
 // Seconds after the release: before the fighters meet, three times while they trade blows, and once the
 // clash is over but before the outcome.

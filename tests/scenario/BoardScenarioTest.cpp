@@ -8,19 +8,10 @@
 #include <vector>
 
 #include "tests/common/RunZorvex.h"
+#include "tests/common/ScenarioHelpers.h"
 
 namespace zx::test {
 namespace {
-
-// An interstitial may show at launch; closing one that is not there does nothing.
-constexpr const char* kLaunchAndPlay =
-    "wait 1\n"
-    "ad close\n"
-    "wait 0.5\n"
-    "click BtnStart\n"
-    "wait 0.5\n";
-
-const std::vector<std::string> kFirstBoard = {"--pref", "Level=21", "--pref", "LevelMax=21"};
 
 std::vector<std::string> AnalyticsNames(const RunResult& run) {
     std::vector<std::string> names;

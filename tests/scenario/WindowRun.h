@@ -31,19 +31,9 @@ inline RunResult RunZorvexWindow(const TempDir& dir, const std::string& script,
     std::vector<std::string> args = {ZorvexWindowBinary(), "--data-dir", dir.File("data"), "--script",
                                      scriptFile,           "--state",    stateFile};
     args.insert(args.end(), extra.begin(), extra.end());
-    RunResult result;
     std::map<std::string, std::string> environment = env;
     environment["XDG_CONFIG_HOME"] = dir.File("config");
-    pid_t child = Spawn(args, environment, outputFile);
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.output = ReadFile(outputFile);
-    std::string state = ReadFile(stateFile);
-    if (!state.empty()) {
-        result.state = nlohmann::json::parse(state, nullptr, false);
-    }
-    return result;
+    return WaitForRun(Spawn(args, environment, outputFile), outputFile, stateFile);
 }
 
 }  // namespace zx::test
