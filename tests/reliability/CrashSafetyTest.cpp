@@ -78,16 +78,33 @@ Progress Relaunch(const TempDir& dir, const std::string& when) {
     return {prefs.value("Level", 1), prefs.value("LevelMax", 1), prefs.value("Coin", 0)};
 }
 
-TEST(CrashSafety, KilledAtFiftyMomentsTheCampaignKeepsItsProgressAndPlaysOn) {
-    // The kill moments spread over the start-up and the first levels of a run, at this machine's speed.
-    Clock::duration span;
-    {
-        TempDir calibration;
+struct TimedRun {
+    std::string script;
+    std::vector<std::string> extra;
+};
+
+// The middle of three runs' wall times, each on a fresh data folder: one slow run on a busy machine must
+// not stretch the kill moments past the campaign.
+Clock::duration MedianRunTime(const TimedRun& timed) {
+    std::vector<Clock::duration> times;
+    for (int i = 0; i < 3; ++i) {
+        TempDir dir;
         auto start = Clock::now();
-        RunResult run = RunZorvex(calibration, "", {"--autoplay", "1-3"});
-        span = (Clock::now() - start) * 2;
-        ASSERT_EQ(run.exitCode, 0) << run.output;
+        RunResult run = RunZorvex(dir, timed.script, timed.extra);
+        times.push_back(Clock::now() - start);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
     }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+TEST(CrashSafety, KilledAtFiftyMomentsTheCampaignKeepsItsProgressAndPlaysOn) {
+    // The kill moments spread over the start-up and the first two levels of a run, timed at this
+    // machine's speed: fifty kills then win a score of levels, well short of the last one, where a run
+    // would end before its kill.
+    auto startUp = MedianRunTime({"quit\n", {}});
+    auto level = (MedianRunTime({"", {"--autoplay", "1-3"}}) - startUp) / 3;
+    Clock::duration span = startUp + level * 2;
     TempDir dir;
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<Clock::rep> moment(0, span.count());
