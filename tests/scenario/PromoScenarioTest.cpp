@@ -13,6 +13,14 @@
 namespace zx::test {
 namespace {
 
+// A hostile sheet must never hold up a frame the way a blocking fetch would (seconds); the sanitizer build
+// runs every frame several times slower, so it is given a wider budget.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kFrameBudgetMs = 150;
+#else
+constexpr double kFrameBudgetMs = 50;
+#endif
+
 namespace fs = std::filesystem;
 
 constexpr const char* kInstalled = "com.zorvex.sample.rocketgolf";
@@ -238,7 +246,8 @@ TEST_P(PromoHostile, EndsCleanlyInsideTheCacheFolderWithinTheFrameBudget) {
         EXPECT_TRUE(ours) << "unexpected file " << file;
     }
     EXPECT_FALSE(fs::exists(dir.File("escape")));
-    EXPECT_EQ(run.state["frameCost"]["over50ms"].get<int>(), 0) << run.state["frameCost"].dump();
+    EXPECT_LT(run.state["frameCost"]["slowestMs"].get<double>(), kFrameBudgetMs)
+        << run.state["frameCost"].dump();
 }
 
 const std::vector<std::string> kAllGames = {"Sky Raiders", "Crystal Miner", "Tiny Tanks", "Maze Fox, Deluxe",
