@@ -3,7 +3,6 @@
 // and a full disk. The game launches, plays and exits; nothing outside its folders is touched, and what it
 // could not use is said in its log.
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -14,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/common/LoopbackServer.h"
 #include "tests/common/RunZorvex.h"
 #include "tests/common/SwitchableFolder.h"
 
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsTest, ::testing::ValuesIn(kSettin
 // A remote settings address that answers one byte at a time for as long as the test lasts, with the
 // longest timeout a fetch takes: quitting must not wait for it.
 TEST(HostileSettings, QuittingDoesNotWaitForAFetchThatNeverEnds) {
-    httplib::Server server;
+    LoopbackServer server;
     std::atomic<bool> released{false};
     server.Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
@@ -96,11 +96,7 @@ TEST(HostileSettings, QuittingDoesNotWaitForAFetchThatNeverEnds) {
             return false;
         });
     });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
-    while (!server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    int port = server.Start();
     TempDir dir;
     fs::create_directories(dir.File("config/zorvex"));
     WriteFile(dir.File("config/zorvex/settings.json"),
@@ -110,8 +106,7 @@ TEST(HostileSettings, QuittingDoesNotWaitForAFetchThatNeverEnds) {
     RunResult run = RunZorvex(dir, kShortRun);
     auto spent = std::chrono::steady_clock::now() - started;
     released = true;
-    server.stop();
-    serving.join();
+    server.Stop();
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("remoteSettings.timeout"), std::string::npos) << run.output;
     // The clamped timeout is five minutes; a run that waited for the fetch would take that long.

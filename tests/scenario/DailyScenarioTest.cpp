@@ -2,10 +2,10 @@
 // day's reminders at launch, the starter offer's countdown across restarts, and the date taken from a local
 // time source's "date" header.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <thread>
 
+#include "tests/common/LoopbackServer.h"
 #include "tests/common/ScenarioHelpers.h"
 
 namespace zx::test {
@@ -181,19 +181,11 @@ class TimeSourceScenario : public DailyScenario, public ::testing::WithParamInte
             res.set_header("Date", "05/12/2024 17:03:07");
         });
         server.Get("/error", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        port = server.Start();
     }
-    void TearDown() override {
-        server.stop();
-        thread.join();
-    }
+    void TearDown() override { server.Stop(); }
 
-    httplib::Server server;
-    std::thread thread;
+    LoopbackServer server;
     int port = 0;
 };
 

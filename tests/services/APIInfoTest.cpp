@@ -156,6 +156,25 @@ std::optional<APIInfo> ReadOver(const APIInfo& base, const char* member, const c
     return record;
 }
 
+// Reads `member: value` over Unusual(): the record must be the base with only the other member taken, and
+// the one line logged is returned (empty, after a failure, when there was not exactly one).
+std::string LineOfAMemberKeptAtTheBase(const char* member, const char* value) {
+    APIInfo base = Unusual();
+    std::vector<std::string> lines;
+    auto record = ReadOver(base, member, value, lines);
+    if (!record) {
+        ADD_FAILURE() << "the record was refused whole";
+        return "";
+    }
+    base.ID_BANNER = "taken";
+    EXPECT_EQ(*record, base);
+    if (lines.size() != 1) {
+        ADD_FAILURE() << lines.size() << " lines logged, not one";
+        return "";
+    }
+    return lines[0];
+}
+
 struct RangeCase {
     const char* name;
     const char* member;
@@ -168,15 +187,9 @@ class APIInfoRangeTest : public ::testing::TestWithParam<RangeCase> {};
 // so once, and takes the other members.
 TEST_P(APIInfoRangeTest, OutOfRangeMemberKeepsTheBaseValueWithOneLogLine) {
     const RangeCase& c = GetParam();
-    APIInfo base = Unusual();
-    std::vector<std::string> lines;
-    auto record = ReadOver(base, c.member, c.value, lines);
-    ASSERT_TRUE(record);
-    base.ID_BANNER = "taken";
-    EXPECT_EQ(*record, base);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(c.member), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("out of range"), std::string::npos) << lines[0];
+    std::string line = LineOfAMemberKeptAtTheBase(c.member, c.value);
+    EXPECT_NE(line.find(c.member), std::string::npos) << line;
+    EXPECT_NE(line.find("out of range"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,14 +220,8 @@ class APIInfoWrongTypeTest : public ::testing::TestWithParam<WrongTypeCase> {};
 // fault is, so a broken remote record can be mended from the log.
 TEST_P(APIInfoWrongTypeTest, MemberKeepsTheBaseValueWithOneLineNamingWhereAndWhat) {
     const WrongTypeCase& c = GetParam();
-    APIInfo base = Unusual();
-    std::vector<std::string> lines;
-    auto record = ReadOver(base, c.member, c.value, lines);
-    ASSERT_TRUE(record);
-    base.ID_BANNER = "taken";
-    EXPECT_EQ(*record, base);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(std::string("APIInfo: member ") + c.fault), std::string::npos) << lines[0];
+    std::string line = LineOfAMemberKeptAtTheBase(c.member, c.value);
+    EXPECT_NE(line.find(std::string("APIInfo: member ") + c.fault), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(

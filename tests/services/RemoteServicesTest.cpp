@@ -1,7 +1,6 @@
 // Web requests, remote configuration and remote settings over a local HTTP server, answered on the main
 // loop; and the checks on what comes back.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "platform/net/HttpRemoteConfig.h"
 #include "platform/net/HttpRemoteSettings.h"
 #include "platform/net/WebClient.h"
+#include "tests/common/LoopbackServer.h"
 
 namespace zx {
 namespace {
@@ -49,22 +49,15 @@ class LocalServer : public ::testing::Test {
                 return true;
             });
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        server.Start();
     }
 
     void TearDown() override {
         released = true;
-        server.stop();
-        thread.join();
+        server.Stop();
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    std::string Url(const std::string& path) const { return server.Url(path); }
 
     // Runs frames until `done` holds; the answer may take a moment on a loaded machine.
     template <class Done>
@@ -77,9 +70,7 @@ class LocalServer : public ::testing::Test {
     }
 
     Engine engine;
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    test::LoopbackServer server;
     std::atomic<bool> released{false};
 };
 

@@ -1,7 +1,6 @@
 // Response header fields: one line split into name and value, lookup by name, and a HEAD request over a
 // local server whose fields reach the caller.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <thread>
@@ -9,6 +8,7 @@
 #include "engine/scene/Engine.h"
 #include "platform/net/HttpHeaders.h"
 #include "platform/net/WebClient.h"
+#include "tests/common/LoopbackServer.h"
 
 namespace zx {
 namespace {
@@ -62,19 +62,11 @@ class HeadRequest : public ::testing::Test {
             res.set_content(std::string(4096, 'x'), "text/plain");
             res.set_header("X-Method", req.method);
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        port = server.Start();
     }
-    void TearDown() override {
-        server.stop();
-        thread.join();
-    }
+    void TearDown() override { server.Stop(); }
 
-    httplib::Server server;
-    std::thread thread;
+    test::LoopbackServer server;
     int port = 0;
 };
 

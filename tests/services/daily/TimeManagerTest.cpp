@@ -1,6 +1,5 @@
 // Server time, the daily-puzzle check and the starter offer's countdown.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +8,7 @@
 
 #include "core/DateText.h"
 #include "services/daily/TimeManager.h"
+#include "tests/common/LoopbackServer.h"
 #include "tests/services/daily/DailyFixture.h"
 
 namespace zx::test {
@@ -203,22 +203,16 @@ class HeldTimeSource : public TimeManagerTest {
             }
             res.set_header("Date", "Wed, 06 Mar 2024 10:00:00 GMT");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        port = server.Start();
     }
     void TearDown() override {
         release = true;
         engine.reset();
-        server.stop();
-        thread.join();
+        server.Stop();
         TimeManagerTest::TearDown();
     }
 
-    httplib::Server server;
-    std::thread thread;
+    LoopbackServer server;
     int port = 0;
     std::atomic<bool> release = false;
 };
