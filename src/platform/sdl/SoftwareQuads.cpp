@@ -16,6 +16,30 @@ Channels ChannelsOf(const SDL_PixelFormat& f) {
     return {f.Rshift, f.Gshift, f.Bshift, f.Amask ? f.Ashift : -1};
 }
 
+// A software target's surface, locked while this lives where SDL needs it, and the clip in its pixels.
+struct LockedTarget {
+    LockedTarget(const SoftwareTarget& target, const SDL_Rect& area)
+        : surface(*target.surface),
+          viewport(target.viewport),
+          clip{area.x + viewport.x, area.y + viewport.y, area.w, area.h} {
+        SDL_IntersectRect(&clip, &viewport, &clip);
+        if (SDL_MUSTLOCK(&surface)) {
+            SDL_LockSurface(&surface);
+        }
+    }
+    ~LockedTarget() {
+        if (SDL_MUSTLOCK(&surface)) {
+            SDL_UnlockSurface(&surface);
+        }
+    }
+    LockedTarget(const LockedTarget&) = delete;
+    LockedTarget& operator=(const LockedTarget&) = delete;
+
+    SDL_Surface& surface;
+    const SDL_Rect viewport;
+    SDL_Rect clip;
+};
+
 }  // namespace
 
 namespace {
@@ -199,12 +223,8 @@ bool DrawQuads(const DisplayList& list, const DrawOp& op, const SoftwareTarget& 
             return false;
         }
     }
-    SDL_Rect onSurface{clip.x + target.viewport.x, clip.y + target.viewport.y, clip.w, clip.h};
-    SDL_Rect viewport = target.viewport;
-    SDL_IntersectRect(&onSurface, &viewport, &onSurface);
-    if (SDL_MUSTLOCK(target.surface)) {
-        SDL_LockSurface(target.surface);
-    }
+    LockedTarget locked(target, clip);
+    const SDL_Rect& viewport = locked.viewport;
     for (int q = 0; q < op.vertexCount / 4; ++q) {
         const SDL_Vertex* c = v + q * 4;
         SDL_FPoint corners[3];
@@ -213,10 +233,7 @@ bool DrawQuads(const DisplayList& list, const DrawOp& op, const SoftwareTarget& 
             corners[i] = {corner.position.x + float(viewport.x), corner.position.y + float(viewport.y)};
         }
         float uv[4] = {c[0].tex_coord.x, c[0].tex_coord.y, c[2].tex_coord.x, c[2].tex_coord.y};
-        DrawParallelogram(*picture, corners, uv, c[0].color, *target.surface, onSurface);
-    }
-    if (SDL_MUSTLOCK(target.surface)) {
-        SDL_UnlockSurface(target.surface);
+        DrawParallelogram(*picture, corners, uv, c[0].color, locked.surface, locked.clip);
     }
     return true;
 }
@@ -425,12 +442,8 @@ bool DrawTriangles(const DisplayList& list, const DrawOp& op, const SoftwareTarg
             return false;
         }
     }
-    SDL_Rect onSurface{clip.x + target.viewport.x, clip.y + target.viewport.y, clip.w, clip.h};
-    SDL_Rect viewport = target.viewport;
-    SDL_IntersectRect(&onSurface, &viewport, &onSurface);
-    if (SDL_MUSTLOCK(target.surface)) {
-        SDL_LockSurface(target.surface);
-    }
+    LockedTarget locked(target, clip);
+    const SDL_Rect& viewport = locked.viewport;
     for (int i = 0; i < op.indexCount; i += 3) {
         SDL_Vertex corners[3];
         for (int k = 0; k < 3; ++k) {
@@ -438,10 +451,7 @@ bool DrawTriangles(const DisplayList& list, const DrawOp& op, const SoftwareTarg
             corners[k].position.x += float(viewport.x);
             corners[k].position.y += float(viewport.y);
         }
-        DrawTriangle(picture, corners, *target.surface, onSurface);
-    }
-    if (SDL_MUSTLOCK(target.surface)) {
-        SDL_UnlockSurface(target.surface);
+        DrawTriangle(picture, corners, locked.surface, locked.clip);
     }
     return true;
 }
