@@ -107,14 +107,16 @@ TEST(CrashSafety, KilledAtFiftyMomentsTheCampaignKeepsItsProgressAndPlaysOn) {
     Clock::duration span = startUp + level * 2;
     TempDir dir;
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<Clock::rep> moment(0, span.count());
     Progress before;
     int interrupted = 0;
+    int killsSinceAWin = 0;
     for (int kill = 1; kill <= kKills; ++kill) {
         pid_t game = StartCampaign(dir, before.level);
         ASSERT_GT(game, 0);
+        std::uniform_int_distribution<Clock::rep> moment(0, span.count());
         std::this_thread::sleep_for(Clock::duration(moment(random)));
-        interrupted += Kill(game) ? 1 : 0;
+        bool landed = Kill(game);
+        interrupted += landed ? 1 : 0;
 
         std::string when = "after kill " + std::to_string(kill);
         Progress after = Relaunch(dir, when);
@@ -125,6 +127,15 @@ TEST(CrashSafety, KilledAtFiftyMomentsTheCampaignKeepsItsProgressAndPlaysOn) {
         EXPECT_GE(after.coin, before.coin) << when;
         if (::testing::Test::HasFailure()) {
             return;
+        }
+        // A busy machine changes the game's speed as the test goes: a run that ended before its kill
+        // shortens the moments, and ten kills in a row that won nothing lengthen them.
+        killsSinceAWin = after.levelMax > before.levelMax ? 0 : killsSinceAWin + 1;
+        if (!landed) {
+            span /= 2;
+        } else if (killsSinceAWin >= 10) {
+            span = span * 3 / 2;
+            killsSinceAWin = 0;
         }
         before = after;
     }
