@@ -62,7 +62,23 @@ TEST_F(FirstShownTest, SeeThroughFadedAndFractionalPicturesCoverNothing) {
     DrawOp fill;
     fill.kind = DrawOp::Kind::Fill;
     fill.dst = {0, 0, 64, 64};
-    EXPECT_FALSE(sdl::CoversOpaquely(fill, area));
+    EXPECT_TRUE(sdl::CoversOpaquely(fill, area)) << "an opaque box";
+    fill.tint.a = 235;
+    EXPECT_FALSE(sdl::CoversOpaquely(fill, area)) << "a see-through box";
+}
+
+// A picture with no alpha channel (a video frame) drawn at full strength hides what is under it, blended
+// or not; faded, it does not.
+TEST_F(FirstShownTest, PicturesWithoutAlphaCoverWhenDrawnAtFullStrength) {
+    SDL_Texture* video =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 8, 8);
+    SDL_SetTextureBlendMode(video, SDL_BLENDMODE_BLEND);
+    const SDL_Rect area{8, 8, 16, 16};
+    EXPECT_TRUE(sdl::CoversOpaquely(Copy(video, {0, 0, 64, 64}), area));
+    EXPECT_FALSE(sdl::CoversOpaquely(Copy(video, {0, 0, 64, 64}, 200), area));
+    SDL_SetTextureBlendMode(video, SDL_BLENDMODE_ADD);
+    EXPECT_FALSE(sdl::CoversOpaquely(Copy(video, {0, 0, 64, 64}), area)) << "added light covers nothing";
+    SDL_DestroyTexture(video);
 }
 
 struct CropCase {

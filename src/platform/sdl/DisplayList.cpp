@@ -8,12 +8,22 @@
 namespace zx::sdl {
 
 bool CoversOpaquely(const DrawOp& op, const SDL_Rect& area) {
-    if (op.kind != DrawOp::Kind::Copy || !op.texture || op.tint.a != 255) {
+    if (op.tint.a != 255 ||
+        (op.kind != DrawOp::Kind::Fill && (op.kind != DrawOp::Kind::Copy || !op.texture))) {
         return false;
     }
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    if (SDL_GetTextureBlendMode(op.texture, &blend) != 0 || blend != SDL_BLENDMODE_NONE) {
-        return false;
+    if (op.kind == DrawOp::Kind::Copy) {
+        // A picture without an alpha channel (a video frame) blended at full strength is opaque too.
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        Uint32 format = 0;
+        if (SDL_GetTextureBlendMode(op.texture, &blend) != 0 ||
+            SDL_QueryTexture(op.texture, &format, nullptr, nullptr, nullptr) != 0) {
+            return false;
+        }
+        bool seeThrough = SDL_ISPIXELFORMAT_ALPHA(format) || SDL_ISPIXELFORMAT_INDEXED(format);
+        if (blend != SDL_BLENDMODE_NONE && (blend != SDL_BLENDMODE_BLEND || seeThrough)) {
+            return false;
+        }
     }
     // Only the whole pixels inside the destination are surely painted.
     int left = int(std::ceil(op.dst.x)), top = int(std::ceil(op.dst.y));
@@ -60,6 +70,15 @@ bool Inside(const SDL_FRect& dst, const SDL_Rect& area) {
 void Copy(SDL_Renderer* renderer, const DrawOp& op, const SDL_Rect* clip, const SoftwareTarget* software) {
     SDL_SetTextureColorMod(op.texture, op.tint.r, op.tint.g, op.tint.b);
     SDL_SetTextureAlphaMod(op.texture, op.tint.a);
+    Uint32 format = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(op.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+        !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_ISPIXELFORMAT_INDEXED(format) &&
+        SDL_GetTextureBlendMode(op.texture, &blend) == 0 &&
+        (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_NONE)) {
+        // A picture without alpha at full strength is a plain copy; faded, it is blended.
+        SDL_SetTextureBlendMode(op.texture, op.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     SDL_Rect src;
     SDL_FRect dst;
     if (software && software->surface && clip && op.flip == SDL_FLIP_NONE && !Inside(op.dst, *clip) &&
@@ -105,7 +124,8 @@ void Replay(SDL_Renderer* renderer, const DisplayList& list, const SDL_Rect* cli
                                    op.vertexCount, list.indices.data() + op.firstIndex, op.indexCount);
                 break;
             case DrawOp::Kind::Fill:
-                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawBlendMode(renderer,
+                                           op.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer, op.tint.r, op.tint.g, op.tint.b, op.tint.a);
                 SDL_RenderFillRectF(renderer, &op.dst);
                 break;

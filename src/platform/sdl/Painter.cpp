@@ -112,6 +112,18 @@ void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, 
         Keep(op, dst);
         return;
     }
+    if (!texture && upright) {
+        // A plain box is a filled rectangle: whole pixels whose centres lie inside, as a triangle pair
+        // would cover them, and an opaque one hides what is under it.
+        float left = std::round(std::min(corners[0].x, corners[1].x));
+        float right = std::round(std::max(corners[0].x, corners[1].x));
+        float top = std::round(std::min(corners[0].y, corners[3].y));
+        float bottom = std::round(std::max(corners[0].y, corners[3].y));
+        if (right > left && bottom > top) {
+            FillRect({left, top}, {right - left, bottom - top}, color);
+        }
+        return;
+    }
     vertices_ = {Vertex(corners[0], tint, uv[0], uv[1]), Vertex(corners[1], tint, uv[2], uv[1]),
                  Vertex(corners[2], tint, uv[2], uv[3]), Vertex(corners[3], tint, uv[0], uv[3])};
     indices_ = {0, 1, 2, 0, 2, 3};
@@ -184,12 +196,6 @@ bool Painter::Keep(DrawOp& op, const SDL_FRect& area) {
 uint64_t Painter::TextureId(SDL_Texture* texture) {
     if (!texture) {
         return 0;
-    }
-    // Pictures that change in place (streamed or drawn into) never count as the same as before.
-    int access = SDL_TEXTUREACCESS_STATIC;
-    SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr);
-    if (access != SDL_TEXTUREACCESS_STATIC) {
-        return nextTextureId_++;
     }
     auto [it, added] = textureIds_.try_emplace(texture, nextTextureId_);
     if (added) {

@@ -36,7 +36,8 @@ class Painter {
     void TakeFrame(DisplayList& frame);
     // Draws wholly outside (0, 0)..(width, height) are dropped; 0 x 0 keeps everything.
     void SetArea(int width, int height);
-    // Called before a texture is destroyed: a later texture at the same address is not taken for it.
+    // Called before a texture is destroyed or its pixels change: a later texture at the same address, or
+    // the same texture with new pixels, is not taken for what was drawn before.
     void Forget(SDL_Texture* texture);
     // A line through the points with round joins and ends; the edge fades over `feather` pixels.
     void Polyline(const std::vector<Vector2>& points, float width, Color color, float feather = 1.2f);

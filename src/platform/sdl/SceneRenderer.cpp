@@ -95,9 +95,12 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontPath)
     : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)), runtime_(renderer) {
     art_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
     text_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
+    runtime_.changed = [this](SDL_Texture* texture) { painter_.Forget(texture); };
     // The software renderer copies an unscaled picture many times faster than it scales one.
     SDL_RendererInfo info{};
-    art_.SetExactSizes(SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+    bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    art_.SetExactSizes(software);
+    runtime_.SetExactSizes(software);
 }
 
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
@@ -331,8 +334,11 @@ void SceneRenderer::DrawCanvasTree(const GameObject& object, const Affine& toPix
 }
 
 void SceneRenderer::DrawRawImage(const RawImage& image, const Affine& toPixels) {
-    if (SDL_Texture* texture = runtime_.Get(image.texture)) {
-        painter_.Quad(texture, RectCorners(toPixels, {0, 0}, image.size), image.color);
+    auto corners = RectCorners(toPixels, {0, 0}, image.size);
+    float across = Vector2::Distance(corners[0], corners[1]),
+          down = Vector2::Distance(corners[0], corners[3]);
+    if (SDL_Texture* texture = runtime_.Get(image.texture, across, down)) {
+        painter_.Quad(texture, corners, image.color);
     }
 }
 
