@@ -375,37 +375,49 @@ void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_S
     }
     const bool solid = uniform && uc.a == 255;
     const Uint32 uniformValue = blend.Mix(uc.r, uc.g, uc.b, 255, 0);
+    auto inside = [&](int x, float py) {
+        float px = float(x) + 0.5f;
+        float w0 = e0.a * px + e0.b * py + e0.c, w1 = e1.a * px + e1.b * py + e1.c,
+              w2 = e2.a * px + e2.b * py + e2.c;
+        return !(w0 < 0 || w1 < 0 || w2 < 0 || (w0 == 0 && !e0.topLeft) || (w1 == 0 && !e1.topLeft) ||
+                 (w2 == 0 && !e2.topLeft));
+    };
     for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
         float py = float(y) + 0.5f;
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + size_t(y) * size_t(target.pitch));
-        // Only the span of the row inside all three edges, a pixel wider each side; the exact test is per
-        // pixel.
+        // The span of the row inside all three edges, found a pixel wider each side, then trimmed at both
+        // ends by the exact test; a row of a convex triangle is one run, so the pixels between its ends need
+        // no test. Two triangles sharing an edge agree on it exactly: each end is the same test.
         int from = drawn.x, to = drawn.x + drawn.w;
         for (const Edge* e : {&e0, &e1, &e2}) {
             NarrowToInside(*e, py, from, to);
         }
+        while (from < to && !inside(from, py)) {
+            ++from;
+        }
+        while (to > from && !inside(to - 1, py)) {
+            --to;
+        }
         if (from >= to) {
             continue;
         }
-        // Attributes at the span's first pixel, then stepped across it; the edges are evaluated afresh at
-        // each pixel so that two triangles agree exactly on the edge they share.
+        if (uniform) {
+            if (solid) {
+                std::fill(row + from, row + to, uniformValue);
+            } else {
+                for (int x = from; x < to; ++x) {
+                    row[x] = blend.Mix(uc.r, uc.g, uc.b, uc.a, row[x]);
+                }
+            }
+            continue;
+        }
+        // Attributes at the span's first pixel, then stepped across it.
         float start = float(from) + 0.5f;
         auto at = [&](const std::array<float, 3>& k) { return k[0] * start + k[1] * py + k[2]; };
         float fr = at(r), fg = at(g), fb = at(b), fa = at(a), fu = at(u), fv = at(t);
         for (int x = from; x < to;
              ++x, fr += r[0], fg += g[0], fb += b[0], fa += a[0], fu += u[0], fv += t[0]) {
-            float px = float(x) + 0.5f;
-            float w0 = e0.a * px + e0.b * py + e0.c, w1 = e1.a * px + e1.b * py + e1.c,
-                  w2 = e2.a * px + e2.b * py + e2.c;
-            if (w0 < 0 || w1 < 0 || w2 < 0 || (w0 == 0 && !e0.topLeft) || (w1 == 0 && !e1.topLeft) ||
-                (w2 == 0 && !e2.topLeft)) {
-                continue;
-            }
-            if (uniform) {
-                row[x] = solid ? uniformValue : blend.Mix(uc.r, uc.g, uc.b, uc.a, row[x]);
-                continue;
-            }
             int ca = std::clamp(int(fa + 0.5f), 0, 255);
             if (ca == 0) {
                 continue;
@@ -422,6 +434,81 @@ void DrawTriangle(const SDL_Surface* picture, const SDL_Vertex corners[3], SDL_S
         }
     }
 }
+
+namespace {
+
+// Whether the two triangles from `index` are an upright picture quad as the painter lays one out (corners
+// clockwise from the top left, indices 0 1 2 0 2 3), in one colour.
+bool UprightQuadAt(const SDL_Vertex* v, const int* index, int count) {
+    if (count < 6) {
+        return false;
+    }
+    int q = index[0];
+    const int expected[6] = {q, q + 1, q + 2, q, q + 2, q + 3};
+    if (!std::equal(expected, expected + 6, index)) {
+        return false;
+    }
+    const SDL_Vertex* c = v + q;
+    for (int i = 1; i < 4; ++i) {
+        if (std::memcmp(&c[i].color, &c[0].color, sizeof(SDL_Color)) != 0) {
+            return false;
+        }
+    }
+    return c[1].position.y == c[0].position.y && c[3].position.x == c[0].position.x &&
+           c[2].position.x == c[1].position.x && c[2].position.y == c[3].position.y &&
+           c[1].position.x > c[0].position.x && c[3].position.y > c[0].position.y &&
+           c[1].tex_coord.y == c[0].tex_coord.y && c[3].tex_coord.x == c[0].tex_coord.x &&
+           c[2].tex_coord.x == c[1].tex_coord.x && c[2].tex_coord.y == c[3].tex_coord.y;
+}
+
+// An upright picture quad (the round end of a line on the disc) as its two triangles draw it: the pixels
+// whose centres lie inside, each the nearest texel times the colour; a run of the same texel is blended
+// once and an opaque one simply stored.
+void DrawUprightQuad(const SDL_Surface& picture, const SDL_Vertex c[4], SDL_Surface& target,
+                     const SDL_Rect& clip) {
+    float x0 = c[0].position.x, x1 = c[1].position.x, y0 = c[0].position.y, y1 = c[3].position.y;
+    SDL_Rect surfaceRect{0, 0, target.w, target.h}, inClip;
+    if (!SDL_IntersectRect(&clip, &surfaceRect, &inClip)) {
+        return;
+    }
+    int left = std::max(inClip.x, int(std::ceil(x0 - 0.5f))),
+        right = std::min(inClip.x + inClip.w, int(std::ceil(x1 - 0.5f)));
+    int top = std::max(inClip.y, int(std::ceil(y0 - 0.5f))),
+        bottom = std::min(inClip.y + inClip.h, int(std::ceil(y1 - 0.5f)));
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    Blender blend{ChannelsOf(*picture.format), ChannelsOf(*target.format)};
+    const SDL_Color tint = c[0].color;
+    const float du = (c[1].tex_coord.x - c[0].tex_coord.x) * float(picture.w) / (x1 - x0);
+    const float dv = (c[3].tex_coord.y - c[0].tex_coord.y) * float(picture.h) / (y1 - y0);
+    const float u0 = c[0].tex_coord.x * float(picture.w), v0 = c[0].tex_coord.y * float(picture.h);
+    const auto* texels = static_cast<const Uint8*>(picture.pixels);
+    for (int y = top; y < bottom; ++y) {
+        int tv = std::clamp(int(v0 + (float(y) + 0.5f - y0) * dv), 0, picture.h - 1);
+        const auto* texelRow = reinterpret_cast<const Uint32*>(texels + size_t(tv) * size_t(picture.pitch));
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + size_t(y) * size_t(target.pitch));
+        Uint32 last = 0, solid = 0;
+        int lastAlpha = -1;
+        float fu = u0 + (float(left) + 0.5f - x0) * du;
+        for (int x = left; x < right; ++x, fu += du) {
+            Uint32 texel = texelRow[std::clamp(int(fu), 0, picture.w - 1)];
+            if (texel != last || lastAlpha < 0) {
+                last = texel;
+                lastAlpha = blend.in.a < 0 ? tint.a : Scale255(int((texel >> blend.in.a) & 0xFF), tint.a);
+                solid = blend.Over(texel, tint.r, tint.g, tint.b, tint.a, 0);
+            }
+            if (lastAlpha == 255) {
+                row[x] = solid;
+            } else if (lastAlpha > 0) {
+                row[x] = blend.Over(texel, tint.r, tint.g, tint.b, tint.a, row[x]);
+            }
+        }
+    }
+}
+
+}  // namespace
 
 bool DrawTriangles(const DisplayList& list, const DrawOp& op, const SoftwareTarget& target,
                    const SDL_Rect& clip) {
@@ -445,6 +532,17 @@ bool DrawTriangles(const DisplayList& list, const DrawOp& op, const SoftwareTarg
     LockedTarget locked(target, clip);
     const SDL_Rect& viewport = locked.viewport;
     for (int i = 0; i < op.indexCount; i += 3) {
+        if (picture && UprightQuadAt(v, index + i, op.indexCount - i)) {
+            SDL_Vertex corners[4];
+            for (int k = 0; k < 4; ++k) {
+                corners[k] = v[index[i] + k];
+                corners[k].position.x += float(viewport.x);
+                corners[k].position.y += float(viewport.y);
+            }
+            DrawUprightQuad(*picture, corners, locked.surface, locked.clip);
+            i += 3;
+            continue;
+        }
         SDL_Vertex corners[3];
         for (int k = 0; k < 3; ++k) {
             corners[k] = v[index[i + k]];
