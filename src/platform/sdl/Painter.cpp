@@ -113,12 +113,13 @@ void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, 
         return;
     }
     if (!texture && upright) {
-        // A plain box is a filled rectangle: whole pixels whose centres lie inside, as a triangle pair
-        // would cover them, and an opaque one hides what is under it.
-        float left = std::round(std::min(corners[0].x, corners[1].x));
-        float right = std::round(std::max(corners[0].x, corners[1].x));
-        float top = std::round(std::min(corners[0].y, corners[3].y));
-        float bottom = std::round(std::max(corners[0].y, corners[3].y));
+        // A plain box is a filled rectangle: the whole pixels whose centres lie inside (one on an edge
+        // counts on the left and top), and an opaque one hides what is under it.
+        auto whole = [](float edge) { return std::ceil(edge - 0.5f); };
+        float left = whole(std::min(corners[0].x, corners[1].x));
+        float right = whole(std::max(corners[0].x, corners[1].x));
+        float top = whole(std::min(corners[0].y, corners[3].y));
+        float bottom = whole(std::max(corners[0].y, corners[3].y));
         if (right > left && bottom > top) {
             FillRect({left, top}, {right - left, bottom - top}, color);
         }
