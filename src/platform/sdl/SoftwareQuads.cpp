@@ -272,10 +272,12 @@ struct Blender {
 struct Edge {
     float a, b, c;
     bool topLeft;
+    float inverseA;
 };
 
 Edge EdgeOf(SDL_FPoint p, SDL_FPoint q) {
-    Edge e{p.y - q.y, q.x - p.x, p.x * q.y - p.y * q.x, false};
+    Edge e{p.y - q.y, q.x - p.x, p.x * q.y - p.y * q.x, false, 0};
+    e.inverseA = e.a != 0 ? 1 / e.a : 0;
     // A top edge runs exactly horizontally to the right; a left edge runs up (y decreasing).
     e.topLeft = (e.a == 0 && e.b > 0) || e.a > 0;
     return e;
@@ -290,12 +292,17 @@ void NarrowToInside(const Edge& e, float py, int& from, int& to) {
         }
         return;
     }
-    // a * (x + 0.5) + rest >= 0
-    float edge = -rest / e.a - 0.5f;
+    // An edge within half a pixel of level crosses a row far from where rounding puts it: the exact test
+    // alone decides there.
+    if (std::abs(e.a) < 0.5f) {
+        return;
+    }
+    // a * (x + 0.5) + rest >= 0, with a pixel to spare each way for rounding.
+    float edge = -rest * e.inverseA - 0.5f;
     if (e.a > 0) {
-        from = std::max(from, int(std::floor(edge)) - 1);
+        from = std::max(from, int(std::ceil(edge)) - 1);
     } else {
-        to = std::min(to, int(std::ceil(edge)) + 2);
+        to = std::min(to, int(std::floor(edge)) + 2);
     }
 }
 
