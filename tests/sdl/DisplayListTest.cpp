@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "platform/sdl/DisplayList.h"
@@ -79,6 +80,40 @@ TEST_F(FirstShownTest, PicturesWithoutAlphaCoverWhenDrawnAtFullStrength) {
     SDL_SetTextureBlendMode(video, SDL_BLENDMODE_ADD);
     EXPECT_FALSE(sdl::CoversOpaquely(Copy(video, {0, 0, 64, 64}), area)) << "added light covers nothing";
     SDL_DestroyTexture(video);
+}
+
+// Cut along the topmost opaque picture over part of an area: the covered part first, then strips that
+// with it tile the area exactly, none overlapping.
+TEST_F(FirstShownTest, AnAreaIsCutAlongTheTopmostOpaqueCoverOverPartOfIt) {
+    const SDL_Rect area{0, 0, 256, 256};
+    DisplayList list;
+    list.ops = {Copy(opaque, {0, 0, 256, 256}), Copy(opaque, {40, 50, 100, 120}),
+                Copy(blended, {0, 0, 256, 256}), Copy(opaque, {200, 200, 20, 20})};
+    std::vector<SDL_Rect> parts = sdl::SplitAtCover(list, area);
+    ASSERT_EQ(parts.size(), 5u) << "the small cover on top is passed over";
+    SDL_Rect first{40, 50, 100, 120};
+    EXPECT_TRUE(SDL_RectEquals(&parts[0], &first));
+    EXPECT_EQ(sdl::FirstShown(list, parts[0]), 1u) << "drawing there starts at the cover";
+    long covered = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        covered += long(parts[i].w) * parts[i].h;
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            EXPECT_FALSE(SDL_HasIntersection(&parts[i], &parts[j])) << i << " and " << j << " overlap";
+        }
+        SDL_Rect inside;
+        EXPECT_TRUE(SDL_IntersectRect(&parts[i], &area, &inside) && SDL_RectEquals(&inside, &parts[i]));
+    }
+    EXPECT_EQ(covered, 256L * 256L);
+    // A fractional cover is trusted only well inside its edges.
+    list.ops[1] = Copy(opaque, {40.5f, 50, 100, 120});
+    parts = sdl::SplitAtCover(list, area);
+    SDL_Rect shrunk{43, 52, 95, 116};
+    EXPECT_TRUE(SDL_RectEquals(&parts[0], &shrunk));
+    // Inside the cover, or with no opaque picture reaching in, the area stays whole.
+    const SDL_Rect within{60, 60, 70, 70};
+    EXPECT_EQ(sdl::SplitAtCover(list, within).size(), 1u);
+    list.ops = {Copy(blended, {0, 0, 256, 256})};
+    EXPECT_EQ(sdl::SplitAtCover(list, area).size(), 1u);
 }
 
 struct CropCase {

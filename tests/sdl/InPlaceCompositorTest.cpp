@@ -124,5 +124,26 @@ TEST_F(InPlaceCompositorTest, FramesComposedInPlaceMatchFramesDrawnWhole) {
     }
 }
 
+// A large opaque picture on top (a playing video) with a figure turning and walking out from under its
+// edge: what the picture hides is not drawn again, and nothing around it is lost.
+TEST_F(InPlaceCompositorTest, WhatAnOpaquePictureHidesIsSparedAndItsSurroundsKept) {
+    Sprite("blue", {0, 0, 0}, {14, 14});
+    GameObject* line = NewObject("Road");
+    auto* road = line->AddComponent<LineRenderer>();
+    road->positions = {{-3, -6, 0}, {0, 0, 0}, {3, -2, 0}};
+    road->width = 0.6f;
+    road->useWorldSpace = true;
+    SpriteRenderer* walker = Sprite("red", {-2, -2, 0}, {1.5f, 1.5f});
+    walker->color.a = 0.8f;
+    SpriteRenderer* cover = Sprite("red", {0.3f, 0.6f, -1}, {4.1f, 5.3f});
+    cover->sortingOrder = 5;
+    for (int step = 0; step < 30; ++step) {
+        walker->transform().localPosition = {-2 + step * 0.12f, -2 + step * 0.15f, 0};
+        walker->transform().localRotationZ = float(step * 11);
+        cover->color.g = step % 10 < 5 ? 0 : 0.5f;
+        EXPECT_LE(DrawBothWays(), 2) << "step " << step;
+    }
+}
+
 }  // namespace
 }  // namespace zx

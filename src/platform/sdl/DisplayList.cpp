@@ -7,7 +7,7 @@
 
 namespace zx::sdl {
 
-bool CoversOpaquely(const DrawOp& op, const SDL_Rect& area) {
+bool OpaqueArea(const DrawOp& op, SDL_Rect& inner) {
     if (op.tint.a != 255 ||
         (op.kind != DrawOp::Kind::Fill && (op.kind != DrawOp::Kind::Copy || !op.texture))) {
         return false;
@@ -25,10 +25,60 @@ bool CoversOpaquely(const DrawOp& op, const SDL_Rect& area) {
             return false;
         }
     }
-    // Only the whole pixels inside the destination are surely painted.
-    int left = int(std::ceil(op.dst.x)), top = int(std::ceil(op.dst.y));
-    int right = int(std::floor(op.dst.x + op.dst.w)), bottom = int(std::floor(op.dst.y + op.dst.h));
-    return left <= area.x && top <= area.y && right >= area.x + area.w && bottom >= area.y + area.h;
+    // A destination on whole pixels is painted exactly. Else only the whole pixels inside it are surely
+    // painted, less two at each edge: the software renderer truncates a copy's place and size to whole
+    // pixels, and a copy cut to a clip starts and ends on fractions of its own.
+    const SDL_FRect& d = op.dst;
+    bool whole =
+        d.x == std::floor(d.x) && d.y == std::floor(d.y) && d.w == std::floor(d.w) && d.h == std::floor(d.h);
+    int margin = whole ? 0 : 2;
+    int left = int(std::ceil(d.x)) + margin, top = int(std::ceil(d.y)) + margin;
+    int right = int(std::floor(d.x + d.w)) - margin, bottom = int(std::floor(d.y + d.h)) - margin;
+    inner = {left, top, right - left, bottom - top};
+    return inner.w > 0 && inner.h > 0;
+}
+
+bool CoversOpaquely(const DrawOp& op, const SDL_Rect& area) {
+    SDL_Rect inner;
+    return OpaqueArea(op, inner) && inner.x <= area.x && inner.y <= area.y &&
+           inner.x + inner.w >= area.x + area.w && inner.y + inner.h >= area.y + area.h;
+}
+
+namespace {
+
+constexpr int kMinCoverSide = 64;
+
+}  // namespace
+
+std::vector<SDL_Rect> SplitAtCover(const DisplayList& list, const SDL_Rect& area) {
+    for (size_t i = list.ops.size(); i-- > 0;) {
+        SDL_Rect inner, covered;
+        if (!OpaqueArea(list.ops[i], inner) || !SDL_IntersectRect(&inner, &area, &covered)) {
+            continue;
+        }
+        // A small cover saves less than the calls its cut adds.
+        if (covered.w < kMinCoverSide || covered.h < kMinCoverSide) {
+            continue;
+        }
+        if (SDL_RectEquals(&covered, &area)) {
+            return {area};
+        }
+        // The covered part, then the strips above and below it and those left and right of it.
+        std::vector<SDL_Rect> parts{covered};
+        int areaBottom = area.y + area.h, coveredBottom = covered.y + covered.h;
+        int areaRight = area.x + area.w, coveredRight = covered.x + covered.w;
+        auto add = [&](SDL_Rect r) {
+            if (r.w > 0 && r.h > 0) {
+                parts.push_back(r);
+            }
+        };
+        add({area.x, area.y, area.w, covered.y - area.y});
+        add({area.x, coveredBottom, area.w, areaBottom - coveredBottom});
+        add({area.x, covered.y, covered.x - area.x, covered.h});
+        add({coveredRight, covered.y, areaRight - coveredRight, covered.h});
+        return parts;
+    }
+    return {area};
 }
 
 size_t FirstShown(const DisplayList& list, const SDL_Rect& area, size_t end) {
@@ -67,6 +117,17 @@ bool Inside(const SDL_FRect& dst, const SDL_Rect& area) {
            dst.y + dst.h <= float(area.y + area.h);
 }
 
+// The software renderer places a copy at its position and size each cut to whole pixels: a cut copy that
+// keeps the picture's right or bottom edge ends on the same pixel as the whole copy would.
+void KeepFarEdges(const DrawOp& op, const SDL_Rect& src, SDL_FRect& dst) {
+    if (src.x + src.w == op.src.x + op.src.w) {
+        dst.w = float(int(op.dst.x) + int(op.dst.w) - int(dst.x));
+    }
+    if (src.y + src.h == op.src.y + op.src.h) {
+        dst.h = float(int(op.dst.y) + int(op.dst.h) - int(dst.y));
+    }
+}
+
 void Copy(SDL_Renderer* renderer, const DrawOp& op, const SDL_Rect* clip, const SoftwareTarget* software) {
     SDL_SetTextureColorMod(op.texture, op.tint.r, op.tint.g, op.tint.b);
     SDL_SetTextureAlphaMod(op.texture, op.tint.a);
@@ -88,6 +149,7 @@ void Copy(SDL_Renderer* renderer, const DrawOp& op, const SDL_Rect* clip, const 
         SDL_Rect surface{-software->viewport.x, -software->viewport.y, software->surface->w,
                          software->surface->h};
         if (Inside(dst, surface) || CropCopy(SDL_Rect(src), SDL_FRect(dst), surface, 0, src, dst)) {
+            KeepFarEdges(op, src, dst);
             SDL_RenderCopyF(renderer, op.texture, &src, &dst);
         }
         return;

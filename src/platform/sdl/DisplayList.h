@@ -42,6 +42,12 @@ struct SoftwareTarget;
 
 // Whether the call paints every pixel of `area` with no see-through: an opaque picture copied over it whole.
 bool CoversOpaquely(const DrawOp& op, const SDL_Rect& area);
+// The whole pixels a call paints with no see-through (an opaque picture or box); false when it has none.
+bool OpaqueArea(const DrawOp& op, SDL_Rect& inner);
+// `area` cut along the edges of the topmost opaque call over part of it: the part it covers first, then
+// the strips around it; `area` alone when no opaque call reaches into it, or one covers all of it. Each
+// part can then start drawing at its own last cover.
+std::vector<SDL_Rect> SplitAtCover(const DisplayList& list, const SDL_Rect& area);
 // The first call that shows inside `area` among those before `end`: the last one that covers it opaquely,
 // or 0 when none does (then what was there before shows through the first calls).
 size_t FirstShown(const DisplayList& list, const SDL_Rect& area, size_t end = SIZE_MAX);

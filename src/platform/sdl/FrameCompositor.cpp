@@ -84,7 +84,15 @@ void FrameCompositor::ClearUnder(const SDL_Rect& rect, size_t first) {
 void FrameCompositor::Redraw() {
     const SoftwareTarget* software = inPlace_ ? software_ : nullptr;
     size_t kept = software && software->surface ? backdrop_.Covered(shown_) : 0;
-    for (const SDL_Rect& rect : damage_) {
+    // Drawing in place, a damaged rectangle partly under an opaque picture (a playing video) is cut along
+    // it, so that what the picture hides is not drawn again there.
+    std::vector<SDL_Rect> parts;
+    for (const SDL_Rect& damaged : damage_) {
+        std::vector<SDL_Rect> split =
+            software ? SplitAtCover(shown_, damaged) : std::vector<SDL_Rect>{damaged};
+        parts.insert(parts.end(), split.begin(), split.end());
+    }
+    for (const SDL_Rect& rect : parts) {
         SDL_RenderSetClipRect(renderer_, &rect);
         // Whatever lies under the last opaque picture over the whole rectangle is hidden: drawing starts
         // there, and that picture replaces what was there without any clearing. The kept backdrop stands
