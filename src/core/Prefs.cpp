@@ -185,14 +185,26 @@ bool ReplaceDamaged(const std::string& path, const std::string& reason) {
 }
 
 // Makes a new store under a passing name and moves it into place, so that a launch killed while the file is
-// made never leaves a file that the next launch would have to call damaged.
+// made never leaves a file that the next launch would have to call damaged. The log moves first, replacing
+// any log left without its file, which would otherwise be replayed into the new one; a launch killed between
+// the two moves finds no store and makes it again. The shared-memory index is rebuilt from the log on open.
 void CreateStore(const std::string& path) {
     std::string fresh = path + ".creating";
     std::error_code error;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         fs::remove(fresh + suffix, error);
     }
-    if (PrefsDatabase::CreateEmpty(fresh)) {
+    if (!PrefsDatabase::CreateEmpty(fresh)) {
+        return;
+    }
+    fs::remove(fresh + "-shm", error);
+    fs::remove(path + "-shm", error);
+    if (fs::exists(fresh + "-wal", error)) {
+        fs::rename(fresh + "-wal", path + "-wal", error);
+    } else {
+        fs::remove(path + "-wal", error);
+    }
+    if (!error) {
         fs::rename(fresh, path, error);
     }
 }

@@ -35,7 +35,8 @@ class PrefsDatabase {
 
     // Writes a new store holding no values at `path`, without syncing it to disk: it is made under a passing
     // name and renamed into place, and an empty store is lost to a power cut at no cost (the next launch
-    // finds it damaged and makes it again). False when it cannot be made.
+    // finds it damaged and makes it again). Where SQLite has a write-ahead log, the store is the file and its
+    // log, `path` + "-wal", which must move with it. False when it cannot be made.
     static bool CreateEmpty(const std::string& path);
     // Opens or creates the file and reads every stored value into values, which stay as they were unless the
     // file opens.
