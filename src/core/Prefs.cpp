@@ -197,7 +197,6 @@ void CreateStore(const std::string& path) {
     if (!PrefsDatabase::CreateEmpty(fresh)) {
         return;
     }
-    fs::remove(fresh + "-shm", error);
     fs::remove(path + "-shm", error);
     if (fs::exists(fresh + "-wal", error)) {
         fs::rename(fresh + "-wal", path + "-wal", error);

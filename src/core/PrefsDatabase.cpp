@@ -136,12 +136,14 @@ bool PrefsDatabase::CreateEmpty(const std::string& path) {
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &db,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    // Nothing reads the file before it is complete, so nothing is synced while it is made. The table goes
-    // into the write-ahead log, which is kept: the store's first commits then append to it, where a new log
-    // would cost a sync of its header and of the folder on the first one.
-    const std::string setup =
-        std::string("PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF; PRAGMA journal_mode=WAL; ") +
-        kCreateTable;
+    // Nothing reads the file before it is complete, so nothing is synced while it is made, and its one
+    // connection keeps the log's index in memory rather than in a shared file. The table goes into the
+    // write-ahead log, which is kept: the store's first commits then append to it, where a new log would cost
+    // a sync of its header and of the folder on the first one.
+    const std::string setup = std::string(
+                                  "PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; "
+                                  "PRAGMA journal_mode=OFF; PRAGMA journal_mode=WAL; ") +
+                              kCreateTable;
     if (code == SQLITE_OK) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
