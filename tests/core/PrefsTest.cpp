@@ -511,6 +511,83 @@ TEST_F(PrefsTest, ALogLeftWithoutItsFileIsNotReadIntoANewStore) {
     EXPECT_EQ(Prefs::GetInt("Level"), 2);
 }
 
+// What a power cut can leave of a log written without syncs: the kernel had written some of its pages, not
+// necessarily in order. The log's frames carry running checksums, so the store must open at the last whole
+// commit before the first page lost, never as damaged.
+struct LogLoss {
+    const char* name;
+    // Damages the log of `bytes` bytes in place.
+    std::function<void(const std::string& log, uintmax_t bytes)> cut;
+    // Whether some commits must survive.
+    bool keepsCommits;
+};
+
+constexpr uintmax_t kLogHeaderBytes = 32;
+constexpr uintmax_t kLogFrameBytes = 24 + 4096;
+
+const LogLoss kLogLosses[] = {
+    {"EveryFrameLost", [](const std::string& log, uintmax_t) { fs::resize_file(log, kLogHeaderBytes); },
+     false},
+    {"TheLastFrameHalfWritten",
+     [](const std::string& log, uintmax_t bytes) { fs::resize_file(log, bytes - kLogFrameBytes / 2); }, true},
+    {"TheSecondHalfLost",
+     [](const std::string& log, uintmax_t bytes) {
+         uintmax_t frames = (bytes - kLogHeaderBytes) / kLogFrameBytes;
+         fs::resize_file(log, kLogHeaderBytes + frames / 2 * kLogFrameBytes);
+     },
+     true},
+    {"AFrameInTheMiddleNeverWritten",
+     [](const std::string& log, uintmax_t bytes) {
+         uintmax_t frames = (bytes - kLogHeaderBytes) / kLogFrameBytes;
+         PatchFile(log, kLogHeaderBytes + frames / 2 * kLogFrameBytes, std::string(kLogFrameBytes, '\0'));
+     },
+     true},
+};
+
+void PrintTo(const LogLoss& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsLogLossTest : public PrefsTest, public ::testing::WithParamInterface<LogLoss> {};
+
+TEST_P(PrefsLogLossTest, TheStoreOpensAtAWholeEarlierCommit) {
+    constexpr int kFrames = 40;
+    ASSERT_TRUE(Prefs::Open(path_));
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        Prefs::SetInt("frame", frame);
+        Prefs::SetInt("key_a", frame);
+        Prefs::SetString("text", "frame " + std::to_string(frame) + std::string(300, 'x'));
+        Prefs::CommitIfDirty();
+    }
+    Prefs::Close();
+    std::string log = path_ + "-wal";
+    ASSERT_TRUE(fs::exists(log));
+    GetParam().cut(log, fs::file_size(log));
+    fs::remove(path_ + "-shm");
+    ResetMemory();
+
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_TRUE(DamagedFiles().empty());
+    EXPECT_EQ(logged_, std::vector<std::string>{});
+    int frame = Prefs::GetInt("frame", 0);
+    EXPECT_LE(frame, kFrames);
+    if (GetParam().keepsCommits) {
+        EXPECT_GT(frame, 0);
+    }
+    if (frame > 0) {
+        EXPECT_EQ(Prefs::GetInt("key_a"), frame);
+        EXPECT_EQ(Prefs::GetString("text"), "frame " + std::to_string(frame) + std::string(300, 'x'));
+    } else {
+        EXPECT_EQ(Prefs::All().size(), 0u);
+    }
+    Prefs::SetInt("frame", frame + 1);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("frame"), frame + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, PrefsLogLossTest, ::testing::ValuesIn(kLogLosses),
+                         [](const ::testing::TestParamInfo<LogLoss>& info) { return info.param.name; });
+
 // Starts the writer; waits until it has opened the store unless told not to.
 pid_t StartWriter(const std::string& path, bool waitUntilReady) {
     std::string program = std::string(ZORVEX_SUPPORT_BIN_DIR) + "/PrefsWriter";
