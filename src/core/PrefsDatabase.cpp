@@ -151,11 +151,11 @@ bool PrefsDatabase::CreateEmpty(const std::string& path) {
     return sqlite3_close(db) == SQLITE_OK && code == SQLITE_OK;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& values) {
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& values, bool madeNow) {
     int code = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Values reach the caller only from a file that passed every check.
     Values loaded;
-    OpenResult result = code == SQLITE_OK ? Setup(loaded) : Fail("open");
+    OpenResult result = code == SQLITE_OK ? Setup(loaded, madeNow) : Fail("open");
     if (result != OpenResult::Opened) {
         Close();
         return result;
@@ -164,7 +164,7 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& v
     return result;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values) {
+PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values, bool madeNow) {
     // The file lives in the user's folder and may come from anywhere: nothing in it may run code.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -177,7 +177,8 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values) {
     // found; closing never folds the log into the file (see below).
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     bool empty = false;
-    if (OpenResult loaded = CheckAndLoad(values, empty); loaded != OpenResult::Opened) {
+    if (OpenResult loaded = madeNow ? OpenResult::Opened : CheckAndLoad(values, empty);
+        loaded != OpenResult::Opened) {
         return loaded;
     }
     // Write access was checked before reading, so a store read-only now is one whose header asks for a newer

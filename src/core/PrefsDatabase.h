@@ -39,8 +39,9 @@ class PrefsDatabase {
     // log, `path` + "-wal", which must move with it. False when it cannot be made.
     static bool CreateEmpty(const std::string& path);
     // Opens or creates the file and reads every stored value into values, which stay as they were unless the
-    // file opens.
-    OpenResult Open(const std::string& path, Values& values);
+    // file opens. madeNow says the file is one CreateEmpty has just made, which holds the empty table and
+    // nothing else: it is not checked or read.
+    OpenResult Open(const std::string& path, Values& values, bool madeNow = false);
     // Reads every stored value of a file that cannot be written (read-only file or folder, full disk) after
     // the same checks as Open; the file is not changed and is closed again. False when it cannot be read.
     bool Read(const std::string& path, Values& values);
@@ -58,7 +59,7 @@ class PrefsDatabase {
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-    OpenResult Setup(Values& values);
+    OpenResult Setup(Values& values, bool madeNow);
     // The checks and the load shared by Open and Read.
     OpenResult CheckAndLoad(Values& values, bool& empty);
     // Opens the connection; an error is recorded.
