@@ -189,8 +189,9 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values, bool madeNow) {
     // WAL with synchronous=NORMAL: a commit is an append without fsync, and committed frames survive a
     // killed process. Only a power cut can lose the last commits, never the file. Closing leaves the log as
     // it is, to be read at the next open: folding it in would cost two syncs at every quit, and the log's
-    // frames are checksummed, so a power cut can only cut its tail. The database file itself is written only
-    // by SQLite's automatic checkpoints, which sync the log before and the file after.
+    // frames carry running checksums, so whatever a power cut takes of it, the store opens at a whole earlier
+    // commit. The database file itself is written only by SQLite's automatic checkpoints, which sync the log
+    // (and its folder) before and the file after.
     if (!QueryText("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) {
         return Fail("set the journal mode");
     }
