@@ -147,6 +147,8 @@ class SkeletonAnimation : public Behaviour {
     void Advance(double seconds);
 
   private:
+    friend class SkeletonSystem;
+
     struct Track {
         std::shared_ptr<TrackEntry> entry;
         const AnimationData* animation = nullptr;  // owned by data_, which outlives every track
@@ -166,6 +168,9 @@ class SkeletonAnimation : public Behaviour {
     mutable std::vector<BonePose> world_;
     mutable std::vector<BoneWorld> matrices_;
     mutable std::vector<SlotPose> slotPoses_;
+    // Where the skeleton system lists this player, kNotListed when it does not.
+    static constexpr size_t kNotListed = ~size_t(0);
+    size_t systemIndex_ = kNotListed;
 };
 
 // Advances every enabled skeleton once a frame after the tweens and then reports completions.

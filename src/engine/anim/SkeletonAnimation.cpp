@@ -167,16 +167,32 @@ void SkeletonAnimation::Advance(double seconds) {
     if (!EnsureLoaded()) {
         return;
     }
+    auto delta = static_cast<float>(seconds * timeScale);
+    posed_ = false;
+    // Most steps end no animation: then no callback can run to change the tracks, and the times move in
+    // place.
+    bool anyEnds = false;
+    for (const auto& [index, track] : tracks_) {
+        const TrackEntry& e = *track.entry;
+        anyEnds = anyEnds || (!e.IsComplete() && std::max(0.0f, e.time + delta) + kEndSlack >= e.duration);
+    }
+    if (!anyEnds) {
+        for (const auto& [index, track] : tracks_) {
+            TrackEntry& e = *track.entry;
+            if (!e.IsComplete()) {
+                e.time = std::max(0.0f, e.time + delta);
+            }
+        }
+        return;
+    }
     // A callback may rebuild this player with another skeleton; the animations the tracks point into stay
     // alive until the step is over.
     std::shared_ptr<const SkeletonData> keep = data_;
-    auto delta = static_cast<float>(seconds * timeScale);
     // Only the entries playing when the step began move: one set by a callback starts at 0 and stays there.
     std::vector<std::pair<int, std::shared_ptr<TrackEntry>>> playing;
     for (const auto& [index, track] : tracks_) {
         playing.emplace_back(index, track.entry);
     }
-    posed_ = false;
     for (const auto& [index, entry] : playing) {
         if (!AdvanceTrack(index, entry, delta)) {
             return;

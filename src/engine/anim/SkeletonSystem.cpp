@@ -1,28 +1,36 @@
 // The frame pass that advances every enabled skeleton by the game clock.
-#include <algorithm>
-
 #include "engine/anim/Skeleton.h"
 #include "engine/scene/Time.h"
 
 namespace zx {
 
 void SkeletonSystem::Add(SkeletonAnimation& skeleton) {
-    if (std::find(skeletons_.begin(), skeletons_.end(), &skeleton) == skeletons_.end()) {
+    if (skeleton.systemIndex_ == SkeletonAnimation::kNotListed) {
+        skeleton.systemIndex_ = skeletons_.size();
         skeletons_.emplace_back(&skeleton);
     }
 }
 
 void SkeletonSystem::Remove(SkeletonAnimation& skeleton) {
     // Emptied rather than erased, so that a step walking the list keeps its place; the next step sweeps.
-    for (auto& s : skeletons_) {
-        if (s == &skeleton) {
-            s = nullptr;
-        }
+    if (skeleton.systemIndex_ != SkeletonAnimation::kNotListed) {
+        skeletons_[skeleton.systemIndex_] = nullptr;
+        skeleton.systemIndex_ = SkeletonAnimation::kNotListed;
     }
 }
 
 void SkeletonSystem::Step() {
-    std::erase_if(skeletons_, [](const Ref<SkeletonAnimation>& s) { return !s; });
+    size_t kept = 0;
+    for (size_t i = 0; i < skeletons_.size(); ++i) {
+        if (SkeletonAnimation* skeleton = skeletons_[i].Get()) {
+            skeleton->systemIndex_ = kept;
+            if (kept != i) {
+                skeletons_[kept] = std::move(skeletons_[i]);
+            }
+            ++kept;
+        }
+    }
+    skeletons_.resize(kept);
     // Completion callbacks may add, enable, disable or destroy skeletons while the list is walked: those
     // added wait for the next step, and those removed read as empty.
     const size_t count = skeletons_.size();

@@ -32,18 +32,27 @@ GameObject* HandlerOf(GameObject* object) {
     return nullptr;
 }
 
-// Later siblings draw on top, so the last hit in tree order is the front one.
-void FindFront(GameObject& object, Vector2 point, GameObject*& front) {
+// Later siblings draw on top, so the last hit in tree order is the front one. `root` is the nearest object
+// with a Canvas at or above `object`, which graphics measure themselves against.
+void FindFront(GameObject& object, Vector2 point, const GameObject* root, GameObject*& front) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (auto* graphic = object.GetComponent<Graphic>()) {
-        if (graphic->raycastTarget && graphic->IsActiveAndEnabled() && graphic->Contains(point)) {
-            front = &object;
+    const Graphic* graphic = nullptr;
+    for (const auto& c : object.Components()) {
+        if (!graphic) {
+            graphic = c->As<Graphic>();
+        }
+        if (c->As<Canvas>()) {
+            root = &object;
         }
     }
+    if (graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
+        graphic->Contains(point, root)) {
+        front = &object;
+    }
     for (size_t i = 0; i < object.Children().size(); ++i) {
-        FindFront(*object.Children()[i], point, front);
+        FindFront(*object.Children()[i], point, root, front);
     }
 }
 
@@ -110,7 +119,7 @@ GameObject* EventSystem::HandlerAt(Vector2 canvasPoint) const {
     GameObject* handler = nullptr;
     for (Canvas* canvas : canvases) {
         GameObject* front = nullptr;
-        FindFront(*canvas->gameObject, canvasPoint, front);
+        FindFront(*canvas->gameObject, canvasPoint, canvas->gameObject, front);
         if (front) {
             handler = HandlerOf(front);
         }

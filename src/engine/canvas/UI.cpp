@@ -28,7 +28,18 @@ void Canvas::OnDisable() {
 }
 
 Vector2 Graphic::CanvasCenter() const {
-    const GameObject* root = CanvasRoot(*gameObject);
+    return CanvasCenter(CanvasRoot(*gameObject));
+}
+
+Vector2 Graphic::CanvasSize() const {
+    return CanvasSize(CanvasRoot(*gameObject));
+}
+
+bool Graphic::Contains(Vector2 canvasPoint) const {
+    return Contains(canvasPoint, CanvasRoot(*gameObject));
+}
+
+Vector2 Graphic::CanvasCenter(const GameObject* root) const {
     Vector3 p = transform().Position();
     if (root && root != gameObject) {
         p = root->transform.InverseTransformPoint(p);
@@ -38,9 +49,8 @@ Vector2 Graphic::CanvasCenter() const {
     return {p.x, p.y};
 }
 
-Vector2 Graphic::CanvasSize() const {
+Vector2 Graphic::CanvasSize(const GameObject* root) const {
     Vector3 scale = transform().LossyScale();
-    const GameObject* root = CanvasRoot(*gameObject);
     if (root) {
         Vector3 rootScale = root->transform.LossyScale();
         scale = {rootScale.x == 0 ? 0 : scale.x / rootScale.x, rootScale.y == 0 ? 0 : scale.y / rootScale.y,
@@ -49,9 +59,9 @@ Vector2 Graphic::CanvasSize() const {
     return {std::abs(size.x * scale.x), std::abs(size.y * scale.y)};
 }
 
-bool Graphic::Contains(Vector2 canvasPoint) const {
-    Vector2 c = CanvasCenter();
-    Vector2 s = CanvasSize();
+bool Graphic::Contains(Vector2 canvasPoint, const GameObject* canvasRoot) const {
+    Vector2 c = CanvasCenter(canvasRoot);
+    Vector2 s = CanvasSize(canvasRoot);
     return std::abs(canvasPoint.x - c.x) <= s.x / 2 && std::abs(canvasPoint.y - c.y) <= s.y / 2;
 }
 

@@ -39,6 +39,13 @@ class Graphic : public Behaviour {
     Vector2 CanvasCenter() const;
     Vector2 CanvasSize() const;
     bool Contains(Vector2 canvasPoint) const;
+    // The same against a canvas root already known to the caller (the nearest object with a Canvas at or
+    // above this one), as a walk down a canvas is.
+    bool Contains(Vector2 canvasPoint, const GameObject* canvasRoot) const;
+
+  private:
+    Vector2 CanvasCenter(const GameObject* root) const;
+    Vector2 CanvasSize(const GameObject* root) const;
 };
 
 class Image : public Graphic {

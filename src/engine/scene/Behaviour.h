@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Math.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Coroutine.h"
 #include "engine/scene/Object.h"
 
@@ -22,6 +23,16 @@ class Behaviour : public Object {
 
     GameObject* gameObject = nullptr;
     Transform& transform() const;
+
+    // This component as a T, or null: what GetComponent asks of each component.
+    template <class T>
+    T* As() {
+        return type_ ? type_->Cast<T>(this) : dynamic_cast<T*>(this);
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Behaviour*>(this)->As<T>();
+    }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -76,6 +87,8 @@ class Behaviour : public Object {
     virtual void Update();
 
     RoutineRunner routines_;
+    // The concrete type, set as the component is added; lookups by type go through it.
+    const ComponentType* type_ = nullptr;
     // Creation order, which the frame passes keep.
     uint64_t sequence_ = 0;
     bool enabled_ = true;

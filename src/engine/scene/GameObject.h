@@ -26,6 +26,7 @@ class GameObject : public Object {
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* component = owned.get();
+        owned->type_ = &ComponentType::Of<T>();
         Attach(std::move(owned));
         return component;
     }
@@ -33,7 +34,7 @@ class GameObject : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* found = dynamic_cast<T*>(c.get())) {
+            if (T* found = c->As<T>()) {
                 return found;
             }
         }
@@ -118,7 +119,7 @@ class GameObject : public Object {
             return;
         }
         for (const auto& c : components_) {
-            if (auto* match = dynamic_cast<T*>(c.get())) {
+            if (T* match = c->As<T>()) {
                 found.push_back(match);
             }
         }
