@@ -16,10 +16,11 @@ void SkeletonSystem::Remove(SkeletonAnimation& skeleton) {
     if (skeleton.systemIndex_ != SkeletonAnimation::kNotListed) {
         skeletons_[skeleton.systemIndex_] = nullptr;
         skeleton.systemIndex_ = SkeletonAnimation::kNotListed;
+        holes_ = true;
     }
 }
 
-void SkeletonSystem::Step() {
+void SkeletonSystem::Sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < skeletons_.size(); ++i) {
         if (SkeletonAnimation* skeleton = skeletons_[i].Get()) {
@@ -31,12 +32,21 @@ void SkeletonSystem::Step() {
         }
     }
     skeletons_.resize(kept);
+    holes_ = false;
+}
+
+void SkeletonSystem::Step() {
+    if (holes_) {
+        Sweep();
+    }
     // Completion callbacks may add, enable, disable or destroy skeletons while the list is walked: those
     // added wait for the next step, and those removed read as empty.
     const size_t count = skeletons_.size();
     for (size_t i = 0; i < count; ++i) {
         SkeletonAnimation* skeleton = skeletons_[i].Get();
-        if (skeleton && skeleton->IsActiveAndEnabled()) {
+        if (!skeleton) {
+            holes_ = true;  // gone without being removed
+        } else if (skeleton->IsActiveAndEnabled()) {
             skeleton->Advance(Time::deltaTime);
         }
     }

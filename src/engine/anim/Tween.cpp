@@ -36,7 +36,8 @@ bool Alive(const TweenState& state) {
     }
     if (state.host) {
         const auto* host = static_cast<const GameObject*>(state.host->object);
-        if (!host || InDestroyedTree(*host)) {
+        // Only a destroy waiting for the end of the frame marks a tree, so most frames need no walk up.
+        if (!host || (Engine::DestroysPending() && InDestroyedTree(*host))) {
             return false;
         }
     }
@@ -279,14 +280,16 @@ int TweenManager::KillById(const std::string& id) {
 }
 
 void TweenManager::KillAll() {
-    // Only marked: a tween running a callback right now still holds its own state.
     for (const auto* list : {&tweens_, &added_}) {
         for (const auto& state : *list) {
             state->dead = true;
         }
     }
-    tweens_.clear();
-    added_.clear();
+    // Inside a step (a callback killing every tween) the step drops them as it ends.
+    if (!stepping_) {
+        tweens_.clear();
+        added_.clear();
+    }
 }
 
 int TweenManager::CountFor(const Object* target) const {
@@ -310,18 +313,21 @@ void TweenManager::Step() {
         tweens_.push_back(std::move(state));
     }
     added_.clear();
-    // By index with a held copy: callbacks may add tweens (to added_), kill them, or clear the list.
+    // Callbacks may add tweens (to added_) and kill them, but nothing leaves tweens_ until the walk is over,
+    // so each state outlives its own callbacks.
+    stepping_ = true;
     for (size_t i = 0; i < tweens_.size(); ++i) {
-        std::shared_ptr<TweenState> state = tweens_[i];
-        if (state->dead) {
+        TweenState& state = *tweens_[i];
+        if (state.dead) {
             continue;
         }
-        if (!Alive(*state)) {
-            state->dead = true;
+        if (!Alive(state)) {
+            state.dead = true;
             continue;
         }
-        Advance(*state);
+        Advance(state);
     }
+    stepping_ = false;
     std::erase_if(tweens_, [](const auto& state) { return state->dead; });
 }
 

@@ -86,7 +86,8 @@ class Behaviour : public Object {
     // loop stops visiting it.
     virtual void Update();
 
-    RoutineRunner routines_;
+    // The fields the frame passes read of every behaviour come first, next to the vtable pointer, so that a
+    // pass over many behaviours touches one cache line of each.
     // The concrete type, set as the component is added; lookups by type go through it.
     const ComponentType* type_ = nullptr;
     // Creation order, which the frame passes keep.
@@ -98,6 +99,7 @@ class Behaviour : public Object {
     bool started_ = false;
     bool ownUpdate_ = true;        // false once the Update above has run
     bool routinesListed_ = false;  // among the engine's owners of sequences and timed calls
+    RoutineRunner routines_;
 };
 
 }  // namespace zx

@@ -52,6 +52,10 @@ bool Engine::Exists() {
     return current != nullptr;
 }
 
+bool Engine::DestroysPending() {
+    return current && current->destroysPending_;
+}
+
 Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) {
     ++engine_.buildDepth_;
 }
@@ -135,6 +139,7 @@ void Engine::Destroy(GameObject* object) {
         return;
     }
     object->destroying_ = true;
+    destroysPending_ = true;
     pendingDestroy_.emplace_back(object);
 }
 
@@ -171,6 +176,7 @@ void Engine::Teardown(GameObject& object) {
 }
 
 void Engine::FlushDestroys() {
+    ++flushDepth_;
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         auto components = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
@@ -207,6 +213,10 @@ void Engine::FlushDestroys() {
             siblings.erase(at);
             owned.reset();
         }
+    }
+    // A flush run from a hook of an outer one leaves the outer one's objects marked.
+    if (--flushDepth_ == 0) {
+        destroysPending_ = false;
     }
 }
 

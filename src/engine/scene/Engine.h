@@ -29,6 +29,8 @@ class Engine {
     // The live engine; one exists at a time and tests make their own.
     static Engine& Get();
     static bool Exists();
+    // Whether some object is marked for destroy (or being destroyed) now; when not, no object is.
+    static bool DestroysPending();
 
     // One frame of `dt` real seconds, in the order: input, triggers, taps and interface events,
     // Start, Update, sequences, tweens, skeletons, render, end of frame.
@@ -109,6 +111,9 @@ class Engine {
     // activating, reparenting); the start pass looks at the waiting ones only then.
     bool startCheck_ = false;
     std::vector<Ref<GameObject>> pendingDestroy_;
+    // Set by every destroy of an object and cleared once the destroys are all applied.
+    bool destroysPending_ = false;
+    int flushDepth_ = 0;
     std::vector<Ref<Behaviour>> pendingComponentDestroy_;
     std::vector<Ref<GameObject>> pendingWake_;
     int buildDepth_ = 0;

@@ -17,10 +17,20 @@ class GameObject : public Object {
     explicit GameObject(std::string name);
     ~GameObject() override;
 
+    Transform transform{*this};
+
+  private:
+    // Beside the transform, as every world position walks the parents.
+    GameObject* parent_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool persistent_ = false;
+
+  public:
     std::string name;
     std::string tag;
     int layer = 0;
-    Transform transform{*this};
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -128,13 +138,8 @@ class GameObject : public Object {
         }
     }
 
-    GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<Behaviour>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroying_ = false;
-    bool persistent_ = false;
 };
 
 }  // namespace zx

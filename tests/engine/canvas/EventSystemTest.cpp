@@ -135,5 +135,40 @@ TEST_F(EventSystemTest, PressOnAButtonDoesNotTapTheWorldBehindIt) {
     EXPECT_EQ(journal, (std::vector<std::string>{"Handler down", "Handler up", "world tap"}));
 }
 
+// The hit test measures each element against the nearest canvas above it, as Graphic::Contains does: a
+// panel holding its own (moved and scaled) canvas, an element with no pointer hook on the way up to a
+// handler, an element that catches nothing and one whose graphic is off.
+TEST_F(EventSystemTest, HitsAgreeWithEachElementsOwnContainsUnderANestedCanvas) {
+    GameObject* panel = NewObject("Panel", canvas);
+    panel->transform.localPosition = {200, -100, 0};
+    panel->transform.localScale = {2, 2, 1};
+    panel->AddComponent<Canvas>()->sortingOrder = -1;
+    GameObject* inner = NewObject("Inner", panel);
+    inner->transform.localPosition = {50, 0, 0};
+    auto* innerImage = inner->AddComponent<Image>();
+    innerImage->size = {100, 60};
+    inner->AddComponent<PointerLog>();
+    GameObject* icon = NewObject("Icon", inner);
+    icon->transform.localPosition = {40, 0, 0};
+    auto* iconImage = icon->AddComponent<Image>();
+    iconImage->size = {50, 50};
+    GameObject* label = NewObject("Label", canvas);
+    label->AddComponent<Text>()->size = {2000, 2000};
+    GameObject* off = Element("Off", {-300, 0}, true);
+    off->GetComponent<Image>()->SetEnabled(false);
+    Frames(1);
+
+    EventSystem& events = engine.GetEventSystem();
+    int hits = 0;
+    for (float x = -400; x <= 600; x += 25) {
+        for (float y = -300; y <= 100; y += 25) {
+            bool expected = innerImage->Contains({x, y}) || iconImage->Contains({x, y});
+            EXPECT_EQ(events.HandlerAt({x, y}), expected ? inner : nullptr) << x << ", " << y;
+            hits += expected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(hits, 15) << "the inner element and its icon, in the panel's own units, cover 15 samples";
+}
+
 }  // namespace
 }  // namespace zx::test
