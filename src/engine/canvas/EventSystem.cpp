@@ -32,9 +32,9 @@ GameObject* HandlerOf(GameObject* object) {
     return nullptr;
 }
 
-// Later siblings draw on top, so the last hit in tree order is the front one. `root` is the nearest object
-// with a Canvas at or above `object`, which graphics measure themselves against.
-void FindFront(GameObject& object, Vector2 point, const GameObject* root, GameObject*& front) {
+// Later siblings draw on top, so the last hit in tree order is the front one. `placement` is where the
+// object sits in its canvas root's units; an object with a Canvas of its own is the root of its subtree.
+void FindFront(GameObject& object, Vector2 point, const CanvasPlacement& placement, GameObject*& front) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
@@ -43,16 +43,22 @@ void FindFront(GameObject& object, Vector2 point, const GameObject* root, GameOb
         if (!graphic) {
             graphic = c->As<Graphic>();
         }
-        if (c->As<Canvas>()) {
-            root = &object;
-        }
     }
     if (graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
-        graphic->Contains(point, root)) {
+        graphic->Contains(point, placement)) {
         front = &object;
     }
     for (size_t i = 0; i < object.Children().size(); ++i) {
-        FindFront(*object.Children()[i], point, root, front);
+        GameObject& child = *object.Children()[i];
+        if (!child.ActiveInHierarchy()) {
+            continue;
+        }
+        bool root = false;
+        for (const auto& c : child.Components()) {
+            root = root || c->As<Canvas>() != nullptr;
+        }
+        FindFront(child, point, root ? CanvasPlacement::AtRoot(&child) : placement.Then(child.transform),
+                  front);
     }
 }
 
@@ -119,7 +125,7 @@ GameObject* EventSystem::HandlerAt(Vector2 canvasPoint) const {
     GameObject* handler = nullptr;
     for (Canvas* canvas : canvases) {
         GameObject* front = nullptr;
-        FindFront(*canvas->gameObject, canvasPoint, canvas->gameObject, front);
+        FindFront(*canvas->gameObject, canvasPoint, CanvasPlacement::AtRoot(canvas->gameObject), front);
         if (front) {
             handler = HandlerOf(front);
         }

@@ -98,18 +98,24 @@ bool Physics::Tap(Vector2 worldPoint) {
 
 std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> Physics::OverlappingPairs() {
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
-    live_.clear();
+    // Every pair has a trigger in it: without one (a route level's touch areas) no box need be measured.
     bool anyTrigger = false;
     for (const auto& ref : colliders_) {
-        Collider2D* c = ref.Get();
-        if (c->IsActiveAndEnabled()) {
-            live_.push_back(c);
-            anyTrigger = anyTrigger || c->isTrigger;
+        const Collider2D* c = ref.Get();
+        if (c && c->isTrigger && c->IsActiveAndEnabled()) {
+            anyTrigger = true;
+            break;
         }
     }
-    // Every pair has a trigger in it: without one (a route level's touch areas) no box need be measured.
     if (!anyTrigger) {
         return pairs;
+    }
+    live_.clear();
+    for (const auto& ref : colliders_) {
+        Collider2D* c = ref.Get();
+        if (c && c->IsActiveAndEnabled()) {
+            live_.push_back(c);
+        }
     }
     boxes_.clear();
     for (Collider2D* c : live_) {
@@ -130,7 +136,6 @@ std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> Physics::OverlappingPai
 }
 
 void Physics::StepTriggers() {
-    std::erase_if(colliders_, [](const Ref<Collider2D>& c) { return !c; });
     auto now = OverlappingPairs();
     using Key = std::pair<const Collider2D*, const Collider2D*>;
     auto keyOf = [](const auto& pair) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/Math.h"
@@ -19,7 +20,7 @@ struct PointerEvent;
 class Behaviour : public Object {
   public:
     Behaviour() = default;
-    ~Behaviour() override = default;
+    ~Behaviour() override;
 
     GameObject* gameObject = nullptr;
     Transform& transform() const;
@@ -67,15 +68,31 @@ class Behaviour : public Object {
     virtual void OnTriggerExit(Collider2D&) {}
 
     RoutineId StartCoroutine(Co routine);
-    void StopCoroutine(RoutineId id) { routines_.Stop(id); }
-    void StopAllCoroutines() { routines_.StopAll(); }
-    bool IsRoutineRunning(RoutineId id) const { return routines_.IsRunning(id); }
+    void StopCoroutine(RoutineId id) {
+        if (routines_) {
+            routines_->Stop(id);
+        }
+    }
+    void StopAllCoroutines() {
+        if (routines_) {
+            routines_->StopAll();
+        }
+    }
+    bool IsRoutineRunning(RoutineId id) const { return routines_ && routines_->IsRunning(id); }
 
     void Invoke(std::string name, std::function<void()> action, double delay);
     void InvokeRepeating(std::string name, std::function<void()> action, double delay, double rate);
-    void CancelInvoke(const std::string& name) { routines_.CancelInvoke(name); }
-    void CancelInvoke() { routines_.CancelAllInvokes(); }
-    bool IsInvoking(const std::string& name) const { return routines_.IsInvoking(name); }
+    void CancelInvoke(const std::string& name) {
+        if (routines_) {
+            routines_->CancelInvoke(name);
+        }
+    }
+    void CancelInvoke() {
+        if (routines_) {
+            routines_->CancelAllInvokes();
+        }
+    }
+    bool IsInvoking(const std::string& name) const { return routines_ && routines_->IsInvoking(name); }
 
   private:
     friend class GameObject;
@@ -99,7 +116,10 @@ class Behaviour : public Object {
     bool started_ = false;
     bool ownUpdate_ = true;        // false once the Update above has run
     bool routinesListed_ = false;  // among the engine's owners of sequences and timed calls
-    RoutineRunner routines_;
+    bool updateListed_ = false;    // among the engine's behaviours with an Update, which it must leave
+    // Made by the first sequence or timed call: most behaviours never hold one.
+    std::unique_ptr<RoutineRunner> routines_;
+    RoutineRunner& Routines();
 };
 
 }  // namespace zx

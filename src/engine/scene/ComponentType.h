@@ -1,7 +1,9 @@
-// The concrete type of a component and what it is known to be: component lookups ask "is this a T" per
-// pair of types once, instead of a dynamic_cast (a chain of type-name comparisons) per component per call.
+// The concrete type of a component and what it is known to be: component lookups ask "is this a T" once per
+// pair of types, instead of a dynamic_cast (a chain of type-name comparisons) per component per call.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -21,7 +23,8 @@ class ComponentType {
     // `component`, whose concrete type this is, as a T; null when it is none.
     template <class T>
     T* Cast(Behaviour* component) const {
-        if (!Is(Tag<T>(), component, &IsA<T>)) {
+        static const size_t target = NextTarget();
+        if (!Is(target, component, &IsA<T>)) {
             return nullptr;
         }
         // A downcast along plain (non-virtual) inheritance needs no run-time check once the answer is known.
@@ -34,36 +37,32 @@ class ComponentType {
 
   private:
     using Tester = bool (*)(Behaviour*);
-    struct Answer {
-        const void* target;
-        bool is;
-    };
+    enum Answer : int8_t { kUnknown = -1, kNo = 0, kYes = 1 };
 
     ComponentType() = default;
 
-    template <class T>
-    static const void* Tag() {
-        static const char tag = 0;
-        return &tag;
-    }
+    // A small number for each type asked about, in the order they are first asked about.
+    static size_t NextTarget();
+
     template <class T>
     static bool IsA(Behaviour* component) {
         return dynamic_cast<T*>(component) != nullptr;
     }
 
     // Whether a component of this type is a `target`: the answer stored, or worked out on this component.
-    bool Is(const void* target, Behaviour* component, Tester test) const {
-        for (const Answer& answer : answers_) {
-            if (answer.target == target) {
-                return answer.is;
-            }
+    bool Is(size_t target, Behaviour* component, Tester test) const {
+        if (target < answers_.size() && answers_[target] != kUnknown) {
+            return answers_[target] == kYes;
+        }
+        if (target >= answers_.size()) {
+            answers_.resize(target + 1, kUnknown);
         }
         bool is = test(component);
-        answers_.push_back({target, is});
+        answers_[target] = is ? kYes : kNo;
         return is;
     }
 
-    // Few entries: a type is asked about a handful of others.
+    // By target number: a few dozen types are ever asked about.
     mutable std::vector<Answer> answers_;
 };
 

@@ -448,9 +448,12 @@ TEST_F(TweenTest, TweensInATreeMarkedForDestroyStopAtOnceAndReadStoppedWhileItGo
     auto* killer = NewObject("Killer")->AddComponent<OnGone>();
     Frames(10);
     const int applies = probe.applies;
+    bool done = false;
     killer->update = [&] {
-        killer->update = nullptr;
-        Destroy(obj);
+        if (!done) {
+            done = true;
+            Destroy(obj);
+        }
     };
     Frames(1);
     EXPECT_EQ(probe.applies, applies);
