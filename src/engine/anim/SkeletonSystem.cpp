@@ -3,6 +3,12 @@
 #include "engine/scene/Time.h"
 
 namespace zx {
+namespace {
+
+// How many places ahead the step asks for the next player.
+constexpr size_t kPrefetchAhead = 4;
+
+}  // namespace
 
 void SkeletonSystem::Add(SkeletonAnimation& skeleton) {
     if (skeleton.systemIndex_ == SkeletonAnimation::kNotListed) {
@@ -43,6 +49,10 @@ void SkeletonSystem::Step() {
     // added wait for the next step, and those removed read as empty.
     const size_t count = skeletons_.size();
     for (size_t i = 0; i < count; ++i) {
+        // Players lie all over the heap: asking for one a few places ahead hides most of the wait for it.
+        if (i + kPrefetchAhead < count) {
+            __builtin_prefetch(skeletons_[i + kPrefetchAhead].Get());
+        }
         SkeletonAnimation* skeleton = skeletons_[i].Get();
         if (!skeleton) {
             holes_ = true;  // gone without being removed

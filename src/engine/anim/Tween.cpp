@@ -19,6 +19,8 @@ namespace {
 // Frame times summed in floating point land a hair short of a whole duration; without this slack a
 // 0.5 s tween at 60 frames a second would end one frame late.
 constexpr double kSlack = 1e-7;
+// How many places ahead the step asks for the next tween's state.
+constexpr size_t kPrefetchAhead = 4;
 
 bool InDestroyedTree(const GameObject& object) {
     for (const GameObject* at = &object; at; at = at->Parent()) {
@@ -317,6 +319,16 @@ void TweenManager::Step() {
     // so each state outlives its own callbacks.
     stepping_ = true;
     for (size_t i = 0; i < tweens_.size(); ++i) {
+        // States lie all over the heap: asking for one a few places ahead hides most of the wait for it, and
+        // for the life of the one after that, whose state has arrived by then.
+        if (i + 2 * kPrefetchAhead < tweens_.size()) {
+            const char* ahead = reinterpret_cast<const char*>(tweens_[i + 2 * kPrefetchAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + kPrefetchAhead < tweens_.size()) {
+            __builtin_prefetch(tweens_[i + kPrefetchAhead]->target.get());
+        }
         TweenState& state = *tweens_[i];
         if (state.dead) {
             continue;

@@ -18,6 +18,9 @@ namespace {
 
 Engine* current = nullptr;
 
+// How many places ahead a walk over scattered objects asks for the next one.
+constexpr size_t kPrefetchAhead = 4;
+
 }  // namespace
 
 Engine::Engine() {
@@ -302,6 +305,10 @@ void Engine::UpdatePass() {
     bool stale = false;
     // Nothing joins the list during the pass: only the start pass adds to it.
     for (size_t i = 0; i < updaters_.size(); ++i) {
+        // Behaviours lie all over the heap: asking for one a few places ahead hides most of the wait for it.
+        if (i + kPrefetchAhead < updaters_.size()) {
+            __builtin_prefetch(updaters_[i + kPrefetchAhead].behaviour);
+        }
         Behaviour* b = updaters_[i].behaviour;
         if (!b) {
             stale = true;
