@@ -227,8 +227,9 @@ void BuildLastingParts() {
     }
 }
 
+// Above the banner strip along the menu's foot, under the levels and settings buttons.
 void BuildSmallView(GameObject* panelMain) {
-    GameObject* root = Node(panelMain, "MoregameItemUi", {0, -850});
+    GameObject* root = Node(panelMain, "MoregameItemUi", {0, -720});
     auto* view = root->AddComponent<MoregameItemUi>();
     Ref<MoregameItemUi> ref(view);
     GameObject* icon = Node(root, "IconView", {-230, 0});
@@ -240,7 +241,7 @@ void BuildSmallView(GameObject* panelMain) {
         }
     });
     view->IconView = raw;
-    GameObject* plate = Node(root, "NamePlate", {60, 0});
+    GameObject* plate = Node(root, "NamePlate", {70, 0});
     AddImage(plate, "Plate", {0, 0}, {420, 110}, "panel_header", kNavy);
     plate->AddComponent<Button>()->onClick.Subscribe([ref] {
         if (ref) {
@@ -248,7 +249,7 @@ void BuildSmallView(GameObject* panelMain) {
         }
     });
     view->GameName = AddText(plate, "GameName", {0, 4}, "", 44, kWhite);
-    GameObject* close = AddButton(root, "CloseMoregameItem", {320, 80}, {76, 76}, "button_red", kRed, [ref] {
+    GameObject* close = AddButton(root, "CloseMoregameItem", {330, 60}, {76, 76}, "button_red", kRed, [ref] {
         if (ref) {
             ref->OnClickClose();
         }

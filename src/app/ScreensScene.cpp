@@ -243,18 +243,18 @@ void BuildMain(UIController& ui, GameObject* canvas, GameManager* gm) {
     }
 
     ui.logo = AddSkeletonView(panel, "Logo", {0, 560}, "logo_banner", 1);
-    ui.hero = AddSkeletonView(panel, "Hero", {0, -240}, "hero", 1.4f);
+    ui.hero = AddSkeletonView(panel, "Hero", {0, -110}, "hero", 1.4f);
     ui.hero->SetAnimation(0, "idle", true);
     AddImage(panel, "LevelRibbon", {0, 250}, {640, 120}, "panel_header", kNavyGlass)->raycastTarget = false;
     ui.txtLevelMain = AddText(panel, "TxtLevelMain", {0, 254}, "LEVEL 1/1", 66, kWhite);
-    ui.txtSaveNote = AddText(panel, "TxtSaveNote", {0, 150}, "Progress cannot be saved", 40, kWhite);
+    ui.txtSaveNote = AddText(panel, "TxtSaveNote", {0, 170}, "Progress cannot be saved", 40, kWhite);
     ui.txtSaveNote->gameObject->SetActive(false);
 
-    AddWideButton(panel, "BtnStart", {0, -380}, "button_green", kGreen, "icon_play", "PLAY",
+    AddWideButton(panel, "BtnStart", {0, -300}, "button_green", kGreen, "icon_play", "PLAY",
                   Call(ref, &UIController::BtnStart));
-    AddRoundButton(panel, "ShowSelectLevel", {-260, -640}, {190, 190}, "button_blue", kBlue, "icon_levels",
+    AddRoundButton(panel, "ShowSelectLevel", {-260, -520}, {190, 190}, "button_blue", kBlue, "icon_levels",
                    Call(ref, &UIController::ShowSelectLevel));
-    AddRoundButton(panel, "ShowSetting", {260, -640}, {190, 190}, "button_blue", kBlue, "icon_settings",
+    AddRoundButton(panel, "ShowSetting", {260, -520}, {190, 190}, "button_blue", kBlue, "icon_settings",
                    Call(ref, &UIController::ShowSetting));
 }
 

@@ -1,5 +1,6 @@
 #include "app/ServiceHost.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,12 @@
 #include "testing/FakeWallClock.h"
 
 namespace zx {
+namespace {
+
+// A player's event log is kept across launches; past this it starts over, keeping one older file.
+constexpr std::uintmax_t kEventLogBytes = 4u << 20;
+
+}  // namespace
 
 ServiceHost::ServiceHost(const RunOptions& options) : options_(options) {}
 
@@ -46,7 +53,7 @@ bool ServiceHost::Start() {
         return false;
     }
     if (!options_.headless) {
-        Analytics::AppendToFile(dataDir_ + "/events.jsonl");
+        Analytics::AppendToRotatedFile(dataDir_ + "/events.jsonl", kEventLogBytes);
     }
     reached_ = Stage::Recorders;
 

@@ -36,6 +36,13 @@ inline constexpr const char* kWinLevel1 =
     "tap-point 2\n"
     "wait 10\n";
 
+// Whether two canvas rectangles of the state dump, [left, bottom, right, top], cover each other; rectangles
+// that only touch do not.
+inline bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
+    return a[0].get<float>() < b[2].get<float>() && b[0].get<float>() < a[2].get<float>() &&
+           a[1].get<float>() < b[3].get<float>() && b[1].get<float>() < a[3].get<float>();
+}
+
 // The analytics events of a run, names and times, in the order they were sent.
 inline std::vector<std::pair<std::string, double>> AnalyticsEvents(const RunResult& run) {
     std::vector<std::pair<std::string, double>> events;

@@ -197,11 +197,6 @@ TEST(BoardScenario, TheBossNumberIsMarkedOnTheBarFollowsTheBossAndRunsDownInTheC
     }
 }
 
-bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
-    return a[0].get<float>() < b[2].get<float>() && b[0].get<float>() < a[2].get<float>() &&
-           a[1].get<float>() < b[3].get<float>() && b[1].get<float>() < a[3].get<float>();
-}
-
 // While the fight has the board slid down, the Skip button waits aside, still there to press, and comes
 // back with the next board. Board 40 is the widest: seven buttons a row.
 TEST(BoardScenario, TheSkipButtonStepsAsideWhileTheBoardIsSlidUnderIt) {

@@ -143,6 +143,47 @@ TEST_F(PromoScenario, ASecondLoadReplacesTheCatalogueAndLendsNoSlotTwice) {
     EXPECT_EQ(promo["videoRequests"].get<int>(), 5) << "the second load reuses the videos the first cached";
 }
 
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// With ads on, the banner runs along the menu's foot: the small view must stand where a player can see
+// and touch it, clear of the banner and of the menu's own buttons.
+TEST_F(PromoScenario, TheSmallViewStandsClearOfTheBannerAndOfTheMenuButtons) {
+    Settings("catalogue");
+    RunResult run = RunZorvex(dir, std::string(kLaunch) + "promo wait media 15\nwait 0.5\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.state["ads"]["banner"].get<bool>()) << run.state["ads"].dump();
+    ASSERT_TRUE(run.state["promo"]["smallView"]["showing"].get<bool>()) << run.state["promo"].dump();
+    const nlohmann::json& touch = run.state["touch"];
+    const nlohmann::json* banner = nullptr;
+    std::vector<const nlohmann::json*> view;
+    std::vector<const nlohmann::json*> menu;
+    for (const auto& target : touch) {
+        std::string path = target["path"].get<std::string>();
+        if (Contains(path, "AdBannerStrip")) {
+            banner = &target;
+        } else if (Contains(path, "/MoregameItemUi/")) {
+            view.push_back(&target);
+        } else if (Contains(path, "/PanelMain/")) {
+            menu.push_back(&target);
+        }
+    }
+    ASSERT_NE(banner, nullptr) << touch.dump(2);
+    ASSERT_EQ(view.size(), 3u) << "the picture, the name and the close button: " << touch.dump(2);
+    ASSERT_GE(menu.size(), 3u) << "Play, the levels and the settings: " << touch.dump(2);
+    for (const auto* part : view) {
+        EXPECT_FALSE(Overlap((*part)["rect"], (*banner)["rect"])) << part->dump() << " under the banner";
+        for (const auto* button : menu) {
+            EXPECT_FALSE(Overlap((*part)["rect"], (*button)["rect"]))
+                << part->dump() << " over " << button->dump();
+        }
+    }
+    for (const auto* button : menu) {
+        EXPECT_FALSE(Overlap((*button)["rect"], (*banner)["rect"])) << button->dump() << " under the banner";
+    }
+}
+
 TEST_F(PromoScenario, RefocusOpensTheFullViewInsteadOfAnInterstitial) {
     Settings("catalogue");
     // The after-load interstitial set the leave flag, which the first refocus uses up.

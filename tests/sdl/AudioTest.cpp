@@ -13,16 +13,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "platform/sdl/MixerAudio.h"
+#include "tests/common/RecipeText.h"
 
 namespace zx {
 namespace {
 
-AudioRecipe Read(const std::string& text) {
-    std::string error;
-    auto recipe = AudioRecipe::FromJson(text, "test", error);
-    EXPECT_TRUE(recipe) << error;
-    return recipe.value_or(AudioRecipe{});
-}
+using test::ReadRecipe;
 
 int ZeroCrossings(const std::vector<float>& pcm) {
     int crossings = 0;
@@ -33,7 +29,8 @@ int ZeroCrossings(const std::vector<float>& pcm) {
 }
 
 TEST(AudioSynthTest, ASineHasItsPitchAndStaysWithinRange) {
-    AudioRecipe r = Read(R"({"length": 1, "voices": [{"freq": 440, "length": 1, "gain": 3, "attack": 0}]})");
+    AudioRecipe r =
+        ReadRecipe(R"({"length": 1, "voices": [{"freq": 440, "length": 1, "gain": 3, "attack": 0}]})");
     std::vector<float> pcm = SynthesizeRecipe(r, 8000);
     ASSERT_EQ(pcm.size(), 8000u);
     EXPECT_NEAR(ZeroCrossings(pcm), 880, 4);
@@ -50,8 +47,8 @@ TEST(AudioSynthTest, ALoopWrapsItsTailOntoTheStartAndAOneShotDoesNot) {
     char looped[256], once[256];
     std::snprintf(looped, sizeof looped, text, "true");
     std::snprintf(once, sizeof once, text, "false");
-    std::vector<float> a = SynthesizeRecipe(Read(looped), 1000);
-    std::vector<float> b = SynthesizeRecipe(Read(once), 1000);
+    std::vector<float> a = SynthesizeRecipe(ReadRecipe(looped), 1000);
+    std::vector<float> b = SynthesizeRecipe(ReadRecipe(once), 1000);
     auto energy = [](const std::vector<float>& pcm, size_t from, size_t to) {
         double sum = 0;
         for (size_t i = from; i < to; ++i) {
@@ -64,7 +61,7 @@ TEST(AudioSynthTest, ALoopWrapsItsTailOntoTheStartAndAOneShotDoesNot) {
 }
 
 TEST(AudioSynthTest, NoiseIsTheSameEveryTime) {
-    AudioRecipe r = Read(R"({"voices": [{"wave": "noise", "length": 0.1, "lowpass": 3000}]})");
+    AudioRecipe r = ReadRecipe(R"({"voices": [{"wave": "noise", "length": 0.1, "lowpass": 3000}]})");
     EXPECT_EQ(SynthesizeRecipe(r, 8000), SynthesizeRecipe(r, 8000));
 }
 

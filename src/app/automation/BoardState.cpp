@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/automation/CanvasRect.h"
 #include "app/automation/StateDump.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/canvas/Camera.h"
@@ -38,15 +39,6 @@ nlohmann::json BossOnCanvas(const Ref<SkeletonAnimation>& boss) {
 }
 
 }  // namespace
-
-// A graphic's rectangle on the canvas as [left, bottom, right, top].
-nlohmann::json RectOf(const Graphic& graphic, float margin = 0) {
-    Vector2 centre = graphic.CanvasCenter();
-    Vector2 size = graphic.CanvasSize();
-    float w = size.x / 2 + margin;
-    float h = size.y / 2 + margin;
-    return {centre.x - w, centre.y - h, centre.x + w, centre.y + h};
-}
 
 nlohmann::json BoardStateJson() {
     UIMode3Cs* view = UIMode3Cs::Ins;
@@ -94,7 +86,7 @@ nlohmann::json BoardStateJson() {
     float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
     for (const Ref<BtnMode3>& button : group->lstBtnMode3) {
         if (const Image* face = button ? button->imgBtn.Get() : nullptr) {
-            nlohmann::json r = RectOf(*face);
+            nlohmann::json r = CanvasRectOf(*face);
             left = std::min(left, r[0].get<float>());
             bottom = std::min(bottom, r[1].get<float>());
             right = std::max(right, r[2].get<float>());
@@ -104,7 +96,7 @@ nlohmann::json BoardStateJson() {
     state["buttonsRect"] = {left, bottom, right, top};
     GameObject* skip = UIController::Ins ? UIController::Ins->btnSkip.Get() : nullptr;
     const Graphic* skipFace = skip ? skip->GetComponent<Graphic>() : nullptr;
-    state["skipRect"] = skipFace ? RectOf(*skipFace) : nlohmann::json();
+    state["skipRect"] = skipFace ? CanvasRectOf(*skipFace) : nlohmann::json();
     return state;
 }
 

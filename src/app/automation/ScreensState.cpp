@@ -1,6 +1,7 @@
 #include "app/automation/ScreensState.h"
 
 #include "app/automation/StateDump.h"
+#include "app/automation/TouchState.h"
 #include "core/Prefs.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/GameObject.h"
@@ -79,6 +80,7 @@ void RegisterScreensState(Ref<UIController> ui, Ref<LevelSelector> selector) {
     StateDump::Register("win", [ui] { return ui ? WinJson(*ui) : nlohmann::json(); });
     StateDump::Register("selector",
                         [selector] { return selector ? SelectorJson(*selector) : nlohmann::json(); });
+    RegisterTouchState();
 }
 
 }  // namespace zx

@@ -16,7 +16,7 @@ nlohmann::json CoinsJson(const UIController& ui);
 nlohmann::json WinJson(const UIController& ui);
 nlohmann::json SelectorJson(const LevelSelector& selector);
 
-// Registers the four sections; each reads as null once its object is gone.
+// Registers the four sections, each null once its object is gone, and the touch targets.
 void RegisterScreensState(Ref<UIController> ui, Ref<LevelSelector> selector);
 
 }  // namespace zx

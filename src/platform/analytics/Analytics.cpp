@@ -1,6 +1,8 @@
 #include "platform/analytics/Analytics.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "core/Log.h"
 #include "engine/scene/Time.h"
@@ -61,6 +63,21 @@ bool AppendToFile(const std::string& path) {
         }
     });
     return true;
+}
+
+bool AppendToRotatedFile(const std::string& path, std::uintmax_t maxBytes) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size > maxBytes) {
+        fs::path older = fs::path(path);
+        older.replace_extension(".1" + fs::path(path).extension().string());
+        fs::rename(path, older, error);
+        if (error) {
+            Log::Error("cannot move the full event log " + path + " aside: " + error.message());
+        }
+    }
+    return AppendToFile(path);
 }
 
 void AddRecorder(std::function<void(const Record&)> recorder) {

@@ -2,6 +2,7 @@
 // (custom events by name). Every event is handed to the recorders the front end installs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +22,9 @@ void CustomEvent(const std::string& name);
 
 // Appends every event as one JSON line to this file (kept open); empty path stops.
 bool AppendToFile(const std::string& path);
+// AppendToFile for a log kept across launches: a file already past `maxBytes` first moves to
+// "<stem>.1<ext>" (replacing the one before), so the log never holds more than about twice that.
+bool AppendToRotatedFile(const std::string& path, std::uintmax_t maxBytes);
 void AddRecorder(std::function<void(const Record&)> recorder);
 void ClearRecorders();
 // An event could not be written to a file of AppendToFile since the last ClearRecorders.

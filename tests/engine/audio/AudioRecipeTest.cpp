@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/common/RecipeText.h"
 
 namespace zx {
 namespace {
 
-AudioRecipe Read(const std::string& text) {
-    std::string error;
-    auto recipe = AudioRecipe::FromJson(text, "test", error);
-    EXPECT_TRUE(recipe) << error;
-    return recipe.value_or(AudioRecipe{});
-}
+using test::ReadRecipe;
 
 struct NoteCase {
     const char* name;
@@ -133,15 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AudioRecipeTest, LengthComesFromTheVoicesTheEchoOrTheTune) {
     EXPECT_NEAR(
-        Read(R"({"voices": [{"length": 0.2, "release": 0.1}, {"start": 0.5, "length": 0.1, "release": 0}]})")
+        ReadRecipe(
+            R"({"voices": [{"length": 0.2, "release": 0.1}, {"start": 0.5, "length": 0.1, "release": 0}]})")
             .length,
         0.6, 1e-9);
-    EXPECT_NEAR(Read(R"({"length": 2, "voices": [{"length": 0.2}]})").length, 2, 1e-9);
+    EXPECT_NEAR(ReadRecipe(R"({"length": 2, "voices": [{"length": 0.2}]})").length, 2, 1e-9);
     EXPECT_NEAR(
-        Read(R"({"echo": {"delay": 0.1, "mix": 0.5}, "voices": [{"length": 0.2, "release": 0}]})").length,
+        ReadRecipe(R"({"echo": {"delay": 0.1, "mix": 0.5}, "voices": [{"length": 0.2, "release": 0}]})")
+            .length,
         0.6, 1e-9);
     // 120 beats a minute in eighths: four steps are one second, whatever the notes do.
-    AudioRecipe tune = Read(R"({"music": {"tempo": 120, "tracks": [{"patterns": ["C4 - . E4"]}]}})");
+    AudioRecipe tune = ReadRecipe(R"({"music": {"tempo": 120, "tracks": [{"patterns": ["C4 - . E4"]}]}})");
     EXPECT_NEAR(tune.length, 1.0, 1e-9);
     EXPECT_TRUE(tune.loop);
     ASSERT_EQ(tune.voices.size(), 2u);
@@ -155,15 +153,15 @@ TEST(AudioRecipeTest, ATuneUpToTheLimitIsKept) {
     for (int i = 0; i < 37; ++i) {
         steps += "C4 ";
     }
-    AudioRecipe tune =
-        Read(R"({"music": {"tempo": 30, "stepBeats": 4, "tracks": [{"patterns": [")" + steps + R"("]}]}})");
+    AudioRecipe tune = ReadRecipe(R"({"music": {"tempo": 30, "stepBeats": 4, "tracks": [{"patterns": [")" +
+                                  steps + R"("]}]}})");
     EXPECT_EQ(tune.voices.size(), 37u);
     EXPECT_NEAR(tune.length, 296, 1e-9);
 }
 
 TEST(AudioRecipeTest, RepeatsStepThroughTimeAndPitch) {
-    AudioRecipe r =
-        Read(R"({"voices": [{"note": "A4", "length": 0.1, "repeat": 3, "every": 0.2, "stepPitch": 12}]})");
+    AudioRecipe r = ReadRecipe(
+        R"({"voices": [{"note": "A4", "length": 0.1, "repeat": 3, "every": 0.2, "stepPitch": 12}]})");
     ASSERT_EQ(r.voices.size(), 3u);
     EXPECT_NEAR(r.voices[2].start, 0.4, 1e-9);
     EXPECT_NEAR(r.voices[2].freq, 1760, 1e-6);
