@@ -21,6 +21,18 @@ class PointerLog : public Behaviour {
     void OnPointerUp(const PointerEvent&) override { journal.push_back(gameObject->name + " up"); }
 };
 
+// Hides another element when the pointer comes onto this one.
+class HideOnEnter : public Behaviour {
+  public:
+    GameObject* hides = nullptr;
+    bool HandlesPointer() const override { return true; }
+    void OnPointerEnter(const PointerEvent&) override {
+        journal.push_back(gameObject->name + " enter");
+        hides->SetActive(false);
+    }
+    void OnPointerExit(const PointerEvent&) override { journal.push_back(gameObject->name + " exit"); }
+};
+
 class WorldTap : public Behaviour {
   public:
     void OnTap() override { journal.push_back("world tap"); }
@@ -168,6 +180,19 @@ TEST_F(EventSystemTest, HitsAgreeWithEachElementsOwnContainsUnderANestedCanvas) 
         }
     }
     EXPECT_EQ(hits, 15) << "the inner element and its icon, in the panel's own units, cover 15 samples";
+}
+
+// The rest of a fast swipe sees what the hooks of an element it passed over did: one that hid the next
+// element keeps the swipe from entering it.
+TEST_F(EventSystemTest, ASwipeSeesWhatTheElementsItEntersDoToTheRest) {
+    Element("A", {0, 0}, true);
+    GameObject* b = Element("B", {300, 0}, false);
+    GameObject* c = Element("C", {600, 0}, true);
+    b->AddComponent<HideOnEnter>()->hides = c;
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Move, {600, 0});
+    Pointer(PointerAction::Kind::Up, {600, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"A down", "A exit", "B enter", "B exit", "A up"}));
 }
 
 }  // namespace
