@@ -185,16 +185,30 @@ bool ReplaceDamaged(const std::string& path, const std::string& reason) {
 }
 
 // Makes a new store under a passing name and moves it into place, so that a launch killed while the file is
-// made never leaves a file that the next launch would have to call damaged.
-void CreateStore(const std::string& path) {
+// made never leaves a file that the next launch would have to call damaged. The log moves first, replacing
+// any log left without its file, which would otherwise be replayed into the new one; a launch killed between
+// the two moves finds no store and makes it again. The shared-memory index is rebuilt from the log on open.
+// True when the new store is in place.
+bool CreateStore(const std::string& path) {
     std::string fresh = path + ".creating";
     std::error_code error;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         fs::remove(fresh + suffix, error);
     }
-    if (PrefsDatabase::CreateEmpty(fresh)) {
-        fs::rename(fresh, path, error);
+    if (!PrefsDatabase::CreateEmpty(fresh)) {
+        return false;
     }
+    fs::remove(path + "-shm", error);
+    if (fs::exists(fresh + "-wal", error)) {
+        fs::rename(fresh + "-wal", path + "-wal", error);
+    } else {
+        fs::remove(path + "-wal", error);
+    }
+    if (error) {
+        return false;
+    }
+    fs::rename(fresh, path, error);
+    return !error;
 }
 
 // What keeps a store from being written, in the player's terms where the system can tell.
@@ -223,17 +237,15 @@ bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabas
         }
     }
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) {
-        CreateStore(path);
-    }
-    PrefsDatabase::OpenResult result = database.Open(path, values);
+    bool made = !fs::exists(fs::symlink_status(path, error)) && CreateStore(path);
+    PrefsDatabase::OpenResult result = database.Open(path, values, made);
     if (result == PrefsDatabase::OpenResult::Damaged) {
         if (!ReplaceDamaged(path, database.Error())) {
             return false;
         }
         values.clear();
-        CreateStore(path);
-        result = database.Open(path, values);
+        made = CreateStore(path);
+        result = database.Open(path, values, made);
     }
     if (result != PrefsDatabase::OpenResult::Opened) {
         std::string problem = WriteProblem(path, database.Error());

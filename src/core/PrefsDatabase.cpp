@@ -136,21 +136,26 @@ bool PrefsDatabase::CreateEmpty(const std::string& path) {
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &db,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    // No journal while the file is made: nothing reads it before it is complete. The WAL mode set last is
-    // kept in the file's header, so the store opens in it from its first launch on.
-    const std::string setup = std::string("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; ") +
-                              kCreateTable + "; PRAGMA journal_mode=WAL";
+    // Nothing reads the file before it is complete, so nothing is synced while it is made, and its one
+    // connection keeps the log's index in memory rather than in a shared file. The table goes into the
+    // write-ahead log, which is kept: the store's first commits then append to it, where a new log would cost
+    // a sync of its header and of the folder on the first one.
+    const std::string setup = std::string(
+                                  "PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; "
+                                  "PRAGMA journal_mode=OFF; PRAGMA journal_mode=WAL; ") +
+                              kCreateTable;
     if (code == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
     }
     return sqlite3_close(db) == SQLITE_OK && code == SQLITE_OK;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& values) {
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& values, bool madeNow) {
     int code = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Values reach the caller only from a file that passed every check.
     Values loaded;
-    OpenResult result = code == SQLITE_OK ? Setup(loaded) : Fail("open");
+    OpenResult result = code == SQLITE_OK ? Setup(loaded, madeNow) : Fail("open");
     if (result != OpenResult::Opened) {
         Close();
         return result;
@@ -159,7 +164,7 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& v
     return result;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values) {
+PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values, bool madeNow) {
     // The file lives in the user's folder and may come from anywhere: nothing in it may run code.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -169,10 +174,11 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values) {
         return OpenResult::Failed;
     }
     // Nothing is written before the file has passed its checks, so that a file moved aside stays as it was
-    // found; closing must not fold its log into it either.
+    // found; closing never folds the log into the file (see below).
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     bool empty = false;
-    if (OpenResult loaded = CheckAndLoad(values, empty); loaded != OpenResult::Opened) {
+    if (OpenResult loaded = madeNow ? OpenResult::Opened : CheckAndLoad(values, empty);
+        loaded != OpenResult::Opened) {
         return loaded;
     }
     // Write access was checked before reading, so a store read-only now is one whose header asks for a newer
@@ -180,9 +186,12 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values) {
     if (sqlite3_db_readonly(db_, "main") == 1) {
         return Reject("the file's header makes it read-only");
     }
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // WAL with synchronous=NORMAL: a commit is an append without fsync, and committed frames survive a
-    // killed process. Only a power cut can lose the last commits, never the file.
+    // killed process. Only a power cut can lose the last commits, never the file. Closing leaves the log as
+    // it is, to be read at the next open: folding it in would cost two syncs at every quit, and the log's
+    // frames carry running checksums, so whatever a power cut takes of it, the store opens at a whole earlier
+    // commit. The database file itself is written only by SQLite's automatic checkpoints, which sync the log
+    // (and its folder) before and the file after.
     if (!QueryText("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) {
         return Fail("set the journal mode");
     }

@@ -35,11 +35,13 @@ class PrefsDatabase {
 
     // Writes a new store holding no values at `path`, without syncing it to disk: it is made under a passing
     // name and renamed into place, and an empty store is lost to a power cut at no cost (the next launch
-    // finds it damaged and makes it again). False when it cannot be made.
+    // finds it damaged and makes it again). Where SQLite has a write-ahead log, the store is the file and its
+    // log, `path` + "-wal", which must move with it. False when it cannot be made.
     static bool CreateEmpty(const std::string& path);
     // Opens or creates the file and reads every stored value into values, which stay as they were unless the
-    // file opens.
-    OpenResult Open(const std::string& path, Values& values);
+    // file opens. madeNow says the file is one CreateEmpty has just made, which holds the empty table and
+    // nothing else: it is not checked or read.
+    OpenResult Open(const std::string& path, Values& values, bool madeNow = false);
     // Reads every stored value of a file that cannot be written (read-only file or folder, full disk) after
     // the same checks as Open; the file is not changed and is closed again. False when it cannot be read.
     bool Read(const std::string& path, Values& values);
@@ -57,7 +59,7 @@ class PrefsDatabase {
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-    OpenResult Setup(Values& values);
+    OpenResult Setup(Values& values, bool madeNow);
     // The checks and the load shared by Open and Read.
     OpenResult CheckAndLoad(Values& values, bool& empty);
     // Opens the connection; an error is recorded.

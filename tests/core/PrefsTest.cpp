@@ -128,10 +128,13 @@ class PrefsTest : public ::testing::Test {
         ASSERT_TRUE(Prefs::Open(path_));
     }
 
+    // The store files moved aside; their logs and indexes lie beside them under the same name.
     std::vector<fs::path> DamagedFiles() const {
         std::vector<fs::path> found;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir_)) {
-            if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
+            std::string name = entry.path().filename().string();
+            bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            if (name.find(".damaged-") != std::string::npos && !companion) {
                 found.push_back(entry.path());
             }
         }
@@ -299,12 +302,16 @@ struct DamageCase {
     std::function<void(const std::string& path)> make;
 };
 
+// A store whose values are all in its file, as after SQLite's automatic checkpoint: closing leaves them in
+// the log, which a plain connection folds in when it closes.
 void WriteRealStore(const std::string& path, int keys) {
     ASSERT_TRUE(Prefs::Open(path));
     for (int i = 0; i < keys; ++i) {
         Prefs::SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
     }
     Prefs::Close();
+    RawDatabase(path).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    ASSERT_FALSE(fs::exists(path + "-wal"));
 }
 
 // Overwrites bytes of a store in place, as a fault or a foreign writer would.
@@ -417,6 +424,7 @@ TEST_F(PrefsTest, SecondDamageGetsItsOwnName) {
     ASSERT_TRUE(Prefs::Open(path_));
     ResetMemory();
     WriteFile(path_, Garbage(4096, 5));
+    WriteFile(path_ + "-wal", Garbage(4096, 6));
     ASSERT_TRUE(Prefs::Open(path_));
     std::vector<fs::path> damaged = DamagedFiles();
     ASSERT_EQ(damaged.size(), 2u);
@@ -470,14 +478,115 @@ TEST_F(PrefsTest, ChangesMadeOnAFullDiskAreWrittenAtCloseOnceThereIsRoom) {
     Prefs::SetInt("LevelMax", 6);
     ResetMemory();
     folder.Fill();
-    EXPECT_FALSE(Prefs::Open(path_));
+    // The store's log is kept between runs, so it may open; its first commit then finds no room.
+    Prefs::Open(path_);
     EXPECT_EQ(Prefs::GetInt("LevelMax"), 6);
     Prefs::SetInt("LevelMax", 7);
+    Prefs::CommitIfDirty();
+    EXPECT_TRUE(Prefs::SavingFails());
     folder.Empty();
     Prefs::Close();
     Reopen();
     EXPECT_EQ(Prefs::GetInt("LevelMax"), 7);
 }
+
+// A closed store keeps its changes in its log; a log whose file is gone belongs to no store, and a new store
+// made in its place must not take its pages.
+TEST_F(PrefsTest, ALogLeftWithoutItsFileIsNotReadIntoANewStore) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("LevelMax", 9);
+    Prefs::SetString("Alarm", std::string(5000, 'a'));
+    Prefs::Close();
+    ASSERT_TRUE(fs::exists(path_ + "-wal"));
+    fs::remove(path_);
+    ResetMemory();
+
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::All().size(), 0u);
+    EXPECT_TRUE(DamagedFiles().empty());
+    EXPECT_EQ(logged_, std::vector<std::string>{});
+    Prefs::SetInt("Level", 2);
+    Reopen();
+    EXPECT_EQ(Prefs::All().size(), 1u);
+    EXPECT_EQ(Prefs::GetInt("Level"), 2);
+}
+
+// What a power cut can leave of a log written without syncs: the kernel had written some of its pages, not
+// necessarily in order. The log's frames carry running checksums, so the store must open at the last whole
+// commit before the first page lost, never as damaged.
+struct LogLoss {
+    const char* name;
+    // Damages the log of `bytes` bytes in place.
+    std::function<void(const std::string& log, uintmax_t bytes)> cut;
+    // Whether some commits must survive.
+    bool keepsCommits;
+};
+
+constexpr uintmax_t kLogHeaderBytes = 32;
+constexpr uintmax_t kLogFrameBytes = 24 + 4096;
+
+const LogLoss kLogLosses[] = {
+    {"EveryFrameLost", [](const std::string& log, uintmax_t) { fs::resize_file(log, kLogHeaderBytes); },
+     false},
+    {"TheLastFrameHalfWritten",
+     [](const std::string& log, uintmax_t bytes) { fs::resize_file(log, bytes - kLogFrameBytes / 2); }, true},
+    {"TheSecondHalfLost",
+     [](const std::string& log, uintmax_t bytes) {
+         uintmax_t frames = (bytes - kLogHeaderBytes) / kLogFrameBytes;
+         fs::resize_file(log, kLogHeaderBytes + frames / 2 * kLogFrameBytes);
+     },
+     true},
+    {"AFrameInTheMiddleNeverWritten",
+     [](const std::string& log, uintmax_t bytes) {
+         uintmax_t frames = (bytes - kLogHeaderBytes) / kLogFrameBytes;
+         PatchFile(log, kLogHeaderBytes + frames / 2 * kLogFrameBytes, std::string(kLogFrameBytes, '\0'));
+     },
+     true},
+};
+
+void PrintTo(const LogLoss& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsLogLossTest : public PrefsTest, public ::testing::WithParamInterface<LogLoss> {};
+
+TEST_P(PrefsLogLossTest, TheStoreOpensAtAWholeEarlierCommit) {
+    constexpr int kFrames = 40;
+    ASSERT_TRUE(Prefs::Open(path_));
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        Prefs::SetInt("frame", frame);
+        Prefs::SetInt("key_a", frame);
+        Prefs::SetString("text", "frame " + std::to_string(frame) + std::string(300, 'x'));
+        Prefs::CommitIfDirty();
+    }
+    Prefs::Close();
+    std::string log = path_ + "-wal";
+    ASSERT_TRUE(fs::exists(log));
+    GetParam().cut(log, fs::file_size(log));
+    fs::remove(path_ + "-shm");
+    ResetMemory();
+
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_TRUE(DamagedFiles().empty());
+    EXPECT_EQ(logged_, std::vector<std::string>{});
+    int frame = Prefs::GetInt("frame", 0);
+    EXPECT_LE(frame, kFrames);
+    if (GetParam().keepsCommits) {
+        EXPECT_GT(frame, 0);
+    }
+    if (frame > 0) {
+        EXPECT_EQ(Prefs::GetInt("key_a"), frame);
+        EXPECT_EQ(Prefs::GetString("text"), "frame " + std::to_string(frame) + std::string(300, 'x'));
+    } else {
+        EXPECT_EQ(Prefs::All().size(), 0u);
+    }
+    Prefs::SetInt("frame", frame + 1);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("frame"), frame + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, PrefsLogLossTest, ::testing::ValuesIn(kLogLosses),
+                         [](const ::testing::TestParamInfo<LogLoss>& info) { return info.param.name; });
 
 // Starts the writer; waits until it has opened the store unless told not to.
 pid_t StartWriter(const std::string& path, bool waitUntilReady) {

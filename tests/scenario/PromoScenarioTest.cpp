@@ -127,6 +127,18 @@ TEST_F(PromoScenario, WithoutAVideoPlayerTheSmallViewShowsPicturesAndNoVideoIsFe
     EXPECT_EQ(server.Log().find(".mp4"), std::string::npos) << server.Log();
 }
 
+// The headless runner carries its own C++ runtime while FFmpeg, opened on the first video, brings the
+// system's: the two must live side by side in one process.
+TEST_F(PromoScenario, TheRealVideoPlayerPlaysTheFullViewsVideoHeadless) {
+    Settings("catalogue", "ffmpeg");
+    RunResult run =
+        RunZorvex(dir, "promo wait media 15\npromo full Menu\nwait 1\nquit\n", {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& fullView = run.state["promo"]["fullView"];
+    EXPECT_TRUE(fullView["on"].get<bool>()) << fullView.dump();
+    EXPECT_TRUE(fullView["video"].get<bool>()) << fullView.dump();
+}
+
 TEST_F(PromoScenario, ASecondLoadReplacesTheCatalogueAndLendsNoSlotTwice) {
     RunResult run = Run("catalogue", "wait 3\npromo load\npromo wait media 15\nwait 8\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;

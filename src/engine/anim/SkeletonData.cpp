@@ -66,13 +66,46 @@ using Reader = json::JsonReader;
 
 constexpr double kFloatMax = std::numeric_limits<float>::max();
 
+// The member key of an object, or null. Values that read well are taken straight from the document: a
+// reader made for each of the thousands of numbers in a skeleton costs more than the parse. Anything else
+// goes through the reader, which records the fault with its location.
+const Json* Member(const Reader& item, std::string_view key) {
+    const Json& object = item.Value();
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
 // Narrowing a double beyond the float range is undefined, so every number is read within it.
+std::optional<float> PlainFloat(const Json* value) {
+    if (value == nullptr || !value->is_number()) {
+        return std::nullopt;
+    }
+    double number = value->get<double>();
+    if (!(number >= -kFloatMax && number <= kFloatMax)) {
+        return std::nullopt;
+    }
+    return static_cast<float>(number);
+}
+
 std::optional<float> Float(const Reader& item, std::string_view key) {
+    if (std::optional<float> plain = PlainFloat(Member(item, key))) {
+        return plain;
+    }
     std::optional<double> value = item.Number(key, -kFloatMax, kFloatMax);
     return value ? std::optional<float>(static_cast<float>(*value)) : std::nullopt;
 }
 
 float FloatOr(const Reader& item, std::string_view key, float fallback) {
+    const Json* member = Member(item, key);
+    if (member == nullptr) {
+        return fallback;
+    }
+    if (std::optional<float> plain = PlainFloat(member)) {
+        return *plain;
+    }
     return static_cast<float>(item.NumberOr(key, fallback, -kFloatMax, kFloatMax));
 }
 
@@ -103,8 +136,16 @@ void ReadPose(const Reader& item, BonePose& pose) {
     pose.scaleY = FloatOr(item, "scaleY", pose.scaleY);
 }
 
+std::string CurveName(const Reader& key) {
+    const Json* member = Member(key, "curve");
+    if (member == nullptr) {
+        return "linear";
+    }
+    return member->is_string() ? member->get<std::string>() : key.StringOr("curve", "linear");
+}
+
 Curve ReadCurve(const Reader& key) {
-    std::string name = key.StringOr("curve", "linear");
+    std::string name = CurveName(key);
     if (name == "stepped") {
         return Curve::Stepped;
     }
