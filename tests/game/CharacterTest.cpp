@@ -60,6 +60,28 @@ TEST_F(CharacterTest, FiguresCloseInOnTheWalkingHeroOnlyWhenFartherThanHalfAUnit
     EXPECT_NEAR(far->transform().Position().z, far->transform().Position().y / 100, 1e-6);
 }
 
+// Every unit stands at the depth its height gives it, under a moved and scaled map; one standing still keeps
+// exactly the place it has, frame after frame, rather than being written back through its parents.
+TEST_F(CharacterTest, UnitsStandAtTheDepthTheirHeightGivesAndStillOnesDoNotDrift) {
+    Character* hero = Hero();
+    GameObject* map = hero->gameObject->Parent();
+    ASSERT_NE(map, nullptr);
+    map->transform.localPosition = {0.3f, -1.7f, 0.2f};
+    map->transform.localScale = {1.3f, 0.7f, 1};
+    Frames(1);
+    Vector3 world = hero->transform().Position();
+    EXPECT_NEAR(world.z, world.y / 100.0f, 1e-6f);
+    Vector3 settled = hero->transform().localPosition;
+    Frames(5);
+    EXPECT_EQ(hero->transform().localPosition.x, settled.x);
+    EXPECT_EQ(hero->transform().localPosition.y, settled.y);
+    EXPECT_EQ(hero->transform().localPosition.z, settled.z);
+    hero->transform().localPosition.y += 1;
+    Frames(1);
+    world = hero->transform().Position();
+    EXPECT_NEAR(world.z, world.y / 100.0f, 1e-6f);
+}
+
 TEST_F(CharacterTest, AtATrapTheFigureLastInTheListDiesAndTheRestLive) {
     Hero()->AddChildUser(3);
     std::vector<Ref<Character>> figures = Hero()->lstCharChildUser;

@@ -147,12 +147,16 @@ class SkeletonAnimation : public Behaviour {
     void Advance(double seconds);
 
   private:
+    friend class SkeletonSystem;
+
     struct Track {
+        int index = 0;
         std::shared_ptr<TrackEntry> entry;
         const AnimationData* animation = nullptr;  // owned by data_, which outlives every track
     };
 
     bool EnsureLoaded();
+    const Track* FindTrack(int index) const;
     // Moves one entry on; false when this skeleton went away inside a completion callback.
     bool AdvanceTrack(int index, const std::shared_ptr<TrackEntry>& entry, float delta);
     void Pose() const;
@@ -160,12 +164,16 @@ class SkeletonAnimation : public Behaviour {
     std::shared_ptr<const SkeletonData> data_;
     std::string
         loadedName_;  // the skeletonName data_ was loaded for, so a failed load is not retried each frame
-    std::map<int, Track> tracks_;
+    // By track index: a vector, as a player has a track or two and a frame walks them all.
+    std::vector<Track> tracks_;
     // The pose, made from the tracks when read after a step.
     mutable bool posed_ = false;
     mutable std::vector<BonePose> world_;
     mutable std::vector<BoneWorld> matrices_;
     mutable std::vector<SlotPose> slotPoses_;
+    // Where the skeleton system lists this player, kNotListed when it does not.
+    static constexpr size_t kNotListed = ~size_t(0);
+    size_t systemIndex_ = kNotListed;
 };
 
 // Advances every enabled skeleton once a frame after the tweens and then reports completions.
@@ -176,7 +184,11 @@ class SkeletonSystem {
     void Step();
 
   private:
+    // Drops the emptied places and renumbers the players that stay.
+    void Sweep();
+
     std::vector<Ref<SkeletonAnimation>> skeletons_;
+    bool holes_ = false;  // some place is empty
 };
 
 }  // namespace zx

@@ -154,29 +154,60 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std
     entry->trackIndex = track;
     entry->loop = loop;
     entry->duration = animation->duration;
-    tracks_[track] = Track{entry, animation};
+    auto at = std::lower_bound(tracks_.begin(), tracks_.end(), track,
+                               [](const Track& t, int index) { return t.index < index; });
+    if (at != tracks_.end() && at->index == track) {
+        *at = Track{track, entry, animation};
+    } else {
+        tracks_.insert(at, Track{track, entry, animation});
+    }
     return entry;
 }
 
 std::shared_ptr<TrackEntry> SkeletonAnimation::Current(int track) const {
-    auto found = tracks_.find(track);
-    return found == tracks_.end() ? nullptr : found->second.entry;
+    const Track* found = FindTrack(track);
+    return found ? found->entry : nullptr;
+}
+
+const SkeletonAnimation::Track* SkeletonAnimation::FindTrack(int index) const {
+    for (const Track& track : tracks_) {
+        if (track.index == index) {
+            return &track;
+        }
+    }
+    return nullptr;
 }
 
 void SkeletonAnimation::Advance(double seconds) {
     if (!EnsureLoaded()) {
         return;
     }
+    auto delta = static_cast<float>(seconds * timeScale);
+    posed_ = false;
+    // Most steps end no animation: then no callback can run to change the tracks, and the times move in
+    // place.
+    bool anyEnds = false;
+    for (const Track& track : tracks_) {
+        const TrackEntry& e = *track.entry;
+        anyEnds = anyEnds || (!e.IsComplete() && std::max(0.0f, e.time + delta) + kEndSlack >= e.duration);
+    }
+    if (!anyEnds) {
+        for (const Track& track : tracks_) {
+            TrackEntry& e = *track.entry;
+            if (!e.IsComplete()) {
+                e.time = std::max(0.0f, e.time + delta);
+            }
+        }
+        return;
+    }
     // A callback may rebuild this player with another skeleton; the animations the tracks point into stay
     // alive until the step is over.
     std::shared_ptr<const SkeletonData> keep = data_;
-    auto delta = static_cast<float>(seconds * timeScale);
     // Only the entries playing when the step began move: one set by a callback starts at 0 and stays there.
     std::vector<std::pair<int, std::shared_ptr<TrackEntry>>> playing;
-    for (const auto& [index, track] : tracks_) {
-        playing.emplace_back(index, track.entry);
+    for (const Track& track : tracks_) {
+        playing.emplace_back(track.index, track.entry);
     }
-    posed_ = false;
     for (const auto& [index, entry] : playing) {
         if (!AdvanceTrack(index, entry, delta)) {
             return;
@@ -200,8 +231,8 @@ const std::vector<SlotPose>& SkeletonAnimation::SlotPoses() const {
 }
 
 bool SkeletonAnimation::AdvanceTrack(int index, const std::shared_ptr<TrackEntry>& entry, float delta) {
-    auto found = tracks_.find(index);
-    if (found == tracks_.end() || found->second.entry != entry || entry->IsComplete()) {
+    const Track* found = FindTrack(index);
+    if (!found || found->entry != entry || entry->IsComplete()) {
         return true;
     }
     TrackEntry& e = *entry;
@@ -225,8 +256,8 @@ bool SkeletonAnimation::AdvanceTrack(int index, const std::shared_ptr<TrackEntry
         if (!self) {
             return false;
         }
-        auto now = tracks_.find(index);
-        if (now == tracks_.end() || now->second.entry != entry) {
+        const Track* now = FindTrack(index);
+        if (!now || now->entry != entry) {
             break;
         }
     }
@@ -256,7 +287,7 @@ void SkeletonAnimation::Pose() const {
         slotPoses_[i] = {slots[i].sprite, slots[i].color};
     }
     // Later tracks override earlier ones on the bones and slots they key.
-    for (const auto& [index, track] : tracks_) {
+    for (const Track& track : tracks_) {
         float time = track.entry->time;
         for (const auto& [bone, keys] : track.animation->boneKeys) {
             const BonePose& setup = bones[bone].setup;

@@ -19,6 +19,8 @@ namespace {
 // Frame times summed in floating point land a hair short of a whole duration; without this slack a
 // 0.5 s tween at 60 frames a second would end one frame late.
 constexpr double kSlack = 1e-7;
+// How many places ahead the step asks for the next tween's state.
+constexpr size_t kPrefetchAhead = 4;
 
 bool InDestroyedTree(const GameObject& object) {
     for (const GameObject* at = &object; at; at = at->Parent()) {
@@ -36,7 +38,8 @@ bool Alive(const TweenState& state) {
     }
     if (state.host) {
         const auto* host = static_cast<const GameObject*>(state.host->object);
-        if (!host || InDestroyedTree(*host)) {
+        // Only a destroy waiting for the end of the frame marks a tree, so most frames need no walk up.
+        if (!host || (Engine::DestroysPending() && InDestroyedTree(*host))) {
             return false;
         }
     }
@@ -279,14 +282,16 @@ int TweenManager::KillById(const std::string& id) {
 }
 
 void TweenManager::KillAll() {
-    // Only marked: a tween running a callback right now still holds its own state.
     for (const auto* list : {&tweens_, &added_}) {
         for (const auto& state : *list) {
             state->dead = true;
         }
     }
-    tweens_.clear();
-    added_.clear();
+    // Inside a step (a callback killing every tween) the step drops them as it ends.
+    if (!stepping_) {
+        tweens_.clear();
+        added_.clear();
+    }
 }
 
 int TweenManager::CountFor(const Object* target) const {
@@ -310,18 +315,31 @@ void TweenManager::Step() {
         tweens_.push_back(std::move(state));
     }
     added_.clear();
-    // By index with a held copy: callbacks may add tweens (to added_), kill them, or clear the list.
+    // Callbacks may add tweens (to added_) and kill them, but nothing leaves tweens_ until the walk is over,
+    // so each state outlives its own callbacks.
+    stepping_ = true;
     for (size_t i = 0; i < tweens_.size(); ++i) {
-        std::shared_ptr<TweenState> state = tweens_[i];
-        if (state->dead) {
+        // States lie all over the heap: asking for one a few places ahead hides most of the wait for it, and
+        // for the life of the one after that, whose state has arrived by then.
+        if (i + 2 * kPrefetchAhead < tweens_.size()) {
+            const char* ahead = reinterpret_cast<const char*>(tweens_[i + 2 * kPrefetchAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + kPrefetchAhead < tweens_.size()) {
+            __builtin_prefetch(tweens_[i + kPrefetchAhead]->target.get());
+        }
+        TweenState& state = *tweens_[i];
+        if (state.dead) {
             continue;
         }
-        if (!Alive(*state)) {
-            state->dead = true;
+        if (!Alive(state)) {
+            state.dead = true;
             continue;
         }
-        Advance(*state);
+        Advance(state);
     }
+    stepping_ = false;
     std::erase_if(tweens_, [](const auto& state) { return state->dead; });
 }
 

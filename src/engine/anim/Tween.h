@@ -72,6 +72,8 @@ class TweenManager {
   private:
     std::vector<std::shared_ptr<TweenState>> tweens_;
     std::vector<std::shared_ptr<TweenState>> added_;
+    // While a step walks tweens_ nothing may leave it, so that the step need hold no reference of its own.
+    bool stepping_ = false;
 };
 
 // The tweens the game uses. Each starts from the value on its first frame (after its delay), so a

@@ -12,13 +12,8 @@
 
 namespace zx {
 
+// The fields a step reads come first, so that stepping a tween touches as few cache lines of it as it can.
 struct TweenState {
-    std::shared_ptr<ObjectLife> target;  // null for a tween bound to nothing
-    std::shared_ptr<ObjectLife> host;  // the scene object the target lives on, the target itself if it is one
-    std::function<void(float)> apply;
-    std::function<void()> onEnd;  // a delayed call's own action, apart from the caller's completion action
-    std::function<void()> onComplete;
-    std::string id;
     double duration = 0;
     double delay = 0;     // still to wait before the first play
     double position = 0;  // seconds into the current play
@@ -27,8 +22,14 @@ struct TweenState {
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     bool ignoreTimeScale = false;
-    bool begun = false;  // the delay is over and the first value has been applied
-    bool dead = false;   // finished or killed; nothing more runs and the manager drops it
+    bool begun = false;                  // the delay is over and the first value has been applied
+    bool dead = false;                   // finished or killed; nothing more runs and the manager drops it
+    std::shared_ptr<ObjectLife> target;  // null for a tween bound to nothing
+    std::shared_ptr<ObjectLife> host;  // the scene object the target lives on, the target itself if it is one
+    std::function<void(float)> apply;
+    std::function<void()> onEnd;  // a delayed call's own action, apart from the caller's completion action
+    std::function<void()> onComplete;
+    std::string id;
 };
 
 }  // namespace zx

@@ -1,6 +1,8 @@
 #include "engine/canvas/EventSystem.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/Screen.h"
@@ -32,18 +34,31 @@ GameObject* HandlerOf(GameObject* object) {
     return nullptr;
 }
 
-// Later siblings draw on top, so the last hit in tree order is the front one.
-void FindFront(GameObject& object, Vector2 point, GameObject*& front) {
-    if (!object.ActiveInHierarchy()) {
-        return;
+// Later siblings draw on top, so the last hit in tree order is the front one, for each of the points.
+// `parent` is where the parent sits in its canvas root's units; an object with a Canvas is a root itself.
+void FindFront(GameObject& object, std::span<const Vector2> points, const CanvasPlacement& parent,
+               std::span<GameObject*> fronts) {
+    const Graphic* graphic = nullptr;
+    bool root = false;
+    for (const auto& c : object.Components()) {
+        if (!graphic) {
+            graphic = c->As<Graphic>();
+        }
+        root = root || c->As<Canvas>() != nullptr;
     }
-    if (auto* graphic = object.GetComponent<Graphic>()) {
-        if (graphic->raycastTarget && graphic->IsActiveAndEnabled() && graphic->Contains(point)) {
-            front = &object;
+    const CanvasPlacement placement = root ? CanvasPlacement::AtRoot(&object) : parent.Then(object.transform);
+    if (graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled()) {
+        for (size_t k = 0; k < points.size(); ++k) {
+            if (graphic->Contains(points[k], placement)) {
+                fronts[k] = &object;
+            }
         }
     }
     for (size_t i = 0; i < object.Children().size(); ++i) {
-        FindFront(*object.Children()[i], point, front);
+        GameObject& child = *object.Children()[i];
+        if (child.ActiveInHierarchy()) {
+            FindFront(child, points, placement, fronts);
+        }
     }
 }
 
@@ -99,6 +114,10 @@ void EventSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 GameObject* EventSystem::HandlerAt(Vector2 canvasPoint) const {
+    return HandlersAt(std::span(&canvasPoint, 1)).front();
+}
+
+std::vector<GameObject*> EventSystem::HandlersAt(std::span<const Vector2> canvasPoints) const {
     std::vector<Canvas*> canvases;
     for (const Ref<Canvas>& canvas : canvases_) {
         if (canvas && canvas->IsActiveAndEnabled()) {
@@ -107,15 +126,18 @@ GameObject* EventSystem::HandlerAt(Vector2 canvasPoint) const {
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    GameObject* handler = nullptr;
+    std::vector<GameObject*> handlers(canvasPoints.size(), nullptr);
+    std::vector<GameObject*> fronts(canvasPoints.size());
     for (Canvas* canvas : canvases) {
-        GameObject* front = nullptr;
-        FindFront(*canvas->gameObject, canvasPoint, front);
-        if (front) {
-            handler = HandlerOf(front);
+        std::fill(fronts.begin(), fronts.end(), nullptr);
+        FindFront(*canvas->gameObject, canvasPoints, CanvasPlacement{}, fronts);
+        for (size_t k = 0; k < fronts.size(); ++k) {
+            if (fronts[k]) {
+                handlers[k] = HandlerOf(fronts[k]);
+            }
         }
     }
-    return handler;
+    return handlers;
 }
 
 void EventSystem::Process(const Input& input, Physics& physics, const Camera& camera) {
@@ -166,16 +188,34 @@ void EventSystem::Down(const PointerEvent& event, Physics& physics, const Camera
 void EventSystem::Move(const PointerEvent& event) {
     Vector2 from = lastCanvas_;
     lastCanvas_ = event.canvas;
+    std::vector<Vector2> points;
     if (held_) {
         // Every element on the segment is entered in order, as a slower finger would have.
         Vector2 way = event.canvas - from;
         int steps = static_cast<int>(way.Magnitude() / kDragSampleSpacing);
         for (int i = 1; i <= steps; ++i) {
-            Vector2 at = from + way * (static_cast<float>(i) / static_cast<float>(steps + 1));
-            Hover(HandlerAt(at), {CanvasToScreen(at), at});
+            points.push_back(from + way * (static_cast<float>(i) / static_cast<float>(steps + 1)));
         }
     }
-    Hover(HandlerAt(event.canvas), event);
+    points.push_back(event.canvas);
+    // One walk finds the element under every point. Moving onto another element runs hooks, which may change
+    // the interface, so the points after such a move are looked up again.
+    size_t next = 0;
+    while (next < points.size()) {
+        std::vector<GameObject*> handlers = HandlersAt(std::span(points).subspan(next));
+        size_t done = points.size();
+        for (size_t k = 0; k < handlers.size(); ++k) {
+            const size_t at = next + k;
+            const bool moves = handlers[k] != hovered_.Get();
+            Hover(handlers[k],
+                  at + 1 == points.size() ? event : PointerEvent{CanvasToScreen(points[at]), points[at]});
+            if (moves) {
+                done = at + 1;
+                break;
+            }
+        }
+        next = done;
+    }
 }
 
 void EventSystem::Hover(GameObject* handler, const PointerEvent& event) {

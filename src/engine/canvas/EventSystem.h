@@ -1,6 +1,9 @@
 // Routes the frame's pointer actions: to the front screen element that handles them, else as world taps.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "engine/canvas/Input.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/GameObject.h"
@@ -19,6 +22,8 @@ class EventSystem {
     static Vector2 CanvasToScreen(Vector2 canvas);
     // The front element under a canvas point whose object or a parent handles pointer events.
     GameObject* HandlerAt(Vector2 canvasPoint) const;
+    // The same for each of several points, found in one walk of each canvas.
+    std::vector<GameObject*> HandlersAt(std::span<const Vector2> canvasPoints) const;
 
     GameObject* Pressed() const { return pressed_.Get(); }
 

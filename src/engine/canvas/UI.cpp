@@ -1,6 +1,7 @@
 #include "engine/canvas/UI.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/canvas/EventSystem.h"
 #include "engine/scene/Engine.h"
@@ -27,32 +28,77 @@ void Canvas::OnDisable() {
     Engine::Get().GetEventSystem().RemoveCanvas(*this);
 }
 
-Vector2 Graphic::CanvasCenter() const {
-    const GameObject* root = CanvasRoot(*gameObject);
-    Vector3 p = transform().Position();
-    if (root && root != gameObject) {
-        p = root->transform.InverseTransformPoint(p);
-    } else if (root == gameObject) {
-        p = {0, 0, 0};
+CanvasPlacement CanvasPlacement::AtRoot(const GameObject* root) {
+    CanvasPlacement placement;
+    if (root) {
+        Vector3 rootScale = root->transform.LossyScale();
+        placement.flatX = rootScale.x == 0;
+        placement.flatY = rootScale.y == 0;
     }
-    return {p.x, p.y};
+    return placement;
+}
+
+CanvasPlacement CanvasPlacement::Then(const Transform& local) const {
+    const float sx = local.localScale.x, sy = local.localScale.y;
+    float la = sx, lb = 0, lc = 0, ld = sy;
+    if (local.localRotationZ != 0) {
+        const float cosine = std::cos(local.localRotationZ * kDegToRad);
+        const float sine = std::sin(local.localRotationZ * kDegToRad);
+        la = cosine * sx;
+        lb = -sine * sy;
+        lc = sine * sx;
+        ld = cosine * sy;
+    }
+    const Vector3 p = local.localPosition;
+    CanvasPlacement next = *this;
+    next.a = a * la + b * lc;
+    next.b = a * lb + b * ld;
+    next.c = c * la + d * lc;
+    next.d = c * lb + d * ld;
+    next.x = a * p.x + b * p.y + x;
+    next.y = c * p.x + d * p.y + y;
+    next.scale = {scale.x * sx, scale.y * sy};
+    return next;
+}
+
+CanvasPlacement CanvasPlacement::Of(const GameObject& object, const GameObject* root) {
+    std::vector<const Transform*> chain;
+    for (const GameObject* at = &object; at && at != root; at = at->Parent()) {
+        chain.push_back(&at->transform);
+    }
+    CanvasPlacement placement = AtRoot(root);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        placement = placement.Then(**it);
+    }
+    return placement;
+}
+
+CanvasPlacement Graphic::Placement() const {
+    return CanvasPlacement::Of(*gameObject, CanvasRoot(*gameObject));
+}
+
+Vector2 Graphic::CanvasCenter() const {
+    CanvasPlacement placement = Placement();
+    return {placement.x, placement.y};
 }
 
 Vector2 Graphic::CanvasSize() const {
-    Vector3 scale = transform().LossyScale();
-    const GameObject* root = CanvasRoot(*gameObject);
-    if (root) {
-        Vector3 rootScale = root->transform.LossyScale();
-        scale = {rootScale.x == 0 ? 0 : scale.x / rootScale.x, rootScale.y == 0 ? 0 : scale.y / rootScale.y,
-                 1};
-    }
-    return {std::abs(size.x * scale.x), std::abs(size.y * scale.y)};
+    return CanvasSize(Placement());
+}
+
+Vector2 Graphic::CanvasSize(const CanvasPlacement& placement) const {
+    return {placement.flatX ? 0 : std::abs(size.x * placement.scale.x),
+            placement.flatY ? 0 : std::abs(size.y * placement.scale.y)};
 }
 
 bool Graphic::Contains(Vector2 canvasPoint) const {
-    Vector2 c = CanvasCenter();
-    Vector2 s = CanvasSize();
-    return std::abs(canvasPoint.x - c.x) <= s.x / 2 && std::abs(canvasPoint.y - c.y) <= s.y / 2;
+    return Contains(canvasPoint, Placement());
+}
+
+bool Graphic::Contains(Vector2 canvasPoint, const CanvasPlacement& placement) const {
+    Vector2 s = CanvasSize(placement);
+    return std::abs(canvasPoint.x - placement.x) <= s.x / 2 &&
+           std::abs(canvasPoint.y - placement.y) <= s.y / 2;
 }
 
 void Button::OnPointerDown(const PointerEvent&) {

@@ -28,6 +28,23 @@ class Canvas : public Behaviour {
     void OnDisable() override;
 };
 
+// Where an object sits in the units of its canvas root (the nearest object with a Canvas at or above it):
+// its local space mapped as canvas = (a*u + b*v + x, c*u + d*v + y), and the scales multiplied down from the
+// root. Built top-down, so a walk down a canvas carries it along at one step per object.
+struct CanvasPlacement {
+    float a = 1, b = 0, c = 0, d = 1, x = 0, y = 0;
+    Vector2 scale{1, 1};
+    // The root is scaled to nothing along x or y: nothing under it has any extent there.
+    bool flatX = false, flatY = false;
+
+    // The placement at a root itself.
+    static CanvasPlacement AtRoot(const GameObject* root);
+    // The placement of a child with this transform.
+    CanvasPlacement Then(const Transform& local) const;
+    // The placement of `object` under `root` (null: in the world).
+    static CanvasPlacement Of(const GameObject& object, const GameObject* root);
+};
+
 // Anything drawn on a canvas with a rectangle that can catch the pointer.
 class Graphic : public Behaviour {
   public:
@@ -39,6 +56,12 @@ class Graphic : public Behaviour {
     Vector2 CanvasCenter() const;
     Vector2 CanvasSize() const;
     bool Contains(Vector2 canvasPoint) const;
+    // The same for this graphic's object placed as given, which a walk down a canvas already knows.
+    bool Contains(Vector2 canvasPoint, const CanvasPlacement& placement) const;
+
+  private:
+    CanvasPlacement Placement() const;
+    Vector2 CanvasSize(const CanvasPlacement& placement) const;
 };
 
 class Image : public Graphic {

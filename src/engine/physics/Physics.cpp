@@ -96,34 +96,46 @@ bool Physics::Tap(Vector2 worldPoint) {
     return true;
 }
 
-std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> Physics::OverlappingPairs() const {
-    std::vector<Collider2D*> live;
-    std::vector<TriggerBox> boxes;
+std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> Physics::OverlappingPairs() {
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
+    // Every pair has a trigger in it: without one (a route level's touch areas) no box need be measured.
+    bool anyTrigger = false;
+    for (const auto& ref : colliders_) {
+        const Collider2D* c = ref.Get();
+        if (c && c->isTrigger && c->IsActiveAndEnabled()) {
+            anyTrigger = true;
+            break;
+        }
+    }
+    if (!anyTrigger) {
+        return pairs;
+    }
+    live_.clear();
     for (const auto& ref : colliders_) {
         Collider2D* c = ref.Get();
-        if (!c->IsActiveAndEnabled()) {
-            continue;
+        if (c && c->IsActiveAndEnabled()) {
+            live_.push_back(c);
         }
+    }
+    boxes_.clear();
+    for (Collider2D* c : live_) {
         Vector2 center = c->Center(), half = c->HalfExtents();
         auto [ax, ay] = c->Axes();
         // The upright box around the (possibly turned) collider, a little wider, so that rounding never
         // hides a pair the exact test below would accept.
         Vector2 reach{half.x * std::abs(ax.x) + half.y * std::abs(ay.x) + kBroadMargin,
                       half.x * std::abs(ax.y) + half.y * std::abs(ay.y) + kBroadMargin};
-        live.push_back(c);
-        boxes.push_back({center - reach, center + reach, int(c->world), c->isTrigger});
+        boxes_.push_back({center - reach, center + reach, int(c->world), c->isTrigger});
     }
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
-    for (auto [i, j] : OverlappingTriggerPairs(boxes)) {
-        if (live[i]->Overlaps(*live[j])) {
-            pairs.emplace_back(live[i], live[j]);
+    for (auto [i, j] : OverlappingTriggerPairs(boxes_)) {
+        if (live_[i]->Overlaps(*live_[j])) {
+            pairs.emplace_back(live_[i], live_[j]);
         }
     }
     return pairs;
 }
 
 void Physics::StepTriggers() {
-    std::erase_if(colliders_, [](const Ref<Collider2D>& c) { return !c; });
     auto now = OverlappingPairs();
     using Key = std::pair<const Collider2D*, const Collider2D*>;
     auto keyOf = [](const auto& pair) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/TriggerPairs.h"
 #include "engine/scene/Object.h"
 
 namespace zx {
@@ -28,9 +29,12 @@ class Physics {
 
   private:
     // The live pairs that overlap now, in the order of their colliders' registration.
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> OverlappingPairs() const;
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> OverlappingPairs();
 
     std::vector<Ref<Collider2D>> colliders_;
+    // Scratch of OverlappingPairs, kept so that a frame allocates nothing for it.
+    std::vector<Collider2D*> live_;
+    std::vector<TriggerBox> boxes_;
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> touching_;
 };
 

@@ -5,6 +5,19 @@
 
 namespace zx {
 
+Behaviour::~Behaviour() {
+    if (updateListed_ && Engine::Exists()) {
+        Engine::Get().Unlist(*this);
+    }
+}
+
+RoutineRunner& Behaviour::Routines() {
+    if (!routines_) {
+        routines_ = std::make_unique<RoutineRunner>();
+    }
+    return *routines_;
+}
+
 Transform& Behaviour::transform() const {
     return gameObject->transform;
 }
@@ -32,17 +45,17 @@ RoutineId Behaviour::StartCoroutine(Co routine) {
     }
     // Listed before the sequence first runs: it runs to its first wait at once, and may end this behaviour.
     Engine::Get().ListRoutines(*this);
-    return routines_.Start(std::move(routine));
+    return Routines().Start(std::move(routine));
 }
 
 void Behaviour::Invoke(std::string name, std::function<void()> action, double delay) {
     Engine::Get().ListRoutines(*this);
-    routines_.Invoke(std::move(name), std::move(action), delay, -1);
+    Routines().Invoke(std::move(name), std::move(action), delay, -1);
 }
 
 void Behaviour::InvokeRepeating(std::string name, std::function<void()> action, double delay, double rate) {
     Engine::Get().ListRoutines(*this);
-    routines_.Invoke(std::move(name), std::move(action), delay, rate);
+    Routines().Invoke(std::move(name), std::move(action), delay, rate);
 }
 
 }  // namespace zx

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/Math.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Coroutine.h"
 #include "engine/scene/Object.h"
 
@@ -18,10 +20,20 @@ struct PointerEvent;
 class Behaviour : public Object {
   public:
     Behaviour() = default;
-    ~Behaviour() override = default;
+    ~Behaviour() override;
 
     GameObject* gameObject = nullptr;
     Transform& transform() const;
+
+    // This component as a T, or null: what GetComponent asks of each component.
+    template <class T>
+    T* As() {
+        return type_ ? type_->Cast<T>(this) : dynamic_cast<T*>(this);
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Behaviour*>(this)->As<T>();
+    }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -56,15 +68,31 @@ class Behaviour : public Object {
     virtual void OnTriggerExit(Collider2D&) {}
 
     RoutineId StartCoroutine(Co routine);
-    void StopCoroutine(RoutineId id) { routines_.Stop(id); }
-    void StopAllCoroutines() { routines_.StopAll(); }
-    bool IsRoutineRunning(RoutineId id) const { return routines_.IsRunning(id); }
+    void StopCoroutine(RoutineId id) {
+        if (routines_) {
+            routines_->Stop(id);
+        }
+    }
+    void StopAllCoroutines() {
+        if (routines_) {
+            routines_->StopAll();
+        }
+    }
+    bool IsRoutineRunning(RoutineId id) const { return routines_ && routines_->IsRunning(id); }
 
     void Invoke(std::string name, std::function<void()> action, double delay);
     void InvokeRepeating(std::string name, std::function<void()> action, double delay, double rate);
-    void CancelInvoke(const std::string& name) { routines_.CancelInvoke(name); }
-    void CancelInvoke() { routines_.CancelAllInvokes(); }
-    bool IsInvoking(const std::string& name) const { return routines_.IsInvoking(name); }
+    void CancelInvoke(const std::string& name) {
+        if (routines_) {
+            routines_->CancelInvoke(name);
+        }
+    }
+    void CancelInvoke() {
+        if (routines_) {
+            routines_->CancelAllInvokes();
+        }
+    }
+    bool IsInvoking(const std::string& name) const { return routines_ && routines_->IsInvoking(name); }
 
   private:
     friend class GameObject;
@@ -75,7 +103,10 @@ class Behaviour : public Object {
     // loop stops visiting it.
     virtual void Update();
 
-    RoutineRunner routines_;
+    // The fields the frame passes read of every behaviour come first, next to the vtable pointer, so that a
+    // pass over many behaviours touches one cache line of each.
+    // The concrete type, set as the component is added; lookups by type go through it.
+    const ComponentType* type_ = nullptr;
     // Creation order, which the frame passes keep.
     uint64_t sequence_ = 0;
     bool enabled_ = true;
@@ -85,6 +116,10 @@ class Behaviour : public Object {
     bool started_ = false;
     bool ownUpdate_ = true;        // false once the Update above has run
     bool routinesListed_ = false;  // among the engine's owners of sequences and timed calls
+    bool updateListed_ = false;    // among the engine's behaviours with an Update, which it must leave
+    // Made by the first sequence or timed call: most behaviours never hold one.
+    std::unique_ptr<RoutineRunner> routines_;
+    RoutineRunner& Routines();
 };
 
 }  // namespace zx

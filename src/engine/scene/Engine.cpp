@@ -18,6 +18,9 @@ namespace {
 
 Engine* current = nullptr;
 
+// How many places ahead a walk over scattered objects asks for the next one.
+constexpr size_t kPrefetchAhead = 4;
+
 }  // namespace
 
 Engine::Engine() {
@@ -50,6 +53,10 @@ Engine& Engine::Get() {
 
 bool Engine::Exists() {
     return current != nullptr;
+}
+
+bool Engine::DestroysPending() {
+    return current && current->destroysPending_;
 }
 
 Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) {
@@ -123,7 +130,7 @@ void Engine::Wake(GameObject& object) {
 }
 
 void Engine::SendDisable(Behaviour& behaviour) {
-    behaviour.routines_.StopAll();
+    behaviour.StopAllCoroutines();
     if (behaviour.enabledSent_) {
         behaviour.enabledSent_ = false;
         behaviour.OnDisable();
@@ -135,6 +142,7 @@ void Engine::Destroy(GameObject* object) {
         return;
     }
     object->destroying_ = true;
+    destroysPending_ = true;
     pendingDestroy_.emplace_back(object);
 }
 
@@ -171,6 +179,7 @@ void Engine::Teardown(GameObject& object) {
 }
 
 void Engine::FlushDestroys() {
+    ++flushDepth_;
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         auto components = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
@@ -207,6 +216,10 @@ void Engine::FlushDestroys() {
             siblings.erase(at);
             owned.reset();
         }
+    }
+    // A flush run from a hook of an outer one leaves the outer one's objects marked.
+    if (--flushDepth_ == 0) {
+        destroysPending_ = false;
     }
 }
 
@@ -248,7 +261,7 @@ void Engine::StartPass() {
     // Behaviours made by a Start wait for the next frame: only those waiting when the pass began are seen.
     const size_t count = pendingStart_.size();
     size_t kept = 0;
-    std::vector<Listed> started;
+    std::vector<Listed> started;  // by handle: a later Start may destroy one
     for (size_t i = 0; i < count; ++i) {
         Ref<Behaviour> ref = std::move(pendingStart_[i]);
         Behaviour* b = ref.Get();
@@ -272,8 +285,16 @@ void Engine::StartPass() {
     }
     // Both lists are in creation order; the newly started are usually the newest, so this is an append.
     size_t middle = updaters_.size();
-    std::move(started.begin(), started.end(), std::back_inserter(updaters_));
-    auto bySequence = [](const Listed& a, const Listed& b) { return a.sequence < b.sequence; };
+    for (const Listed& listed : started) {
+        if (Behaviour* b = listed.behaviour.Get()) {
+            b->updateListed_ = true;
+            updaters_.push_back(Updater{listed.sequence, b});
+        }
+    }
+    if (updaters_.size() == middle) {
+        return;
+    }
+    auto bySequence = [](const Updater& a, const Updater& b) { return a.sequence < b.sequence; };
     if (middle > 0 && bySequence(updaters_[middle], updaters_[middle - 1])) {
         std::inplace_merge(updaters_.begin(), updaters_.begin() + static_cast<std::ptrdiff_t>(middle),
                            updaters_.end(), bySequence);
@@ -284,7 +305,11 @@ void Engine::UpdatePass() {
     bool stale = false;
     // Nothing joins the list during the pass: only the start pass adds to it.
     for (size_t i = 0; i < updaters_.size(); ++i) {
-        Behaviour* b = updaters_[i].behaviour.Get();
+        // Behaviours lie all over the heap: asking for one a few places ahead hides most of the wait for it.
+        if (i + kPrefetchAhead < updaters_.size()) {
+            __builtin_prefetch(updaters_[i + kPrefetchAhead].behaviour);
+        }
+        Behaviour* b = updaters_[i].behaviour;
         if (!b) {
             stale = true;
             continue;
@@ -294,15 +319,29 @@ void Engine::UpdatePass() {
         }
         b->Update();
         // Read again through the handle: an Update may load a scene and so destroy its own behaviour.
-        if (Behaviour* after = updaters_[i].behaviour.Get(); !after || !after->ownUpdate_) {
+        if (Behaviour* after = updaters_[i].behaviour; !after || !after->ownUpdate_) {
             stale = true;
         }
     }
     if (stale) {
-        std::erase_if(updaters_, [](const Listed& listed) {
-            Behaviour* b = listed.behaviour.Get();
+        std::erase_if(updaters_, [](const Updater& listed) {
+            Behaviour* b = listed.behaviour;
+            if (b && !b->ownUpdate_) {
+                b->updateListed_ = false;
+            }
             return !b || !b->ownUpdate_;
         });
+    }
+}
+
+void Engine::Unlist(Behaviour& behaviour) {
+    auto at =
+        std::lower_bound(updaters_.begin(), updaters_.end(), behaviour.sequence_,
+                         [](const Updater& listed, uint64_t sequence) { return listed.sequence < sequence; });
+    // The pass reads the emptied place as gone; compared by address, as an older engine's behaviour may
+    // carry the same number.
+    if (at != updaters_.end() && at->behaviour == &behaviour) {
+        at->behaviour = nullptr;
     }
 }
 
@@ -315,14 +354,14 @@ void Engine::RoutinePass() {
             break;
         }
         Behaviour* b = listed.behaviour.Get();
-        if (b && b->gameObject->ActiveInHierarchy()) {
-            b->routines_.Step();
+        if (b && b->routines_ && b->gameObject->ActiveInHierarchy()) {
+            b->routines_->Step();
         }
     }
     routineCursor_ = kNotInPass;
     std::erase_if(routineOwners_, [](const Listed& listed) {
         Behaviour* b = listed.behaviour.Get();
-        if (b && b->routines_.Idle()) {
+        if (b && (!b->routines_ || b->routines_->Idle())) {
             b->routinesListed_ = false;
         }
         return !b || !b->routinesListed_;

@@ -29,6 +29,8 @@ class Engine {
     // The live engine; one exists at a time and tests make their own.
     static Engine& Get();
     static bool Exists();
+    // Whether some object is marked for destroy (or being destroyed) now; when not, no object is.
+    static bool DestroysPending();
 
     // One frame of `dt` real seconds, in the order: input, triggers, taps and interface events,
     // Start, Update, sequences, tweens, skeletons, render, end of frame.
@@ -86,6 +88,8 @@ class Engine {
     };
 
     void Register(Behaviour& behaviour);
+    // Empties a destroyed behaviour's place among the updaters.
+    void Unlist(Behaviour& behaviour);
     // Adds a behaviour that now holds sequences or timed calls to the routine pass, in creation order.
     void ListRoutines(Behaviour& behaviour);
     void Wake(GameObject& object);
@@ -99,7 +103,12 @@ class Engine {
     // The frame passes visit only what has work, each in creation order: behaviours still waiting for
     // Start, started ones with an Update of their own, and those holding sequences or timed calls.
     std::vector<Ref<Behaviour>> pendingStart_;
-    std::vector<Listed> updaters_;
+    // Held by address, which is cheaper to walk than a handle: a behaviour empties its own place as it goes.
+    struct Updater {
+        uint64_t sequence = 0;
+        Behaviour* behaviour = nullptr;
+    };
+    std::vector<Updater> updaters_;
     std::vector<Listed> routineOwners_;
     // The routine pass's place in routineOwners_ while it runs, so that an owner listed mid-pass keeps it.
     size_t routineCursor_ = kNotInPass;
@@ -109,6 +118,9 @@ class Engine {
     // activating, reparenting); the start pass looks at the waiting ones only then.
     bool startCheck_ = false;
     std::vector<Ref<GameObject>> pendingDestroy_;
+    // Set by every destroy of an object and cleared once the destroys are all applied.
+    bool destroysPending_ = false;
+    int flushDepth_ = 0;
     std::vector<Ref<Behaviour>> pendingComponentDestroy_;
     std::vector<Ref<GameObject>> pendingWake_;
     int buildDepth_ = 0;

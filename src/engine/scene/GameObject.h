@@ -17,15 +17,26 @@ class GameObject : public Object {
     explicit GameObject(std::string name);
     ~GameObject() override;
 
+    Transform transform{*this};
+
+  private:
+    // Beside the transform, as every world position walks the parents.
+    GameObject* parent_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool persistent_ = false;
+
+  public:
     std::string name;
     std::string tag;
     int layer = 0;
-    Transform transform{*this};
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* component = owned.get();
+        owned->type_ = &ComponentType::Of<T>();
         Attach(std::move(owned));
         return component;
     }
@@ -33,7 +44,7 @@ class GameObject : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* found = dynamic_cast<T*>(c.get())) {
+            if (T* found = c->As<T>()) {
                 return found;
             }
         }
@@ -118,7 +129,7 @@ class GameObject : public Object {
             return;
         }
         for (const auto& c : components_) {
-            if (auto* match = dynamic_cast<T*>(c.get())) {
+            if (T* match = c->As<T>()) {
                 found.push_back(match);
             }
         }
@@ -127,13 +138,8 @@ class GameObject : public Object {
         }
     }
 
-    GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<Behaviour>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroying_ = false;
-    bool persistent_ = false;
 };
 
 }  // namespace zx

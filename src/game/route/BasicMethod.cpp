@@ -30,7 +30,12 @@ float BasicMethod::GetAngle(const Transform& rootObj, const Transform& targetObj
 
 void BasicMethod::SetZFollowY(Transform& tran) {
     Vector3 world = tran.Position();
-    world.z = world.y / 100.0f;
+    float z = world.y / 100.0f;
+    // A unit standing still is already there; writing it back through the parents would only add rounding.
+    if (world.z == z) {
+        return;
+    }
+    world.z = z;
     tran.SetPosition(world);
 }
 

@@ -568,5 +568,38 @@ TEST_F(SkeletonPlayer, SkeletonsFreedOrHiddenInsideACompletionAreNotTouchedAgain
     EXPECT_NEAR(hidden->time, 14.0 / 60, 1e-5);
 }
 
+// The system lists each enabled player once: switched off and on again before a step, taken out in the
+// middle of the list, or gone, the others keep their pace and none moves twice in a frame.
+TEST_F(SkeletonPlayer, PlayersSwitchedOffAndOnOrGoneLeaveTheOthersAtOneStepAFrame) {
+    SkeletonAnimation* first = Make("First");
+    SkeletonAnimation* second = Make("Second");
+    SkeletonAnimation* third = Make("Third");
+    auto a = first->SetAnimation(0, "curves", false);
+    auto b = second->SetAnimation(0, "curves", false);
+    auto c = third->SetAnimation(0, "curves", false);
+    first->SetEnabled(false);
+    first->SetEnabled(true);
+    Frames(6);
+    EXPECT_NEAR(a->time, 0.1, 1e-5);
+    second->gameObject->SetActive(false);
+    Frames(6);
+    second->gameObject->SetActive(true);
+    first->SetEnabled(false);
+    Frames(6);
+    EXPECT_NEAR(a->time, 0.2, 1e-5);
+    EXPECT_NEAR(b->time, 0.2, 1e-5);
+    EXPECT_NEAR(c->time, 0.3, 1e-5);
+    Destroy(third->gameObject);
+    first->SetEnabled(true);
+    Frames(6);
+    EXPECT_NEAR(a->time, 0.3, 1e-5);
+    EXPECT_NEAR(b->time, 0.3, 1e-5);
+    SkeletonAnimation* fourth = Make("Fourth");
+    auto d = fourth->SetAnimation(0, "curves", false);
+    Frames(6);
+    EXPECT_NEAR(a->time, 0.4, 1e-5);
+    EXPECT_NEAR(d->time, 0.1, 1e-5);
+}
+
 }  // namespace
 }  // namespace zx::test

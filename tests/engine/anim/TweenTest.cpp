@@ -414,5 +414,65 @@ TEST_F(TweenTest, EachHelperDrivesItsOwnValue) {
     }
 }
 
+// Runs a hook when its object's behaviours are told of its destroy.
+class OnGone : public Behaviour {
+  public:
+    std::function<void()> onDestroy;
+    std::function<void()> onDisable;
+    std::function<void()> update;
+    void OnDestroy() override {
+        if (onDestroy) {
+            onDestroy();
+        }
+    }
+    void OnDisable() override {
+        if (onDisable) {
+            onDisable();
+        }
+    }
+    void Update() override {
+        if (update) {
+            update();
+        }
+    }
+};
+
+// A tween of a grandchild stops on the frame its grandparent is marked for destroy by an Update, before the
+// tweens run; and while the destroys are applied it reads as stopped even when a destroy hook applies
+// destroys of its own in between.
+TEST_F(TweenTest, TweensInATreeMarkedForDestroyStopAtOnceAndReadStoppedWhileItGoes) {
+    GameObject* child = NewObject("Child", obj);
+    GameObject* grandchild = NewObject("Grandchild", child);
+    Probe probe;
+    Track(grandchild, probe, 2);
+    auto* killer = NewObject("Killer")->AddComponent<OnGone>();
+    Frames(10);
+    const int applies = probe.applies;
+    bool done = false;
+    killer->update = [&] {
+        if (!done) {
+            done = true;
+            Destroy(obj);
+        }
+    };
+    Frames(1);
+    EXPECT_EQ(probe.applies, applies);
+
+    GameObject* first = NewObject("First");
+    GameObject* second = NewObject("Second");
+    GameObject* leaf = NewObject("Leaf", second);
+    TweenHandle handle = Track(leaf, probe, 2);
+    first->AddComponent<OnGone>()->onDestroy = [&] { engine.FlushDestroys(); };
+    bool activeWhileGoing = true;
+    second->AddComponent<OnGone>()->onDisable = [&] { activeWhileGoing = handle.IsActive(); };
+    Frames(1);
+    ASSERT_TRUE(handle.IsActive());
+    Destroy(first);
+    Destroy(second);
+    Frames(1);
+    EXPECT_FALSE(activeWhileGoing);
+    EXPECT_EQ(tweens.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace zx::test

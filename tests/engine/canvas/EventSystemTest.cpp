@@ -21,6 +21,18 @@ class PointerLog : public Behaviour {
     void OnPointerUp(const PointerEvent&) override { journal.push_back(gameObject->name + " up"); }
 };
 
+// Hides another element when the pointer comes onto this one.
+class HideOnEnter : public Behaviour {
+  public:
+    GameObject* hides = nullptr;
+    bool HandlesPointer() const override { return true; }
+    void OnPointerEnter(const PointerEvent&) override {
+        journal.push_back(gameObject->name + " enter");
+        hides->SetActive(false);
+    }
+    void OnPointerExit(const PointerEvent&) override { journal.push_back(gameObject->name + " exit"); }
+};
+
 class WorldTap : public Behaviour {
   public:
     void OnTap() override { journal.push_back("world tap"); }
@@ -133,6 +145,54 @@ TEST_F(EventSystemTest, PressOnAButtonDoesNotTapTheWorldBehindIt) {
     Pointer(PointerAction::Kind::Down, {300, 300});
     Pointer(PointerAction::Kind::Up, {300, 300});
     EXPECT_EQ(journal, (std::vector<std::string>{"Handler down", "Handler up", "world tap"}));
+}
+
+// The hit test measures each element against the nearest canvas above it, as Graphic::Contains does: a
+// panel holding its own (moved and scaled) canvas, an element with no pointer hook on the way up to a
+// handler, an element that catches nothing and one whose graphic is off.
+TEST_F(EventSystemTest, HitsAgreeWithEachElementsOwnContainsUnderANestedCanvas) {
+    GameObject* panel = NewObject("Panel", canvas);
+    panel->transform.localPosition = {200, -100, 0};
+    panel->transform.localScale = {2, 2, 1};
+    panel->AddComponent<Canvas>()->sortingOrder = -1;
+    GameObject* inner = NewObject("Inner", panel);
+    inner->transform.localPosition = {50, 0, 0};
+    auto* innerImage = inner->AddComponent<Image>();
+    innerImage->size = {100, 60};
+    inner->AddComponent<PointerLog>();
+    GameObject* icon = NewObject("Icon", inner);
+    icon->transform.localPosition = {40, 0, 0};
+    auto* iconImage = icon->AddComponent<Image>();
+    iconImage->size = {50, 50};
+    GameObject* label = NewObject("Label", canvas);
+    label->AddComponent<Text>()->size = {2000, 2000};
+    GameObject* off = Element("Off", {-300, 0}, true);
+    off->GetComponent<Image>()->SetEnabled(false);
+    Frames(1);
+
+    EventSystem& events = engine.GetEventSystem();
+    int hits = 0;
+    for (float x = -400; x <= 600; x += 25) {
+        for (float y = -300; y <= 100; y += 25) {
+            bool expected = innerImage->Contains({x, y}) || iconImage->Contains({x, y});
+            EXPECT_EQ(events.HandlerAt({x, y}), expected ? inner : nullptr) << x << ", " << y;
+            hits += expected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(hits, 15) << "the inner element and its icon, in the panel's own units, cover 15 samples";
+}
+
+// The rest of a fast swipe sees what the hooks of an element it passed over did: one that hid the next
+// element keeps the swipe from entering it.
+TEST_F(EventSystemTest, ASwipeSeesWhatTheElementsItEntersDoToTheRest) {
+    Element("A", {0, 0}, true);
+    GameObject* b = Element("B", {300, 0}, false);
+    GameObject* c = Element("C", {600, 0}, true);
+    b->AddComponent<HideOnEnter>()->hides = c;
+    Pointer(PointerAction::Kind::Down, {0, 0});
+    Pointer(PointerAction::Kind::Move, {600, 0});
+    Pointer(PointerAction::Kind::Up, {600, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"A down", "A exit", "B enter", "B exit", "A up"}));
 }
 
 }  // namespace

@@ -145,5 +145,20 @@ TEST_F(PhysicsTest, CameraMapsScreenAndWorldBothWays) {
     EXPECT_NEAR(again.y, 0.5, 1e-3);
 }
 
+// With no trigger in play no pair is looked for; a box made a trigger while enabled is met on the next
+// frame, and the pair leaves when it stops being one.
+TEST_F(PhysicsTest, ABoxTurnedIntoATriggerAndBackEntersAndExits) {
+    GameObject* a = Box("A", {0, 0, 0}, false);
+    GameObject* b = Box("B", {0.5f, 0, 0}, false);
+    Frames(3);
+    EXPECT_TRUE(a->GetComponent<TriggerLog>()->events.empty());
+    a->GetComponent<Collider2D>()->isTrigger = true;
+    Frames(2);
+    a->GetComponent<Collider2D>()->isTrigger = false;
+    Frames(2);
+    EXPECT_EQ(a->GetComponent<TriggerLog>()->events, (std::vector<std::string>{"enter B", "stay", "exit B"}));
+    EXPECT_EQ(b->GetComponent<TriggerLog>()->events, (std::vector<std::string>{"enter A", "stay", "exit A"}));
+}
+
 }  // namespace
 }  // namespace zx::test

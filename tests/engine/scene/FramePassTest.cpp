@@ -112,6 +112,34 @@ TEST_F(FramePassTest, DestroyedByAnEarlierUpdateStillUpdatesThisFrameThenNever) 
     EXPECT_EQ(Frame(), (Journal{"a.Update"}));
 }
 
+// Destroys applied at once from inside a pass (as a scene load does): of a behaviour the update pass has
+// still to reach, and of one started earlier in the same start pass; neither is visited again.
+TEST_F(FramePassTest, DestroyedAtOnceInsideThePassIsNotVisitedAgain) {
+    Actor* a = MakeActor("a");
+    Actor* b = MakeActor("b");
+    MakeActor("c");
+    Frames(1);
+    bool done = false;
+    a->onUpdate = [&] {
+        if (!done) {
+            done = true;
+            Destroy(b->gameObject);
+            engine.FlushDestroys();
+        }
+    };
+    EXPECT_EQ(Frame(), (Journal{"a.Update", "c.Update"}));
+    EXPECT_EQ(Frame(), (Journal{"a.Update", "c.Update"}));
+
+    Actor* e = MakeActor("e");
+    Actor* d = MakeActor("d");
+    d->onStart = [&] {
+        Destroy(e->gameObject);
+        engine.FlushDestroys();
+    };
+    EXPECT_EQ(Frame(), (Journal{"e.Start", "d.Start", "a.Update", "c.Update", "d.Update"}));
+    EXPECT_EQ(Frame(), (Journal{"a.Update", "c.Update", "d.Update"}));
+}
+
 TEST_F(FramePassTest, ARemovedComponentLeavesTheOthersOnItsObjectUpdating) {
     GameObject* object = NewObject("o");
     auto* first = object->AddComponent<Actor>();
