@@ -26,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& game : zx::PromoSheet::ReadCatalogue(table, appLink)) {
         std::string package = zx::PromoSheet::GetPackage(game.GameLink, appLink);
         std::string path = cache.PathFor(package, "Small");
-        if (path.empty() || path.find('/', 7) != std::string::npos || path.find("..") == 7) {
+        // One file right inside the folder; a name may begin with dots, but never be a step out of it.
+        const std::string_view folder = "/cache/";
+        if (path.compare(0, folder.size(), folder) != 0) {
+            std::abort();
+        }
+        std::string_view name = std::string_view(path).substr(folder.size());
+        if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") {
             std::abort();
         }
         if (game.TimeChangeSmall < zx::PromoSheet::kMinChangeSeconds ||
