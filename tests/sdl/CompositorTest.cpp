@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "FixtureSceneTest.h"
 #include "SdlTestSupport.h"
 #include "core/DataPath.h"
 #include "engine/canvas/LineRenderer.h"
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A small scene drawn on two software canvases: one whole each frame, one through the compositor.
-class CompositorTest : public ::testing::Test {
+class CompositorTest : public test::FixtureSceneTest {
   protected:
     static constexpr int kWidth = 90, kHeight = 160;
 
@@ -164,21 +165,7 @@ class CompositorTest : public ::testing::Test {
         }
     };
 
-    void SetUp() override {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        SetDataRoot(test::FixtureRoot());
-        Screen::width = kWidth;
-        Screen::height = kHeight;
-    }
-    void TearDown() override { SetDataRoot(""); }
-
-    SpriteRenderer* Sprite(const std::string& art, Vector3 at) {
-        GameObject* object = NewObject(art);
-        object->transform.localPosition = at;
-        auto* sprite = object->AddComponent<SpriteRenderer>();
-        sprite->sprite = art;
-        return sprite;
-    }
+    CompositorTest() : FixtureSceneTest(kWidth, kHeight) {}
 
     // Draws the scene as it is now both ways; the largest difference of any channel of any pixel.
     int DrawBothWays() {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "FixtureSceneTest.h"
 #include "SdlTestSupport.h"
 #include "core/DataPath.h"
 #include "engine/canvas/LineRenderer.h"
@@ -62,24 +63,9 @@ struct InPlaceCanvas {
     }
 };
 
-class InPlaceCompositorTest : public ::testing::Test {
+class InPlaceCompositorTest : public test::FixtureSceneTest {
   protected:
-    void SetUp() override {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        SetDataRoot(test::FixtureRoot());
-        Screen::width = kWidth;
-        Screen::height = kHeight;
-    }
-    void TearDown() override { SetDataRoot(""); }
-
-    SpriteRenderer* Sprite(const std::string& art, Vector3 at, Vector2 size = {1, 1}) {
-        GameObject* object = NewObject(art);
-        object->transform.localPosition = at;
-        auto* sprite = object->AddComponent<SpriteRenderer>();
-        sprite->sprite = art;
-        sprite->size = size;
-        return sprite;
-    }
+    InPlaceCompositorTest() : FixtureSceneTest(kWidth, kHeight) {}
 
     // Both canvases draw the scene as it is now; the largest difference of any channel of any pixel.
     int DrawBothWays() {
