@@ -468,10 +468,12 @@ TweenHandle DOFillAmount(Image& image, float to, double duration) {
 }
 
 TweenHandle DOOrthoSize(Camera& camera, float to, double duration) {
+    camera.targetOrthographicSize = to;
     return FieldTween(camera, to, duration, &Camera::orthographicSize);
 }
 
 TweenHandle DOCameraMove(Camera& camera, Vector3 to, double duration) {
+    camera.targetPosition = to;
     return FieldTween(camera, to, duration, &Camera::position);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 
 namespace zx::sdl {
 namespace {
@@ -59,6 +60,33 @@ bool AxisAligned(const Affine& m) {
     return std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f;
 }
 
+// A still picture is worth making for at least this many pieces: one alone is one copy either way.
+constexpr size_t kFewestStillPieces = 2;
+
+// FNV-1a over what a piece draws, in world units.
+class PieceHash {
+  public:
+    template <class T>
+    PieceHash& Add(const T& value) {
+        return Bytes(&value, sizeof(T));
+    }
+    PieceHash& Bytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            value_ = (value_ ^ bytes[i]) * 1099511628211ull;
+        }
+        return *this;
+    }
+    uint64_t Value() const { return value_; }
+
+  private:
+    uint64_t value_ = 14695981039346656037ull;
+};
+
+StillWorld::Area ViewOf(Vector3 position, float size, float aspect) {
+    return {position.x - size * aspect, position.y - size, position.x + size * aspect, position.y + size};
+}
+
 }  // namespace
 
 std::optional<SceneRenderer::Kind> SceneRenderer::PieceKind(const Behaviour& c, int& order) {
@@ -92,15 +120,31 @@ std::array<Vector2, 4> RectCorners(const Affine& toPixels, Vector2 center, Vecto
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontPath)
-    : painter_(renderer), art_(renderer), text_(renderer, std::move(fontPath)), runtime_(renderer) {
-    art_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
+    : painter_(renderer),
+      stillPainter_(renderer),
+      art_(renderer),
+      text_(renderer, std::move(fontPath)),
+      runtime_(renderer),
+      still_(renderer) {
+    art_.beforeDestroy = [this](SDL_Texture* texture) {
+        painter_.Forget(texture);
+        stillPainter_.Forget(texture);
+    };
     text_.beforeDestroy = [this](SDL_Texture* texture) { painter_.Forget(texture); };
     runtime_.changed = [this](SDL_Texture* texture) { painter_.Forget(texture); };
+    still_.beforeChange = [this](SDL_Texture* texture) { painter_.Forget(texture); };
     // The software renderer copies an unscaled picture many times faster than it scales one.
     SDL_RendererInfo info{};
-    bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    art_.SetExactSizes(software);
-    runtime_.SetExactSizes(software);
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    art_.SetExactSizes(software_);
+    runtime_.SetExactSizes(software_);
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
+        Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (SDL_BITSPERPIXEL(format) >= 24 && SDL_BYTESPERPIXEL(format) == 4 &&
+            !SDL_ISPIXELFORMAT_INDEXED(format)) {
+            stillFormat_ = format;
+        }
+    }
 }
 
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
@@ -121,6 +165,14 @@ void SceneRenderer::Compose(Engine& engine, int width, int height) {
     float ppu = camera.orthographicSize > 0 ? float(height) / (2 * camera.orthographicSize) : 1.0f;
     worldToPixels_ = {
         ppu, 0, 0, -ppu, width / 2.0f - camera.position.x * ppu, height / 2.0f + camera.position.y * ppu};
+    // Moving in the frame before counts too: a screenshot composed between two frames of a zoom sees the
+    // camera where the last frame left it.
+    if (!(camera.position == lastCameraPosition_) || camera.orthographicSize != lastCameraSize_) {
+        cameraMovedFrame_ = Time::frameCount;
+    }
+    lastCameraPosition_ = camera.position;
+    lastCameraSize_ = camera.orthographicSize;
+    cameraMoving_ = Time::frameCount - cameraMovedFrame_ <= 1;
 
     // A first pass finds the pictures not rasterised yet and makes them together; only then is the frame
     // recorded again, replacing the first pass, with every picture in place.
@@ -132,6 +184,7 @@ void SceneRenderer::Compose(Engine& engine, int width, int height) {
         art_.RasteriseDeferred();
         DrawScene(engine);
     }
+    std::swap(lastPieceHashes_, pieceHashes_);
     text_.EndFrame();
     art_.EndFrame();
     runtime_.Sweep();
@@ -148,7 +201,9 @@ void SceneRenderer::DrawScene(Engine& engine) {
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& x, const WorldItem& y) {
         return x.order != y.order ? x.order < y.order : x.z > y.z;
     });
-    for (const WorldItem& item : world_) {
+    HashStillCandidates();
+    for (size_t i = DrawStillWorld(engine.MainCamera()); i < world_.size(); ++i) {
+        const WorldItem& item = world_[i];
         DrawPiece(item.kind, *item.component, worldToPixels_ * item.toWorld, worldToPixels_);
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
@@ -158,6 +213,96 @@ void SceneRenderer::DrawScene(Engine& engine) {
     for (const CanvasItem& canvas : canvases_) {
         DrawCanvasTree(*canvas.root, canvasToPixels, canvasToPixels);
     }
+}
+
+void SceneRenderer::HashStillCandidates() {
+    pieceHashes_.clear();
+    for (const WorldItem& item : world_) {
+        PieceHash hash;
+        hash.Add(item.kind).Add(item.order).Add(item.toWorld);
+        if (item.kind == Kind::Sprite) {
+            const auto& sprite = static_cast<const SpriteRenderer&>(*item.component);
+            hash.Bytes(sprite.sprite.data(), sprite.sprite.size())
+                .Add(sprite.size)
+                .Add(sprite.color)
+                .Add(sprite.flipX);
+        } else if (item.kind == Kind::Line) {
+            const auto& line = static_cast<const LineRenderer&>(*item.component);
+            hash.Bytes(line.positions.data(), line.positions.size() * sizeof(Vector3))
+                .Add(line.useWorldSpace)
+                .Add(line.width)
+                .Add(line.color);
+        } else {
+            return;
+        }
+        pieceHashes_.push_back(hash.Value());
+    }
+}
+
+size_t SceneRenderer::DrawStillWorld(const Camera& camera) {
+    if (!software_ || !cameraMoving_ || width_ <= 0 || height_ <= 0) {
+        still_.Drop();
+        return 0;
+    }
+    float ppu = worldToPixels_.a, aspect = float(width_) / float(height_);
+    StillWorld::Area view = ViewOf(camera.position, camera.orthographicSize, aspect);
+    if (!still_.Fits(pieceHashes_, view, ppu)) {
+        still_.Drop();
+        // Only pieces that looked the same in the frame before go in.
+        size_t steady = 0;
+        while (steady < pieceHashes_.size() && steady < lastPieceHashes_.size() &&
+               pieceHashes_[steady] == lastPieceHashes_[steady]) {
+            ++steady;
+        }
+        // The first piece is the ground the picture is cut from: an upright sprite.
+        if (steady < kFewestStillPieces || world_[0].kind != Kind::Sprite ||
+            !AxisAligned(world_[0].toWorld)) {
+            return 0;
+        }
+        const auto& first = static_cast<const SpriteRenderer&>(*world_[0].component);
+        auto corners = RectCorners(world_[0].toWorld, {0, 0}, first.size);
+        StillWorld::Area ground{std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
+                                std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y)};
+        float targetSize = camera.targetOrthographicSize.value_or(camera.orthographicSize);
+        if (!(targetSize > 0)) {
+            return 0;
+        }
+        StillWorld::Area target = ViewOf(camera.targetPosition.value_or(camera.position), targetSize, aspect);
+        auto plan = StillWorld::PlanFor(view, ppu, target, float(height_) / (2 * targetSize), ground,
+                                        int64_t(width_) * height_);
+        if (!plan) {
+            return 0;
+        }
+        Affine toPicture = StillWorld::WorldToPicture(plan->area, plan->pixelsPerUnit);
+        out_ = &stillPainter_;
+        stillPainter_.SetArea(plan->width, plan->height);
+        for (size_t i = 0; i < steady; ++i) {
+            DrawPiece(world_[i].kind, *world_[i].component, toPicture * world_[i].toWorld, toPicture);
+        }
+        stillPainter_.TakeFrame(stillList_);
+        out_ = &painter_;
+        // A first pass that is missing pictures is drawn again once they are made.
+        if (art_.Deferring() && art_.HasDeferred()) {
+            return 0;
+        }
+        auto pixelsOf = [this](SDL_Texture* texture) {
+            const SDL_Surface* pixels = art_.PixelsOf(texture);
+            return pixels ? pixels : stillPainter_.PixelsOf(texture);
+        };
+        std::vector<uint64_t> held(pieceHashes_.begin(), pieceHashes_.begin() + long(steady));
+        if (!still_.Make(*plan, std::move(held), stillList_, stillFormat_, pixelsOf)) {
+            return 0;
+        }
+    }
+    const StillWorld::Plan& made = still_.Made();
+    float right = made.area.left + float(made.width) / made.pixelsPerUnit;
+    float bottom = made.area.top - float(made.height) / made.pixelsPerUnit;
+    out_->Quad(
+        still_.Texture(),
+        {worldToPixels_.Apply({made.area.left, made.area.top}), worldToPixels_.Apply({right, made.area.top}),
+         worldToPixels_.Apply({right, bottom}), worldToPixels_.Apply({made.area.left, bottom})},
+        Color::White());
+    return still_.Count();
 }
 
 void SceneRenderer::Collect(const GameObject& object, const Affine& parent, Depth depth) {
@@ -209,13 +354,13 @@ void SceneRenderer::DrawPiece(Kind kind, const Behaviour& component, const Affin
 
 void SceneRenderer::Placeholder(const std::array<Vector2, 4>& corners, Color color) {
     Color tint{(color.r + 1) / 2, color.g * 0.45f, (color.b + 1) / 2, color.a * 0.8f};
-    painter_.Quad(nullptr, corners, tint);
+    out_->Quad(nullptr, corners, tint);
 }
 
 void SceneRenderer::Picture(const std::string& sprite, const std::array<Vector2, 4>& corners, Color color,
                             std::array<float, 4> uv) {
     if (sprite.empty()) {
-        painter_.Quad(nullptr, corners, color, uv);
+        out_->Quad(nullptr, corners, color, uv);
         return;
     }
     const ArtLibrary::Info& info = art_.Describe(sprite);
@@ -234,7 +379,7 @@ void SceneRenderer::Picture(const std::string& sprite, const std::array<Vector2,
         }
         return;
     }
-    painter_.Quad(texture->texture, corners, color, uv);
+    out_->Quad(texture->texture, corners, color, uv);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, const Affine& toPixels) {
@@ -253,7 +398,7 @@ void SceneRenderer::DrawLine(const LineRenderer& line, const Affine& toPixels, c
     for (const Vector3& p : line.positions) {
         points.push_back(placed.Apply(p.XY()));
     }
-    painter_.Polyline(points, line.width * spaceToPixels.ScaleX(), line.color);
+    out_->Polyline(points, line.width * spaceToPixels.ScaleX(), line.color);
 }
 
 void SceneRenderer::DrawLabel(const TextMesh& label, const Affine& toPixels) {
@@ -281,7 +426,7 @@ void SceneRenderer::DrawBurst(const ParticleBurst& burst, const Affine& toPixels
         Affine at = toPixels * Affine::Translate(p.position) * Affine::Rotate(spin);
         auto corners = RectCorners(at, {0, 0}, {side, side});
         if (dot) {
-            painter_.Quad(dot, corners, color);
+            out_->Quad(dot, corners, color);
         } else {
             Picture(burst.sprite, corners, color);
         }
@@ -338,7 +483,7 @@ void SceneRenderer::DrawRawImage(const RawImage& image, const Affine& toPixels) 
     float across = Vector2::Distance(corners[0], corners[1]),
           down = Vector2::Distance(corners[0], corners[3]);
     if (SDL_Texture* texture = runtime_.Get(image.texture, across, down)) {
-        painter_.Quad(texture, corners, image.color);
+        out_->Quad(texture, corners, image.color);
     }
 }
 
@@ -406,8 +551,8 @@ void SceneRenderer::NineSlice(const std::string& sprite, const ArtLibrary::Info&
             if (xs[i + 1] - xs[i] < 1e-3f || ys[j] - ys[j + 1] < 1e-3f) {
                 continue;
             }
-            painter_.Quad(texture->texture, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, color,
-                          {us[i], vs[j], us[i + 1], vs[j + 1]});
+            out_->Quad(texture->texture, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, color,
+                       {us[i], vs[j], us[i + 1], vs[j + 1]});
         }
     }
 }
@@ -462,7 +607,7 @@ void SceneRenderer::RadialFill(const std::string& sprite, const Affine& toPixels
     for (int i = 1; i + 1 < int(vertices.size()); ++i) {
         indices.insert(indices.end(), {0, i, i + 1});
     }
-    painter_.Triangles(texture, vertices, indices);
+    out_->Triangles(texture, vertices, indices);
 }
 
 void SceneRenderer::DrawText(const zx::Text& text, const Affine& toPixels) {
@@ -504,10 +649,10 @@ void SceneRenderer::Label(const std::string& text, float fontPixels, bool outlin
         float grow = 2.0f * label->outline * k;
         Color dark = kOutline;
         dark.a = color.a;
-        painter_.Quad(label->outlineTexture,
-                      RectCorners(toPixels, center, {size.x + grow / sx, size.y + grow / sy}), dark);
+        out_->Quad(label->outlineTexture,
+                   RectCorners(toPixels, center, {size.x + grow / sx, size.y + grow / sy}), dark);
     }
-    painter_.Quad(label->fill, RectCorners(toPixels, center, size), color);
+    out_->Quad(label->fill, RectCorners(toPixels, center, size), color);
 }
 
 }  // namespace zx::sdl

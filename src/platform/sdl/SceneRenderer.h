@@ -16,6 +16,7 @@
 #include "platform/sdl/DisplayList.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/RuntimeTextures.h"
+#include "platform/sdl/StillWorld.h"
 #include "platform/sdl/TextPainter.h"
 
 namespace zx {
@@ -30,6 +31,7 @@ class LineRenderer;
 class TextMesh;
 class ParticleBurst;
 class SkeletonAnimation;
+class Camera;
 }  // namespace zx
 
 namespace zx::sdl {
@@ -73,6 +75,11 @@ class SceneRenderer {
     static std::optional<Kind> PieceKind(const Behaviour& component, int& order);
     void Compose(Engine& engine, int width, int height);
     void DrawScene(Engine& engine);
+    // While the camera moves: draws the still picture of the world's first pieces, made anew when the
+    // frame outgrows it, and says how many pieces it stands for; else 0.
+    size_t DrawStillWorld(const Camera& camera);
+    // The hashes of the world's first pieces that a still picture can hold (sprites and lines).
+    void HashStillCandidates();
     void Collect(const GameObject& object, const Affine& parent, Depth depth);
     // `toPixels` maps the component's object space to pixels; `spaceToPixels` the space it sits in
     // (the world, or a canvas), for lines given in that space.
@@ -101,6 +108,9 @@ class SceneRenderer {
                Vector2 anchor, TextPainter::Align align, float boxWidth);
 
     Painter painter_;
+    // Where drawing goes: the frame, or the still picture being made.
+    Painter* out_ = &painter_;
+    Painter stillPainter_;
     ArtLibrary art_;
     TextPainter text_;
     RuntimeTextures runtime_;
@@ -109,6 +119,15 @@ class SceneRenderer {
     std::vector<WorldItem> world_;
     std::vector<CanvasItem> canvases_;
     DisplayList incomplete_;  // a first pass still missing pictures, dropped
+    bool software_ = false;
+    StillWorld still_;
+    Uint32 stillFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the window's, so that copies need no conversion
+    DisplayList stillList_;
+    std::vector<uint64_t> pieceHashes_, lastPieceHashes_;
+    Vector3 lastCameraPosition_;
+    float lastCameraSize_ = 0;
+    int64_t cameraMovedFrame_ = -2;
+    bool cameraMoving_ = false;
 };
 
 // Corners (top left, top right, bottom right, bottom left) of a size-sized rectangle centred on the origin.

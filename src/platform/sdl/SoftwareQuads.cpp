@@ -128,7 +128,9 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
             // A see-through picture (a glow, a fade) shows its edges faintly: it takes the nearest texel,
             // which costs a quarter of that.
             float fu = u0 + s * du - half, fv = v0 + t * dv - half;
-            int iu = int(std::floor(fu)), iv = int(std::floor(fv));
+            // s and t lie in [0, 1) here, so fu and fv are above -1: truncating after a shift floors them
+            // without a call to floor.
+            int iu = int(fu + 1.0f) - 1, iv = int(fv + 1.0f) - 1;
             int wu = int((fu - float(iu)) * 256), wv = int((fv - float(iv)) * 256);
             int ua = std::clamp(iu, 0, lastU), ub = std::clamp(iu + next, 0, lastU);
             const auto* rowA =
