@@ -105,6 +105,7 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
     const int lastU = picture.w - 1, lastV = picture.h - 1;
     const auto* texels = static_cast<const Uint8*>(picture.pixels);
     const size_t texelPitch = size_t(picture.pitch);
+    const Uint32 solidAlpha = out.a >= 0 ? Uint32(0xFF) << out.a : 0;
     for (int y = area.y; y < area.y + area.h; ++y) {
         // s and t along the row are linear in x: s = sRow + sx * x.
         float py = y + 0.5f - corners[0].y;
@@ -140,9 +141,15 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
             const Uint32 quad[4] = {rowA[ua], rowA[ub], rowB[ua], rowB[ub]};
             int alpha, r, g, b;
             if (quad[0] == quad[1] && quad[0] == quad[2] && quad[0] == quad[3]) {
-                // Inside a flat area (or a clear one) there is nothing to weigh.
+                // Inside a flat area (or a clear one) there is nothing to weigh; a solid one at full
+                // strength simply replaces what is there.
                 alpha = in.a < 0 ? 255 : int((quad[0] >> in.a) & 0xFF);
                 if (alpha == 0) {
+                    continue;
+                }
+                if (alpha == 255 && ta == 255 && untinted) {
+                    row[x] = ((quad[0] >> in.r) & 0xFF) << out.r | ((quad[0] >> in.g) & 0xFF) << out.g |
+                             ((quad[0] >> in.b) & 0xFF) << out.b | solidAlpha;
                     continue;
                 }
                 r = Scale255(int((quad[0] >> in.r) & 0xFF), alpha);
