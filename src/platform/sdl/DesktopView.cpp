@@ -1,5 +1,6 @@
 #include "platform/sdl/DesktopView.h"
 
+#include "core/Threads.h"
 #include "engine/scene/Engine.h"
 #include "platform/sdl/Screenshot.h"
 
@@ -32,6 +33,10 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
             const SDL_Surface* pixels = scene_->Art().PixelsOf(texture);
             return pixels ? pixels : scene_->Paint().PixelsOf(texture);
         };
+        if constexpr (kCanStartThreads) {
+            helper_ = std::make_unique<HelperThread>();
+            software_.helper = helper_.get();
+        }
         compositor_->SetSoftwareTarget(&software_);
     }
     pacer_ = FramePacer(DisplayFrameSeconds(window_.Handle()));

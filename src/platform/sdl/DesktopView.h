@@ -10,6 +10,7 @@
 #include "platform/sdl/DisplayList.h"
 #include "platform/sdl/FrameCompositor.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/HelperThread.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SoftwareQuads.h"
 #include "platform/sdl/Window.h"
@@ -46,6 +47,7 @@ class DesktopView {
     std::unique_ptr<FrameCompositor> compositor_;
     DisplayList frame_;
     SoftwareTarget software_;
+    std::unique_ptr<HelperThread> helper_;
     bool showAll_ = true;  // the whole window goes to the screen this frame
     FramePacer pacer_;
 };

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+
+#include "platform/sdl/HelperThread.h"
 
 namespace zx::sdl {
 namespace {
@@ -201,6 +204,30 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
     }
 }
 
+namespace {
+
+// A picture covering at least this many pixels is worth handing half of to another thread.
+constexpr int kSharedPixels = 128 * 128;
+
+// The parallelogram's pixels inside `clip` as two bands of rows, when there are enough of them.
+bool SplitLarge(const SDL_FPoint corners[3], const SDL_Rect& clip, SDL_Rect& upper, SDL_Rect& lower) {
+    float xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[1].x + corners[2].x - corners[0].x};
+    float ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[1].y + corners[2].y - corners[0].y};
+    int left = int(std::floor(*std::min_element(xs, xs + 4))),
+        top = int(std::floor(*std::min_element(ys, ys + 4)));
+    SDL_Rect box{left, top, int(std::ceil(*std::max_element(xs, xs + 4))) - left,
+                 int(std::ceil(*std::max_element(ys, ys + 4))) - top};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&box, &clip, &area) || area.w * area.h < kSharedPixels || area.h < 2) {
+        return false;
+    }
+    upper = {area.x, area.y, area.w, area.h / 2};
+    lower = {area.x, area.y + upper.h, area.w, area.h - upper.h};
+    return true;
+}
+
+}  // namespace
+
 bool DrawQuads(const DisplayList& list, const DrawOp& op, const SoftwareTarget& target,
                const SDL_Rect& clip) {
     if (!target.surface || !op.texture || !target.pixelsOf || op.vertexCount % 4 != 0 ||
@@ -242,7 +269,14 @@ bool DrawQuads(const DisplayList& list, const DrawOp& op, const SoftwareTarget& 
             corners[i] = {corner.position.x + float(viewport.x), corner.position.y + float(viewport.y)};
         }
         float uv[4] = {c[0].tex_coord.x, c[0].tex_coord.y, c[2].tex_coord.x, c[2].tex_coord.y};
-        DrawParallelogram(*picture, corners, uv, c[0].color, locked.surface, locked.clip);
+        SDL_Rect upper, lower;
+        if (target.helper && SplitLarge(corners, locked.clip, upper, lower)) {
+            target.helper->Share(
+                [&] { DrawParallelogram(*picture, corners, uv, c[0].color, locked.surface, lower); },
+                [&] { DrawParallelogram(*picture, corners, uv, c[0].color, locked.surface, upper); });
+        } else {
+            DrawParallelogram(*picture, corners, uv, c[0].color, locked.surface, locked.clip);
+        }
     }
     return true;
 }

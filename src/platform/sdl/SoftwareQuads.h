@@ -12,12 +12,16 @@
 
 namespace zx::sdl {
 
+class HelperThread;
+
 // Where the software renderer's picture lives and how to read the pixels of a texture drawn into it.
 struct SoftwareTarget {
     SDL_Surface* surface = nullptr;
     SDL_Rect viewport{0, 0, 0, 0};  // the renderer's viewport on the surface
     // The 32-bit pixels a texture was made from, or null when they were not kept.
     std::function<const SDL_Surface*(SDL_Texture*)> pixelsOf;
+    // When set, large pictures are drawn in two bands of rows, one of them on this thread.
+    HelperThread* helper = nullptr;
 };
 
 // Draws the parallelogram spanned by `corners` (top left, top right, bottom left, in target pixels) with
