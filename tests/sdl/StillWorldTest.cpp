@@ -15,6 +15,7 @@
 #include "engine/canvas/LineRenderer.h"
 #include "engine/scene/Time.h"
 #include "platform/sdl/FrameCompositor.h"
+#include "platform/sdl/HelperThread.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SoftwareQuads.h"
 
@@ -242,12 +243,14 @@ class StillWorldZoomTest : public test::FixtureSceneTest {
         return {over, sum / (kWidth * kHeight)};
     }
 
+    void ZoomAndCompare();
+
     Engine engine;
     Canvas zooming, direct;
 };
 
-TEST_F(StillWorldZoomTest, AZoomDrawnThroughTheStillPictureLooksAsTheZoomDrawnWhole) {
-    // Ground, roads and a flag stay; a figure walks over them while the camera closes in.
+void StillWorldZoomTest::ZoomAndCompare() {
+    // Ground, roads and a flag stay; a figure walks and turns over them while the camera closes in.
     Sprite("blue", {0, 0, 0}, {14, 14})->sortingOrder = -10;
     GameObject* line = NewObject("Road");
     auto* road = line->AddComponent<LineRenderer>();
@@ -257,7 +260,7 @@ TEST_F(StillWorldZoomTest, AZoomDrawnThroughTheStillPictureLooksAsTheZoomDrawnWh
     road->sortingOrder = -5;
     SpriteRenderer* flag = Sprite("red", {-1.5f, 2, 0}, {0.8f, 1});
     flag->sortingOrder = -1;
-    SpriteRenderer* walker = Sprite("red", {-2, -1, 0});
+    SpriteRenderer* walker = Sprite("red", {-2, -1, 0}, {3.5f, 3.5f});
     walker->sortingOrder = 3;
     walker->color.a = 0.8f;
 
@@ -289,6 +292,17 @@ TEST_F(StillWorldZoomTest, AZoomDrawnThroughTheStillPictureLooksAsTheZoomDrawnWh
             EXPECT_EQ(zooming.calls, 3u) << "step " << step;
         }
     }
+}
+
+TEST_F(StillWorldZoomTest, AZoomDrawnThroughTheStillPictureLooksAsTheZoomDrawnWhole) {
+    ZoomAndCompare();
+}
+
+TEST_F(StillWorldZoomTest, AZoomDrawnWithAHelperThreadLooksTheSame) {
+    sdl::HelperThread helper;
+    zooming.target.helper = &helper;
+    zooming.scene->SetHelper(&helper);
+    ZoomAndCompare();
 }
 
 }  // namespace

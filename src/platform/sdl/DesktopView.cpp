@@ -36,6 +36,7 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
         if constexpr (kCanStartThreads) {
             helper_ = std::make_unique<HelperThread>();
             software_.helper = helper_.get();
+            scene_->SetHelper(helper_.get());
         }
         compositor_->SetSoftwareTarget(&software_);
     }

@@ -290,7 +290,7 @@ size_t SceneRenderer::DrawStillWorld(const Camera& camera) {
             return pixels ? pixels : stillPainter_.PixelsOf(texture);
         };
         std::vector<uint64_t> held(pieceHashes_.begin(), pieceHashes_.begin() + long(steady));
-        if (!still_.Make(*plan, std::move(held), stillList_, stillFormat_, pixelsOf)) {
+        if (!still_.Make(*plan, std::move(held), stillList_, stillFormat_, pixelsOf, helper_)) {
             return 0;
         }
     }

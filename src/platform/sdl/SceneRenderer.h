@@ -36,6 +36,8 @@ class Camera;
 
 namespace zx::sdl {
 
+class HelperThread;
+
 class SceneRenderer {
   public:
     explicit SceneRenderer(SDL_Renderer* renderer, std::string fontPath = TextPainter::kFontPath);
@@ -52,6 +54,8 @@ class SceneRenderer {
     ArtLibrary& Art() { return art_; }
     TextPainter& Text() { return text_; }
     Painter& Paint() { return painter_; }
+    // A thread that may take half of drawing a still picture.
+    void SetHelper(HelperThread* helper) { helper_ = helper; }
 
   private:
     enum class Kind { Sprite, Line, Label, Burst, Skeleton };
@@ -120,6 +124,7 @@ class SceneRenderer {
     std::vector<CanvasItem> canvases_;
     DisplayList incomplete_;  // a first pass still missing pictures, dropped
     bool software_ = false;
+    HelperThread* helper_ = nullptr;
     StillWorld still_;
     Uint32 stillFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the window's, so that copies need no conversion
     DisplayList stillList_;

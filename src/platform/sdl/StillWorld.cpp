@@ -84,7 +84,7 @@ bool StillWorld::Fits(const std::vector<uint64_t>& items, const Area& view, floa
 }
 
 bool StillWorld::Make(const Plan& plan, std::vector<uint64_t> items, const DisplayList& list, Uint32 format,
-                      const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf) {
+                      const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf, HelperThread* helper) {
     Drop();
     const SDL_Rect all{0, 0, plan.width, plan.height};
     if (list.ops.empty() || !CoversOpaquely(list.ops.front(), all)) {
@@ -102,7 +102,7 @@ bool StillWorld::Make(const Plan& plan, std::vector<uint64_t> items, const Displ
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
         SDL_Surface* surface =
             SDL_CreateRGBSurfaceWithFormatFrom(pixels, plan.width, plan.height, 32, pitch, format);
-        drawn = surface && ReplayIntoSurface(list, *surface, pixelsOf);
+        drawn = surface && ReplayIntoSurface(list, *surface, pixelsOf, helper);
         SDL_FreeSurface(surface);
         SDL_UnlockTexture(texture_);
     }

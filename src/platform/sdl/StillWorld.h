@@ -17,6 +17,8 @@
 
 namespace zx::sdl {
 
+class HelperThread;
+
 class StillWorld {
   public:
     // A part of the world in world units, y up.
@@ -60,7 +62,8 @@ class StillWorld {
     // leaving no picture, unless its first call covers the whole picture opaquely and every call can be
     // drawn from pixels at hand.
     bool Make(const Plan& plan, std::vector<uint64_t> items, const DisplayList& list, Uint32 format,
-              const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf);
+              const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf,
+              HelperThread* helper = nullptr);
     void Drop();
 
     SDL_Texture* Texture() const { return texture_; }

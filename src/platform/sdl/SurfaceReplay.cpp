@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/HelperThread.h"
 #include "platform/sdl/SoftwareQuads.h"
 
 namespace zx::sdl {
@@ -78,7 +79,8 @@ void FillInto(const DrawOp& op, SDL_Surface& target) {
 }  // namespace
 
 bool ReplayIntoSurface(const DisplayList& list, SDL_Surface& target,
-                       const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf) {
+                       const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf,
+                       HelperThread* helper) {
     if (target.format->BytesPerPixel != 4 || SDL_MUSTLOCK(&target)) {
         return false;
     }
@@ -92,10 +94,20 @@ bool ReplayIntoSurface(const DisplayList& list, SDL_Surface& target,
                 whole = picture && CopyInto(op, *picture, target) && whole;
                 break;
             }
-            case DrawOp::Kind::Geometry:
-                whole =
-                    (DrawQuads(list, op, software, all) || DrawTriangles(list, op, software, all)) && whole;
+            case DrawOp::Kind::Geometry: {
+                auto draw = [&](const SDL_Rect& band) {
+                    return DrawQuads(list, op, software, band) || DrawTriangles(list, op, software, band);
+                };
+                if (helper && all.h >= 2) {
+                    SDL_Rect upper{0, 0, all.w, all.h / 2}, lower{0, upper.h, all.w, all.h - upper.h};
+                    bool drewLower = false, drewUpper = false;
+                    helper->Share([&] { drewLower = draw(lower); }, [&] { drewUpper = draw(upper); });
+                    whole = drewLower && drewUpper && whole;
+                } else {
+                    whole = draw(all) && whole;
+                }
                 break;
+            }
             case DrawOp::Kind::Fill:
                 FillInto(op, target);
                 break;

@@ -11,8 +11,12 @@
 
 namespace zx::sdl {
 
+class HelperThread;
+
 // False when a call could not be drawn (a texture whose pixels are unknown); the rest are drawn still.
+// With a helper, triangles are drawn in two bands of rows at once.
 bool ReplayIntoSurface(const DisplayList& list, SDL_Surface& target,
-                       const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf);
+                       const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf,
+                       HelperThread* helper = nullptr);
 
 }  // namespace zx::sdl
