@@ -298,6 +298,28 @@ TEST_F(StillWorldZoomTest, AZoomDrawnThroughTheStillPictureLooksAsTheZoomDrawnWh
     ZoomAndCompare();
 }
 
+TEST_F(StillWorldZoomTest, ACameraSetDownAwayFromWhereItsTweensWentIsDrawnDirectly) {
+    Sprite("blue", {0, 0, 0}, {14, 14})->sortingOrder = -10;
+    Sprite("red", {-1.5f, 2, 0})->sortingOrder = -1;
+    Sprite("red", {1.5f, -2, 0})->sortingOrder = -1;
+    Camera& camera = engine.MainCamera();
+    camera.targetPosition = Vector3{1, 1, -10};
+    camera.targetOrthographicSize = 2;
+    camera.position = {1, 1, -10};
+    camera.orthographicSize = 2;
+    for (int step = 0; step < 4; ++step) {
+        Time::frameCount = step;
+        if (step == 2) {
+            // The next level starts with the camera put back.
+            camera.position = {0, 0, -10};
+            camera.orthographicSize = 5;
+        }
+        zooming.Draw(engine);
+        DrawDirectly();
+        EXPECT_EQ(zooming.calls, direct.calls) << "step " << step;
+    }
+}
+
 TEST_F(StillWorldZoomTest, AZoomDrawnWithAHelperThreadLooksTheSame) {
     sdl::HelperThread helper;
     zooming.target.helper = &helper;

@@ -169,6 +169,8 @@ void SceneRenderer::Compose(Engine& engine, int width, int height) {
     // camera where the last frame left it.
     if (!(camera.position == lastCameraPosition_) || camera.orthographicSize != lastCameraSize_) {
         cameraMovedFrame_ = Time::frameCount;
+        cameraFromPosition_ = lastCameraPosition_;
+        cameraFromSize_ = lastCameraSize_;
     }
     lastCameraPosition_ = camera.position;
     lastCameraSize_ = camera.orthographicSize;
@@ -263,11 +265,18 @@ size_t SceneRenderer::DrawStillWorld(const Camera& camera) {
         auto corners = RectCorners(world_[0].toWorld, {0, 0}, first.size);
         StillWorld::Area ground{std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
                                 std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y)};
+        // Only a camera on its way to where its tweens take it: one set down elsewhere (a level loaded
+        // after a zoom) would have a picture made for a zoom that is over.
         float targetSize = camera.targetOrthographicSize.value_or(camera.orthographicSize);
-        if (!(targetSize > 0)) {
+        Vector3 targetPosition = camera.targetPosition.value_or(camera.position);
+        bool closer =
+            std::abs(camera.orthographicSize - targetSize) < std::abs(cameraFromSize_ - targetSize) ||
+            Vector2::Distance(camera.position.XY(), targetPosition.XY()) <
+                Vector2::Distance(cameraFromPosition_.XY(), targetPosition.XY());
+        if (!closer || !(targetSize > 0)) {
             return 0;
         }
-        StillWorld::Area target = ViewOf(camera.targetPosition.value_or(camera.position), targetSize, aspect);
+        StillWorld::Area target = ViewOf(targetPosition, targetSize, aspect);
         auto plan = StillWorld::PlanFor(view, ppu, target, float(height_) / (2 * targetSize), ground,
                                         int64_t(width_) * height_);
         if (!plan) {

@@ -129,8 +129,8 @@ class SceneRenderer {
     Uint32 stillFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the window's, so that copies need no conversion
     DisplayList stillList_;
     std::vector<uint64_t> pieceHashes_, lastPieceHashes_;
-    Vector3 lastCameraPosition_;
-    float lastCameraSize_ = 0;
+    Vector3 lastCameraPosition_, cameraFromPosition_;
+    float lastCameraSize_ = 0, cameraFromSize_ = 0;  // where the camera was before its latest move
     int64_t cameraMovedFrame_ = -2;
     bool cameraMoving_ = false;
 };
