@@ -1,3 +1,4 @@
+// JSON strings written by hand, checked against what the document library would write.
 #include "core/json/JsonText.h"
 
 #include <nlohmann/json.hpp>
