@@ -1,4 +1,4 @@
-// JSON strings written by hand, checked against what the document library would write.
+// JSON strings written by hand, byte for byte as the document library writes them.
 #include "core/json/JsonText.h"
 
 #include <nlohmann/json.hpp>
