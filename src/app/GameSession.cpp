@@ -11,8 +11,6 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
-#include "engine/anim/SkeletonRead.h"
-#include "engine/audio/AudioRecipe.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "platform/analytics/Analytics.h"
@@ -46,10 +44,6 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start() {
-    // The main menu's first frame shows the hero and the logo and plays the menu's tune. Read on workers
-    // while the store opens, they are ready when the menu is built, which then only takes them.
-    skeleton::ReadAhead({"logo_banner", "hero"});
-    AudioRecipe::ReadAhead({"music_0"});
     if (!services_.Start()) {
         return false;
     }

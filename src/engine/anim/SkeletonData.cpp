@@ -32,17 +32,14 @@
 // ("" hides the slot), and before the first one the slot shows its setup sprite.
 #include <cstdio>
 #include <fstream>
-#include <future>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "core/DataPath.h"
 #include "core/Log.h"
-#include "core/Threads.h"
 #include "core/json/JsonReader.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonRead.h"
@@ -390,23 +387,7 @@ namespace {
 
 struct Cache {
     std::map<std::string, std::shared_ptr<const SkeletonData>> byPath;
-    // Reads started ahead of a file's first Load, by file; only the main thread touches the cache itself.
-    std::map<std::string, std::future<std::optional<SkeletonData>>> ahead;
 };
-
-std::string PathOf(const std::string& name) {
-    return name.empty() ? std::string() : DataPath("skeletons/" + name + ".json");
-}
-
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 Cache& TheCache() {
     static Cache cache;
@@ -450,28 +431,8 @@ std::optional<SkeletonData> SkeletonData::FromJson(const std::string& text, cons
     return data;
 }
 
-void skeleton::ReadAhead(const std::vector<std::string>& names) {
-    Cache& cache = TheCache();
-    for (const std::string& name : names) {
-        std::string path = PathOf(name);
-        if (path.empty() || cache.byPath.count(path) > 0 || cache.ahead.count(path) > 0) {
-            continue;
-        }
-        auto read = [path]() -> std::optional<SkeletonData> {
-            std::optional<std::string> text = ReadText(path);
-            return text ? ReadDirect(*text) : std::nullopt;
-        };
-        // A system out of threads reads the file at its first use instead.
-        try {
-            cache.ahead.emplace(path, std::async(kParallelLaunch, read));
-        } catch (const std::system_error&) {
-            return;
-        }
-    }
-}
-
 std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& name) {
-    std::string path = PathOf(name);
+    std::string path = name.empty() ? std::string() : DataPath("skeletons/" + name + ".json");
     if (path.empty()) {
         Log::Error("skeleton name refused: " + Quote(name));
         return nullptr;
@@ -482,20 +443,15 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& name) 
         return cached->second;
     }
     std::shared_ptr<const SkeletonData> loaded;
-    if (auto ahead = cache.ahead.find(path); ahead != cache.ahead.end()) {
-        // Waits for a worker still reading: started well before, it is nearly done.
-        std::optional<SkeletonData> read = ahead->second.get();
-        cache.ahead.erase(ahead);
-        if (read) {
-            loaded = std::make_shared<const SkeletonData>(std::move(*read));
-            cache.byPath[path] = loaded;
-            return loaded;
-        }
-    }
-    if (std::optional<std::string> text = ReadText(path); !text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         Log::Error("skeleton file not found: " + path);
-    } else if (auto data = FromJson(*text, path)) {
-        loaded = std::make_shared<const SkeletonData>(std::move(*data));
+    } else {
+        std::stringstream text;
+        text << file.rdbuf();
+        if (auto data = FromJson(text.str(), path)) {
+            loaded = std::make_shared<const SkeletonData>(std::move(*data));
+        }
     }
     // A failure is kept too, so a bad file is one log line, not one per object using it.
     cache.byPath[path] = loaded;
@@ -504,7 +460,6 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& name) 
 
 void SkeletonData::ClearCache() {
     TheCache().byPath.clear();
-    TheCache().ahead.clear();
 }
 
 }  // namespace zx

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/anim/Skeleton.h"
 
@@ -20,10 +19,5 @@ std::optional<SkeletonData> ReadDocument(const std::string& text, std::string& f
 // before animations) and returns nullopt for anything else, every fault included, so that ReadDocument
 // reads that text and names the fault.
 std::optional<SkeletonData> ReadDirect(std::string_view text);
-
-// Starts reading these skeletons (names under data/skeletons) on workers, so that their first
-// SkeletonData::Load finds them read. A file the direct reader does not take is read by Load as any other,
-// which logs its fault; nothing is logged off the main thread.
-void ReadAhead(const std::vector<std::string>& names);
 
 }  // namespace zx::skeleton

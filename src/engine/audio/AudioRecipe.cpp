@@ -22,15 +22,12 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <future>
 #include <map>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 
 #include "core/DataPath.h"
 #include "core/Log.h"
-#include "core/Threads.h"
 #include "core/json/JsonReader.h"
 
 namespace zx {
@@ -456,66 +453,21 @@ std::optional<AudioRecipe> AudioRecipe::FromJson(const std::string& text, const 
 
 namespace {
 
-struct Recipes {
-    // Main thread only: the synthesiser's worker is handed recipes already read.
-    std::map<std::string, std::shared_ptr<const AudioRecipe>> loaded;
-    // Reads started ahead of a recipe's first Load, by name.
-    std::map<std::string, std::future<std::optional<AudioRecipe>>> ahead;
-};
-
-Recipes& TheRecipes() {
-    static Recipes recipes;
-    return recipes;
-}
-
-std::string PathOf(const std::string& name) {
-    return DataPath("sound/" + name + ".json");
+// Main thread only: the synthesiser's worker is handed recipes already read.
+std::map<std::string, std::shared_ptr<const AudioRecipe>>& Loaded() {
+    static std::map<std::string, std::shared_ptr<const AudioRecipe>> loaded;
+    return loaded;
 }
 
 }  // namespace
 
-void AudioRecipe::ReadAhead(const std::vector<std::string>& names) {
-    Recipes& recipes = TheRecipes();
-    for (const std::string& name : names) {
-        std::string path = PathOf(name);
-        if (path.empty() || recipes.loaded.count(name) > 0 || recipes.ahead.count(name) > 0) {
-            continue;
-        }
-        auto read = [path, name]() -> std::optional<AudioRecipe> {
-            std::ifstream in(path, std::ios::binary);
-            if (!in) {
-                return std::nullopt;
-            }
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string error;
-            return FromJson(text.str(), name, error);
-        };
-        // A system out of threads reads the recipe at its first use instead.
-        try {
-            recipes.ahead.emplace(name, std::async(kParallelLaunch, read));
-        } catch (const std::system_error&) {
-            return;
-        }
-    }
-}
-
 std::shared_ptr<const AudioRecipe> AudioRecipe::Load(const std::string& name) {
-    Recipes& recipes = TheRecipes();
-    if (auto it = recipes.loaded.find(name); it != recipes.loaded.end()) {
+    auto& loaded = Loaded();
+    if (auto it = loaded.find(name); it != loaded.end()) {
         return it->second;
     }
-    std::shared_ptr<const AudioRecipe>& slot = recipes.loaded[name];
-    if (auto ahead = recipes.ahead.find(name); ahead != recipes.ahead.end()) {
-        // Waits for a worker still reading: started well before, it is nearly done.
-        std::optional<AudioRecipe> read = ahead->second.get();
-        recipes.ahead.erase(ahead);
-        if (read) {
-            slot = std::make_shared<const AudioRecipe>(std::move(*read));
-            return slot;
-        }
-    }
-    std::string path = PathOf(name);
+    std::shared_ptr<const AudioRecipe>& slot = loaded[name];
+    std::string path = DataPath("sound/" + name + ".json");
     std::ifstream in(path, std::ios::binary);
     if (path.empty() || !in) {
         Log::Error("sound '" + name + "' has no recipe (data/sound/" + name + ".json); it stays silent");
@@ -533,8 +485,7 @@ std::shared_ptr<const AudioRecipe> AudioRecipe::Load(const std::string& name) {
 }
 
 void AudioRecipe::ClearCache() {
-    TheRecipes().loaded.clear();
-    TheRecipes().ahead.clear();
+    Loaded().clear();
 }
 
 }  // namespace zx

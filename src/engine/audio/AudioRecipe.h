@@ -46,9 +46,6 @@ struct AudioRecipe {
                                                std::string& error);
     // Cached by name (the stem under data/sound); null when missing or malformed, which is logged once.
     static std::shared_ptr<const AudioRecipe> Load(const std::string& name);
-    // Starts reading these recipes on workers, so that their first Load finds them read. A recipe that
-    // does not read is read again by Load, which logs its fault; nothing is logged off the main thread.
-    static void ReadAhead(const std::vector<std::string>& names);
     static void ClearCache();
 };
 

@@ -13,7 +13,6 @@
 #include "engine/anim/SkeletonRead.h"
 #include "engine/scene/EngineFixture.h"
 #include "testing/LogCapture.h"
-#include "testing/SkeletonCompare.h"
 
 namespace zx::test {
 namespace {
@@ -112,16 +111,6 @@ TEST_P(BadSkeletonFiles, AreRefusedWithOneLineNamingTheFileAndTheProblem) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST_P(BadSkeletonFiles, AreRefusedTheSameWayWhenReadAhead) {
-    skeleton::ReadAhead({GetParam().name});
-    LogCapture log;
-    EXPECT_EQ(SkeletonData::Load(GetParam().name), nullptr);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_THAT(log.lines[0], HasSubstr(GetParam().problem));
-    EXPECT_EQ(SkeletonData::Load(GetParam().name), nullptr);
-    EXPECT_EQ(log.lines.size(), 1u);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Table, BadSkeletonFiles,
     ::testing::Values(
@@ -142,23 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad_missing_time", "animations.idle.bones.root[0]: needs \"time\""},
         BadFile{"missing_file", "not found"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SkeletonFiles, ReadAheadGivesLoadTheSameDataAndIsTakenOnce) {
-    std::shared_ptr<const SkeletonData> plain = SkeletonData::Load("tester");
-    ASSERT_TRUE(plain);
-    SkeletonData::ClearCache();
-    skeleton::ReadAhead({"tester", "tester", "../skeletons/tester", ""});
-    LogCapture log;
-    std::shared_ptr<const SkeletonData> ahead = SkeletonData::Load("tester");
-    ASSERT_TRUE(ahead);
-    EXPECT_TRUE(SameSkeleton(*ahead, *plain));
-    EXPECT_EQ(SkeletonData::Load("tester"), ahead);
-    EXPECT_TRUE(log.lines.empty());
-    // Reads still under way when the cache is cleared are dropped, not kept for a later root.
-    skeleton::ReadAhead({"tester"});
-    SkeletonData::ClearCache();
-    EXPECT_NE(SkeletonData::Load("tester"), ahead);
-}
 
 TEST_F(SkeletonFiles, NamesThatLeaveTheDataFolderAreRefused) {
     LogCapture log;

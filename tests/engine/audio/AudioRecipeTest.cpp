@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include "testing/LogCapture.h"
 #include "tests/common/RecipeText.h"
 
 namespace zx {
@@ -173,27 +171,6 @@ TEST(AudioRecipeTest, PatternStepsArePartedByAnyWhiteSpaceAndBarLines) {
         EXPECT_EQ(spaced.voices[i].length, plain.voices[i].length) << i;
         EXPECT_EQ(spaced.voices[i].freq, plain.voices[i].freq) << i;
     }
-}
-
-TEST(AudioRecipeTest, ReadAheadGivesLoadTheSameRecipeAndLogsWhatIsMissingAtLoad) {
-    AudioRecipe::ClearCache();
-    std::shared_ptr<const AudioRecipe> plain = AudioRecipe::Load("music_0");
-    ASSERT_TRUE(plain);
-    AudioRecipe::ClearCache();
-    AudioRecipe::ReadAhead({"music_0", "no_such_clip", "../sound/music_0"});
-    LogCapture log;
-    std::shared_ptr<const AudioRecipe> ahead = AudioRecipe::Load("music_0");
-    ASSERT_TRUE(ahead);
-    EXPECT_EQ(ahead->length, plain->length);
-    EXPECT_EQ(ahead->loop, plain->loop);
-    ASSERT_EQ(ahead->voices.size(), plain->voices.size());
-    EXPECT_EQ(ahead->voices.back().start, plain->voices.back().start);
-    EXPECT_TRUE(log.lines.empty());
-    EXPECT_EQ(AudioRecipe::Load("no_such_clip"), nullptr);
-    EXPECT_EQ(AudioRecipe::Load("no_such_clip"), nullptr);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("has no recipe"), std::string::npos);
-    AudioRecipe::ClearCache();
 }
 
 TEST(AudioRecipeTest, RepeatsStepThroughTimeAndPitch) {
