@@ -82,9 +82,10 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
-// The store is used from the main thread only, by one connection at a time: SQLite's serialising locks and
-// its memory statistics would cost a mutex round trip on each of its thousands of calls and allocations at
-// start. Settings SQLite takes only before its first use; once it is in use they are refused, harmlessly.
+// The store is used from the main thread only, so no connection is ever shared between threads: SQLite's
+// serialising locks and its memory statistics would cost a mutex round trip on each of its thousands of calls
+// and allocations at start. Settings SQLite takes only before its first use; once it is in use they are
+// refused, harmlessly.
 void ConfigureOnce() {
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
