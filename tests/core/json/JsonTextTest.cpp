@@ -9,6 +9,8 @@
 namespace zx::json {
 namespace {
 
+using namespace std::string_literals;
+
 struct StringCase {
     const char* name;
     std::string text;
@@ -32,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "b"},
                       StringCase{"WithSignsOfEveryLength", "\u00e9 \u2B50 \u23F0 \U0001F600 \U0010FFFF"},
                       StringCase{"WithQuoteAndBackslash", "say \"hi\" \\ bye"},
-                      StringCase{"WithControlCharacters", std::string("tab\tline\nnul\0end\x1f", 20)},
+                      StringCase{"WithControlCharacters", "tab\tline\nnul\0end\x1f"s},
                       StringCase{"WithALoneContinuationByte", "a\x80z"},
                       StringCase{"WithAnOverlongForm", "\xc0\xaf"},
                       StringCase{"WithASurrogate", "\xed\xa0\x80"},
