@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the skeleton file reader and plays whatever it accepts: the file is loaded by a
-// skeleton player through the data folder, and each animation runs once and looped, flipped and not.
+// Feeds arbitrary bytes to both skeleton readers, checks that they agree, and plays whatever they accept: the
+// file is loaded by a skeleton player through the data folder, and each animation runs once and looped,
+// flipped and not.
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "core/DataPath.h"
 #include "core/Log.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonRead.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "testing/SkeletonCompare.h"
 
 namespace {
 
@@ -52,9 +56,18 @@ World& TheWorld() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     World& world = TheWorld();
-    // The reader takes a std::string, so the copy is unavoidable; it holds exactly the input's bytes.
+    // The one-pass reader reads the input's own bytes, with no terminator past them to hide an over-read.
+    std::optional<zx::SkeletonData> direct =
+        zx::skeleton::ReadDirect(std::string_view(reinterpret_cast<const char*>(data), size));
+    // The document reader takes a std::string, so the copy is unavoidable; it holds exactly the input's
+    // bytes.
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::optional<zx::SkeletonData> skeleton = zx::SkeletonData::FromJson(text, "fuzz");
+    std::string fault;
+    std::optional<zx::SkeletonData> skeleton = zx::skeleton::ReadDocument(text, fault);
+    // The one-pass reader may leave a text to the document reader, but what it reads must be what that reads.
+    if (direct && (!skeleton || !zx::test::SameSkeleton(*direct, *skeleton))) {
+        std::abort();
+    }
     if (!skeleton) {
         return 0;
     }

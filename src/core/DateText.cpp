@@ -285,17 +285,52 @@ std::optional<DateTime> ParseShortDate(std::string_view text) {
     return DateTime::FromParts(date->year, date->month, date->day, 0, 0, 0, 0, DateTimeKind::Local);
 }
 
+namespace {
+
+// value in decimal, zero-padded to at least width digits, as "%0*d" writes a non-negative number. Written by
+// hand: the registry of reminders formats dozens of dates at every launch, and printf costs more than
+// the rest of it.
+void AppendPadded(std::string& text, int64_t value, int width) {
+    std::array<char, 20> digits{};
+    int count = 0;
+    do {
+        digits[size_t(count++)] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && count < int(digits.size()));
+    text.append(size_t(std::max(width - count, 0)), '0');
+    while (count > 0) {
+        text += digits[size_t(--count)];
+    }
+}
+
+}  // namespace
+
 std::string FormatRoundTrip(const DateTime& value) {
     const int64_t fraction = value.Ticks() % DateTime::TicksPerSecond;
-    std::string text =
-        Printed("%04d-%02d-%02dT%02d:%02d:%02d.%07lld", value.Year(), value.Month(), value.Day(),
-                value.Hour(), value.Minute(), value.Second(), static_cast<long long>(fraction));
+    std::string text;
+    text.reserve(33);
+    AppendPadded(text, value.Year(), 4);
+    text += '-';
+    AppendPadded(text, value.Month(), 2);
+    text += '-';
+    AppendPadded(text, value.Day(), 2);
+    text += 'T';
+    AppendPadded(text, value.Hour(), 2);
+    text += ':';
+    AppendPadded(text, value.Minute(), 2);
+    text += ':';
+    AppendPadded(text, value.Second(), 2);
+    text += '.';
+    AppendPadded(text, fraction, 7);
     if (value.Kind() == DateTimeKind::Utc) {
         text += 'Z';
     } else if (value.Kind() == DateTimeKind::Local) {
         const int offset = value.OffsetMinutes();
         const int magnitude = offset < 0 ? -offset : offset;
-        text += Printed("%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+        text += offset < 0 ? '-' : '+';
+        AppendPadded(text, magnitude / 60, 2);
+        text += ':';
+        AppendPadded(text, magnitude % 60, 2);
     }
     return text;
 }

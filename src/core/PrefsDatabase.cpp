@@ -82,6 +82,19 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// The store is used from the main thread only, so no connection is ever shared between threads: SQLite's
+// serialising locks and its memory statistics would cost a mutex round trip on each of its thousands of calls
+// and allocations at start. Settings SQLite takes only before its first use; once it is in use they are
+// refused, harmlessly.
+void ConfigureOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 }  // namespace
 
 void PrefsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -95,6 +108,7 @@ PrefsDatabase::~PrefsDatabase() {
 }
 
 int PrefsDatabase::OpenConnection(const std::string& name, int flags) {
+    ConfigureOnce();
     Close();
     error_.clear();
     errorCode_ = SQLITE_OK;
@@ -133,6 +147,7 @@ bool PrefsDatabase::Read(const std::string& path, Values& values) {
 }
 
 bool PrefsDatabase::CreateEmpty(const std::string& path) {
+    ConfigureOnce();
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &db,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);

@@ -1,4 +1,6 @@
 // Skeleton files: reading and validating data/skeletons/NAME.json, and the shared cache of loaded skeletons.
+// This is the document reader, which decides what a file means; well-formed files are read in one pass by
+// skeleton::ReadDirect (SkeletonReadDirect.cpp), which must agree with it.
 //
 // Format (every number may be an integer or a decimal; fields not listed are refused to catch typos):
 //   {
@@ -40,6 +42,7 @@
 #include "core/Log.h"
 #include "core/json/JsonReader.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonRead.h"
 
 namespace zx {
 namespace {
@@ -362,6 +365,26 @@ void ReadSkeleton(const Reader& root, SkeletonData& data) {
     }
 }
 
+}  // namespace
+
+std::optional<SkeletonData> skeleton::ReadDocument(const std::string& text, std::string& fault) {
+    json::ParseResult parsed = json::Parse(text);
+    if (!parsed.Ok()) {
+        fault = parsed.error;
+        return std::nullopt;
+    }
+    Reader root(parsed.value);
+    SkeletonData data;
+    ReadSkeleton(root, data);
+    if (!root.Ok()) {
+        fault = root.Fault();
+        return std::nullopt;
+    }
+    return data;
+}
+
+namespace {
+
 struct Cache {
     std::map<std::string, std::shared_ptr<const SkeletonData>> byPath;
 };
@@ -397,17 +420,13 @@ int SkeletonData::FindSlot(const std::string& slotName) const {
 }
 
 std::optional<SkeletonData> SkeletonData::FromJson(const std::string& text, const std::string& sourceName) {
-    json::ParseResult parsed = json::Parse(text);
-    if (!parsed.Ok()) {
-        Log::Error("skeleton " + sourceName + ": " + parsed.error);
-        return std::nullopt;
+    if (std::optional<SkeletonData> direct = skeleton::ReadDirect(text)) {
+        return direct;
     }
-    Reader root(parsed.value);
-    SkeletonData data;
-    ReadSkeleton(root, data);
-    if (!root.Ok()) {
-        Log::Error("skeleton " + sourceName + ": " + root.Fault());
-        return std::nullopt;
+    std::string fault;
+    std::optional<SkeletonData> data = skeleton::ReadDocument(text, fault);
+    if (!data) {
+        Log::Error("skeleton " + sourceName + ": " + fault);
     }
     return data;
 }

@@ -209,13 +209,27 @@ void AddDrum(char hit, double at, double gain, uint32_t seed, std::vector<AudioV
     }
 }
 
+// White space as the classic locale has it.
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The words of a pattern, bar lines left out. Split by hand: a string stream costs more than the rest of
+// the tune's reading, and the menu's music is read before its first frame.
 std::vector<std::string> Tokens(const std::string& text) {
     std::vector<std::string> tokens;
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token) {
-        if (token != "|") {
-            tokens.push_back(token);
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && IsSpace(text[at])) {
+            ++at;
+        }
+        size_t begin = at;
+        while (at < text.size() && !IsSpace(text[at])) {
+            ++at;
+        }
+        std::string_view token(text.data() + begin, at - begin);
+        if (!token.empty() && token != "|") {
+            tokens.emplace_back(token);
         }
     }
     return tokens;

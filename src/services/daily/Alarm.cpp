@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "core/json/JsonReader.h"
+#include "core/json/JsonText.h"
 #include "platform/notify/LocalNotifications.h"
 
 namespace zx {
@@ -51,14 +51,22 @@ std::optional<Alarm::Entry> EntryOf(const json::JsonReader& item) {
 }  // namespace
 
 std::string Alarm::ToText(const std::vector<Entry>& entries) {
-    nlohmann::json list = nlohmann::json::array();
+    // Written by hand in the order the document library keeps members (by name): it is rewritten at every
+    // launch, 31 entries at a time, and building the document cost more than the rest of the schedule.
+    std::string text = "[";
     for (const Entry& entry : entries) {
-        list.push_back({{"index", entry.index},
-                        {"title", entry.title},
-                        {"msg", entry.msg},
-                        {"date", DateText::FormatRoundTrip(entry.date)}});
+        text += text.size() > 1 ? ",{\"date\":" : "{\"date\":";
+        json::AppendString(text, DateText::FormatRoundTrip(entry.date));
+        text += ",\"index\":";
+        text += std::to_string(entry.index);
+        text += ",\"msg\":";
+        json::AppendString(text, entry.msg);
+        text += ",\"title\":";
+        json::AppendString(text, entry.title);
+        text += '}';
     }
-    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += ']';
+    return text;
 }
 
 std::optional<std::vector<Alarm::Entry>> Alarm::FromText(std::string_view text, std::string* fault) {
@@ -147,8 +155,11 @@ void Alarm::Register(const std::string& key, const std::string& title, const std
 int32_t Alarm::RegisterInternal(const std::string& title, const std::string& message, const DateTime& date,
                                 bool /*isSoundEnabled*/) {
     std::vector<Entry>& entries = Registry();
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.index < b.index; });
+    auto byIndex = [](const Entry& a, const Entry& b) { return a.index < b.index; };
+    // A registry already in id order, as it nearly always is, needs no sort.
+    if (!std::is_sorted(entries.begin(), entries.end(), byIndex)) {
+        std::stable_sort(entries.begin(), entries.end(), byIndex);
+    }
     // The smallest id not in use, also when a stored registry repeats an id.
     int32_t id = 0;
     for (const Entry& entry : entries) {

@@ -10,6 +10,7 @@
 
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "engine/anim/SkeletonRead.h"
 #include "engine/scene/EngineFixture.h"
 #include "testing/LogCapture.h"
 
@@ -162,6 +163,7 @@ struct BadText {
 class BadSkeletonText : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(BadSkeletonText, IsRefusedWithOneLineNamingTheSourceAndWhere) {
+    EXPECT_FALSE(skeleton::ReadDirect(GetParam().text));
     LogCapture log;
     EXPECT_FALSE(SkeletonData::FromJson(GetParam().text, "inline.json"));
     ASSERT_EQ(log.lines.size(), 1u);

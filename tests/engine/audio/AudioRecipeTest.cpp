@@ -159,6 +159,20 @@ TEST(AudioRecipeTest, ATuneUpToTheLimitIsKept) {
     EXPECT_NEAR(tune.length, 296, 1e-9);
 }
 
+TEST(AudioRecipeTest, PatternStepsArePartedByAnyWhiteSpaceAndBarLines) {
+    AudioRecipe spaced =
+        ReadRecipe(R"({"music": {"tracks": [{"patterns": ["  C4\t-\n| E4+G4 \r\u000b\f. | B3 | A4  "]}]}})");
+    AudioRecipe plain = ReadRecipe(R"({"music": {"tracks": [{"patterns": ["C4 - E4+G4 . B3 A4"]}]}})");
+    EXPECT_NEAR(spaced.length, plain.length, 1e-12);
+    ASSERT_EQ(spaced.voices.size(), 5u);
+    ASSERT_EQ(spaced.voices.size(), plain.voices.size());
+    for (size_t i = 0; i < plain.voices.size(); ++i) {
+        EXPECT_EQ(spaced.voices[i].start, plain.voices[i].start) << i;
+        EXPECT_EQ(spaced.voices[i].length, plain.voices[i].length) << i;
+        EXPECT_EQ(spaced.voices[i].freq, plain.voices[i].freq) << i;
+    }
+}
+
 TEST(AudioRecipeTest, RepeatsStepThroughTimeAndPitch) {
     AudioRecipe r = ReadRecipe(
         R"({"voices": [{"note": "A4", "length": 0.1, "repeat": 3, "every": 0.2, "stepPitch": 12}]})");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "core/DateText.h"
 
 #include "services/daily/Alarm.h"
 #include "tests/services/daily/DailyFixture.h"
@@ -127,6 +130,22 @@ TEST_F(AlarmRegistryTest, StoredFormReadsBackEntryForEntry) {
         EXPECT_EQ((*back)[i].msg, entries[i].msg);
         EXPECT_EQ((*back)[i].date.UtcTicks(), entries[i].date.UtcTicks());
     }
+}
+
+TEST_F(AlarmRegistryTest, StoredFormIsTheTextTheDocumentLibraryWrites) {
+    const std::vector<Alarm::Entry> entries = {
+        {4, "Zorvex", "\u2B50 A \u2B50", Clock::Now().AddHours(1)},
+        {0, "", "quote \" and backslash \\ and a bad byte \xff", Clock::Now().AddDays(30)},
+        {2147483647, "new\nline", "", Clock::Now().AddHours(0.5)}};
+    nlohmann::json list = nlohmann::json::array();
+    for (const Alarm::Entry& entry : entries) {
+        list.push_back({{"index", entry.index},
+                        {"title", entry.title},
+                        {"msg", entry.msg},
+                        {"date", DateText::FormatRoundTrip(entry.date)}});
+    }
+    EXPECT_EQ(Alarm::ToText(entries), list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    EXPECT_EQ(Alarm::ToText({}), "[]");
 }
 
 struct DamagedCase {
