@@ -115,13 +115,22 @@ struct SlotPose {
     Color color;
 };
 
+// The fields a frame's step reads sit together after the behaviour's own: the names it compares, then the
+// clock, the tracks and the data.
 class SkeletonAnimation : public Behaviour {
   public:
     std::string skeletonName;  // under data/skeletons
+
+  private:
+    std::string
+        loadedName_;  // the skeletonName data_ was loaded for, so a failed load is not retried each frame
+
+  public:
     float timeScale = 1;
     bool flipX = false;  // horizontal flip of the whole skeleton
     int sortingOrder = 0;
 
+    ~SkeletonAnimation() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -161,19 +170,17 @@ class SkeletonAnimation : public Behaviour {
     bool AdvanceTrack(int index, const std::shared_ptr<TrackEntry>& entry, float delta);
     void Pose() const;
 
-    std::shared_ptr<const SkeletonData> data_;
-    std::string
-        loadedName_;  // the skeletonName data_ was loaded for, so a failed load is not retried each frame
-    // By track index: a vector, as a player has a track or two and a frame walks them all.
-    std::vector<Track> tracks_;
     // The pose, made from the tracks when read after a step.
     mutable bool posed_ = false;
-    mutable std::vector<BonePose> world_;
-    mutable std::vector<BoneWorld> matrices_;
-    mutable std::vector<SlotPose> slotPoses_;
+    // By track index: a vector, as a player has a track or two and a frame walks them all.
+    std::vector<Track> tracks_;
+    std::shared_ptr<const SkeletonData> data_;
     // Where the skeleton system lists this player, kNotListed when it does not.
     static constexpr size_t kNotListed = ~size_t(0);
     size_t systemIndex_ = kNotListed;
+    mutable std::vector<BonePose> world_;
+    mutable std::vector<BoneWorld> matrices_;
+    mutable std::vector<SlotPose> slotPoses_;
 };
 
 // Advances every enabled skeleton once a frame after the tweens and then reports completions.
@@ -186,8 +193,12 @@ class SkeletonSystem {
   private:
     // Drops the emptied places and renumbers the players that stay.
     void Sweep();
+    // Asks early for the memory the step will read of the players after the one at `at`.
+    void Prefetch(size_t at, size_t count) const;
 
-    std::vector<Ref<SkeletonAnimation>> skeletons_;
+    // Plain pointers, read without a visit to each player's life: a player leaves the list when it is
+    // disabled and, at the latest, when it is destroyed.
+    std::vector<SkeletonAnimation*> skeletons_;
     bool holes_ = false;  // some place is empty
 };
 

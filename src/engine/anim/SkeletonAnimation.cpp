@@ -104,6 +104,14 @@ BonePose Decompose(const BoneWorld& m) {
 
 }  // namespace
 
+SkeletonAnimation::~SkeletonAnimation() {
+    // Destroyed without being disabled first (with its object's tree or the engine): the list holds no
+    // handle that could see it go.
+    if (systemIndex_ != kNotListed && Engine::Exists()) {
+        Engine::Get().Skeletons().Remove(*this);
+    }
+}
+
 void SkeletonAnimation::Awake() {
     EnsureLoaded();
 }

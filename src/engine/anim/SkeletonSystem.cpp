@@ -5,15 +5,38 @@
 namespace zx {
 namespace {
 
-// How many places ahead the step asks for the next player.
+// How many places ahead the step asks for what it reads next of a player; each stage follows a pointer read
+// by the stage before, which has arrived by then.
 constexpr size_t kPrefetchAhead = 4;
 
 }  // namespace
 
+void SkeletonSystem::Prefetch(size_t at, size_t count) const {
+    // Players, their track lists and their entries lie all over the heap.
+    if (at + 3 * kPrefetchAhead < count) {
+        if (const char* player = reinterpret_cast<const char*>(skeletons_[at + 3 * kPrefetchAhead])) {
+            __builtin_prefetch(player);
+            __builtin_prefetch(player + 64);
+            __builtin_prefetch(player + 128);
+        }
+    }
+    if (at + 2 * kPrefetchAhead < count) {
+        if (const SkeletonAnimation* player = skeletons_[at + 2 * kPrefetchAhead]) {
+            __builtin_prefetch(player->tracks_.data());
+        }
+    }
+    if (at + kPrefetchAhead < count) {
+        const SkeletonAnimation* player = skeletons_[at + kPrefetchAhead];
+        if (player && !player->tracks_.empty()) {
+            __builtin_prefetch(player->tracks_.front().entry.get());
+        }
+    }
+}
+
 void SkeletonSystem::Add(SkeletonAnimation& skeleton) {
     if (skeleton.systemIndex_ == SkeletonAnimation::kNotListed) {
         skeleton.systemIndex_ = skeletons_.size();
-        skeletons_.emplace_back(&skeleton);
+        skeletons_.push_back(&skeleton);
     }
 }
 
@@ -29,12 +52,9 @@ void SkeletonSystem::Remove(SkeletonAnimation& skeleton) {
 void SkeletonSystem::Sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < skeletons_.size(); ++i) {
-        if (SkeletonAnimation* skeleton = skeletons_[i].Get()) {
+        if (SkeletonAnimation* skeleton = skeletons_[i]) {
             skeleton->systemIndex_ = kept;
-            if (kept != i) {
-                skeletons_[kept] = std::move(skeletons_[i]);
-            }
-            ++kept;
+            skeletons_[kept++] = skeleton;
         }
     }
     skeletons_.resize(kept);
@@ -49,14 +69,8 @@ void SkeletonSystem::Step() {
     // added wait for the next step, and those removed read as empty.
     const size_t count = skeletons_.size();
     for (size_t i = 0; i < count; ++i) {
-        // Players lie all over the heap: asking for one a few places ahead hides most of the wait for it.
-        if (i + kPrefetchAhead < count) {
-            __builtin_prefetch(skeletons_[i + kPrefetchAhead].Get());
-        }
-        SkeletonAnimation* skeleton = skeletons_[i].Get();
-        if (!skeleton) {
-            holes_ = true;  // gone without being removed
-        } else if (skeleton->IsActiveAndEnabled()) {
+        Prefetch(i, count);
+        if (SkeletonAnimation* skeleton = skeletons_[i]; skeleton && skeleton->IsActiveAndEnabled()) {
             skeleton->Advance(Time::deltaTime);
         }
     }

@@ -80,6 +80,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject* object = owned.get();
     object->parent_ = parent;
+    object->transform.parent_ = parent ? &parent->transform : nullptr;
     object->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     if (parent) {
         parent->children_.push_back(std::move(owned));
