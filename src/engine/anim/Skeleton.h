@@ -95,18 +95,29 @@ struct SkeletonData {
     static void ClearCache();
 };
 
+class SkeletonAnimation;
+
 struct TrackEntry {
-    std::string animation;
-    int trackIndex = 0;
-    bool loop = false;
-    float time = 0;
     float duration = 0;
+    bool loop = false;
+    int trackIndex = 0;
+    std::string animation;
     // Called each time the animation reaches its end: once for a one-shot, every cycle when looped.
     // It may set another animation on the same skeleton; that one starts at time 0 in the same step.
     std::function<void(TrackEntry&)> Complete;
 
+    // Seconds into the animation.
+    float Time() const;
     // A one-shot that has reached its end and holds its last pose.
-    bool IsComplete() const { return !loop && time >= duration; }
+    bool IsComplete() const { return !loop && time_ >= duration; }
+
+  private:
+    friend class SkeletonAnimation;
+
+    // As of the last time the player wrote it; the player's clock may have run on since (see `pending_`).
+    float time_ = 0;
+    // The player whose track this is, null once it has let go of the entry.
+    const SkeletonAnimation* player_ = nullptr;
 };
 
 // The picture and colour of a slot after the last step, in draw order.
@@ -157,6 +168,7 @@ class SkeletonAnimation : public Behaviour {
 
   private:
     friend class SkeletonSystem;
+    friend struct TrackEntry;
 
     struct Track {
         int index = 0;
@@ -165,6 +177,14 @@ class SkeletonAnimation : public Behaviour {
     };
 
     bool EnsureLoaded();
+    // Writes the clock's run into the entries of the playing tracks, before anything changes them.
+    void Settle();
+    // Settles and lets go of every entry, which keep the time they reached.
+    void ReleaseTracks();
+    // How far the clock may run before some animation ends, after the tracks or their times changed.
+    void Schedule();
+    // An entry's time with the clock's run in it.
+    float TimeOf(const TrackEntry& entry) const;
     const Track* FindTrack(int index) const;
     // Moves one entry on; false when this skeleton went away inside a completion callback.
     bool AdvanceTrack(int index, const std::shared_ptr<TrackEntry>& entry, float delta);
@@ -172,6 +192,12 @@ class SkeletonAnimation : public Behaviour {
 
     // The pose, made from the tracks when read after a step.
     mutable bool posed_ = false;
+    // Most steps end no animation; such a step only runs this clock, which every entry of a playing track
+    // adds to its own time, rather than visit each entry.
+    float pending_ = 0;
+    // The clock's run at which the first animation would end, less the end slack: until then no step need
+    // visit an entry.
+    float untilEnd_ = 0;
     // By track index: a vector, as a player has a track or two and a frame walks them all.
     std::vector<Track> tracks_;
     std::shared_ptr<const SkeletonData> data_;

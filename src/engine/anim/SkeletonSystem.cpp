@@ -5,30 +5,21 @@
 namespace zx {
 namespace {
 
-// How many places ahead the step asks for what it reads next of a player; each stage follows a pointer read
-// by the stage before, which has arrived by then.
+// How many places ahead the step asks for a player.
 constexpr size_t kPrefetchAhead = 4;
+// What a step reads of a player: the behaviour's fields, the two names, then the clock and the data.
+constexpr size_t kHotBytes = sizeof(Behaviour) + 2 * sizeof(std::string) + 64;
 
 }  // namespace
 
 void SkeletonSystem::Prefetch(size_t at, size_t count) const {
-    // Players, their track lists and their entries lie all over the heap.
-    if (at + 3 * kPrefetchAhead < count) {
-        if (const char* player = reinterpret_cast<const char*>(skeletons_[at + 3 * kPrefetchAhead])) {
-            __builtin_prefetch(player);
-            __builtin_prefetch(player + 64);
-            __builtin_prefetch(player + 128);
-        }
-    }
-    if (at + 2 * kPrefetchAhead < count) {
-        if (const SkeletonAnimation* player = skeletons_[at + 2 * kPrefetchAhead]) {
-            __builtin_prefetch(player->tracks_.data());
-        }
-    }
+    // Players lie all over the heap; a step that ends no animation reads only the player's first lines.
     if (at + kPrefetchAhead < count) {
-        const SkeletonAnimation* player = skeletons_[at + kPrefetchAhead];
-        if (player && !player->tracks_.empty()) {
-            __builtin_prefetch(player->tracks_.front().entry.get());
+        if (const char* player = reinterpret_cast<const char*>(skeletons_[at + kPrefetchAhead])) {
+            for (size_t offset = 0; offset < kHotBytes; offset += 64) {
+                __builtin_prefetch(player + offset);
+            }
+            __builtin_prefetch(player + kHotBytes - 1);
         }
     }
 }
