@@ -2,47 +2,18 @@
 // markers it writes onto a level's best route.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tests/common/RunZorvex.h"
+#include "tests/tools/ToolRun.h"
 
 namespace zx::test {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;
-};
-
 ToolRun RunLevelCheck(const std::string& args) {
-    ToolRun run;
-    std::string command = std::string(LEVELCHECK_BIN) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.output.append(buffer, n);
-    }
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunTool(std::string(LEVELCHECK_BIN) + " " + args);
 }
-
-// Level 1: hero 5, an enemy of 3, the boss of 7; the tutorial steps the first level needs.
-constexpr const char* kLevel1 = R"({
-  "points": [
-    {"kind": "User", "army": 5, "pos": [0, -2.8], "connect": [1]},
-    {"kind": "MEnemy", "army": 3, "pos": [0, -0.4], "connect": [0, 2]},
-    {"kind": "Boss", "army": 7, "pos": [0, 2.0], "connect": [1]}
-  ],
-  "hints": [[0, -0.4], [0, 2.0]],
-  "tutorial": [{"pos": [0, -0.4]}, {"pos": [0, 2.0]}]
-}
-)";
 
 // Level 2: straight at the boss loses; by the prisoner wins.
 constexpr const char* kLevel2 = R"({
@@ -60,7 +31,7 @@ class LevelCheckTool : public ::testing::Test {
   protected:
     void SetUp() override {
         std::filesystem::create_directories(dir.File("Map"));
-        WriteFile(dir.File("Map/Level1.json"), kLevel1);
+        WriteFile(dir.File("Map/Level1.json"), kFirstRouteLevel);
         WriteFile(dir.File("Map/Level2.json"), kLevel2);
     }
     TempDir dir;

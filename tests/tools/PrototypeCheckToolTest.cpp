@@ -2,32 +2,20 @@
 // malformed, runs a road over a node or is missing fails the run by name.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "tests/common/RunZorvex.h"
+#include "tests/tools/ToolRun.h"
 
 namespace zx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunTool(const std::string& dataDir, int& exitCode) {
-    std::string command = std::string(LEVELCHECK_BIN) + " " + dataDir + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return output;
-    }
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        output.append(buffer, n);
-    }
-    int status = pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+ToolRun RunLevelCheck(const std::string& dataDir) {
+    return RunTool(std::string(LEVELCHECK_BIN) + " " + dataDir);
 }
 
 // A route campaign of one level, and the shipped prototype levels beside it.
@@ -35,15 +23,7 @@ class PrototypeCheckTool : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(dir.File("Map"));
-        WriteFile(dir.File("Map/Level1.json"), R"({
-  "points": [
-    {"kind": "User", "army": 5, "pos": [0, -2.8], "connect": [1]},
-    {"kind": "MEnemy", "army": 3, "pos": [0, -0.4], "connect": [0, 2]},
-    {"kind": "Boss", "army": 7, "pos": [0, 2.0], "connect": [1]}
-  ],
-  "hints": [[0, -0.4], [0, 2.0]],
-  "tutorial": [{"pos": [0, -0.4]}, {"pos": [0, 2.0]}]
-})");
+        WriteFile(dir.File("Map/Level1.json"), kFirstRouteLevel);
         fs::copy(std::string(ZORVEX_SOURCE_DIR) + "/data/prototype", dir.File("prototype"));
     }
 
@@ -61,8 +41,7 @@ class PrototypeCheckTool : public ::testing::Test {
 };
 
 TEST_F(PrototypeCheckTool, TheShippedLevelsAllPass) {
-    int exitCode = -1;
-    std::string output = RunTool(dir.Path(), exitCode);
+    auto [exitCode, output] = RunLevelCheck(dir.Path());
     EXPECT_EQ(exitCode, 0) << output;
     EXPECT_NE(output.find("  1 proto ok   1 route: 1 win, 0 fight, 0 trap, 0 stuck; best army 16 via 10-7"),
               std::string::npos)
@@ -90,8 +69,7 @@ TEST_F(PrototypeCheckTool, ABadLevelFailsTheRunByName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(dir.File("prototype/Level3.txt"), c.level);
-        int exitCode = -1;
-        std::string output = RunTool(dir.Path(), exitCode);
+        auto [exitCode, output] = RunLevelCheck(dir.Path());
         EXPECT_EQ(exitCode, 1) << output;
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
         EXPECT_NE(output.find("0 of 1 levels fail, 1 of 12 prototype levels"), std::string::npos) << output;
@@ -100,8 +78,7 @@ TEST_F(PrototypeCheckTool, ABadLevelFailsTheRunByName) {
 
 TEST_F(PrototypeCheckTool, AMissingLevelFails) {
     fs::remove(dir.File("prototype/Level12.txt"));
-    int exitCode = -1;
-    std::string output = RunTool(dir.Path(), exitCode);
+    auto [exitCode, output] = RunLevelCheck(dir.Path());
     EXPECT_EQ(exitCode, 1) << output;
     EXPECT_NE(output.find(" 12 proto FAIL prototype/Level12.txt: missing"), std::string::npos) << output;
 }

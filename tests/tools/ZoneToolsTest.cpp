@@ -1,35 +1,15 @@
 // levelcheck on zone maps and the zonegrid authoring command, run as CI and a level designer run them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "tests/common/RunZorvex.h"
+#include "tests/tools/ToolRun.h"
 
 namespace zx::test {
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-ToolRun RunTool(const std::string& command) {
-    ToolRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.output.append(buffer, n);
-    }
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 // A hero (9) below a wall whose middle gap lies between pillars 0 and 1; one chaser (4) above; pillar 2
 // stands apart. Winnable unless the rope shuts the gap.

@@ -208,32 +208,11 @@ void WebClient::Head(const std::string& url, double timeoutSeconds,
 
 void WebClient::Start(const std::string& url, double timeoutSeconds, bool headOnly,
                       std::function<void(const WebResponse&)> done) {
-    MainLoop::EnsurePump();
-    JoinFinished();
-    auto finished = std::make_shared<bool>(false);
-    auto abort = std::make_shared<std::atomic<bool>>(false);
     size_t limit = maxBytes;
-    // The finished flag is written by the main loop only, after the worker has posted its result.
-    std::thread thread(
-        [url, timeoutSeconds, limit, headOnly, finished, abort, done = std::move(done)]() mutable {
-            WebResponse response = Fetch(url, timeoutSeconds, limit, abort.get(), headOnly);
-            // An aborted client is being destroyed: nobody waits for the answer.
-            if (abort->load()) {
-                return;
-            }
-            MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
-                *finished = true;
-                if (done) {
-                    done(response);
-                }
-            });
-        });
-    workers_.push_back({std::move(thread), finished, abort});
+    Run([url, timeoutSeconds, limit, headOnly](
+            const std::atomic<bool>* abort) { return Fetch(url, timeoutSeconds, limit, abort, headOnly); },
+        std::move(done));
 }
-
-}  // namespace zx
-
-namespace zx {
 
 WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds, size_t maxBytes,
                                    const std::string& path, const std::atomic<bool>* abort) {
@@ -271,8 +250,10 @@ void WebClient::Run(std::function<WebResponse(const std::atomic<bool>*)> transfe
     JoinFinished();
     auto finished = std::make_shared<bool>(false);
     auto abort = std::make_shared<std::atomic<bool>>(false);
+    // The finished flag is written by the main loop only, after the worker has posted its result.
     std::thread thread([transfer = std::move(transfer), finished, abort, done = std::move(done)]() mutable {
         WebResponse response = transfer(abort.get());
+        // An aborted client is being destroyed: nobody waits for the answer.
         if (abort->load()) {
             return;
         }
