@@ -95,18 +95,29 @@ struct SkeletonData {
     static void ClearCache();
 };
 
+class SkeletonAnimation;
+
 struct TrackEntry {
-    std::string animation;
-    int trackIndex = 0;
-    bool loop = false;
-    float time = 0;
     float duration = 0;
+    bool loop = false;
+    int trackIndex = 0;
+    std::string animation;
     // Called each time the animation reaches its end: once for a one-shot, every cycle when looped.
     // It may set another animation on the same skeleton; that one starts at time 0 in the same step.
     std::function<void(TrackEntry&)> Complete;
 
+    // Seconds into the animation.
+    float Time() const;
     // A one-shot that has reached its end and holds its last pose.
-    bool IsComplete() const { return !loop && time >= duration; }
+    bool IsComplete() const { return !loop && time_ >= duration; }
+
+  private:
+    friend class SkeletonAnimation;
+
+    // As of the last time the player wrote it; the player's clock may have run on since (see `pending_`).
+    float time_ = 0;
+    // The player whose track this is, null once it has let go of the entry.
+    const SkeletonAnimation* player_ = nullptr;
 };
 
 // The picture and colour of a slot after the last step, in draw order.
@@ -115,13 +126,22 @@ struct SlotPose {
     Color color;
 };
 
+// The fields a frame's step reads sit together after the behaviour's own: the names it compares, then the
+// clock, the tracks and the data.
 class SkeletonAnimation : public Behaviour {
   public:
     std::string skeletonName;  // under data/skeletons
+
+  private:
+    std::string
+        loadedName_;  // the skeletonName data_ was loaded for, so a failed load is not retried each frame
+
+  public:
     float timeScale = 1;
     bool flipX = false;  // horizontal flip of the whole skeleton
     int sortingOrder = 0;
 
+    ~SkeletonAnimation() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -148,6 +168,7 @@ class SkeletonAnimation : public Behaviour {
 
   private:
     friend class SkeletonSystem;
+    friend struct TrackEntry;
 
     struct Track {
         int index = 0;
@@ -156,24 +177,36 @@ class SkeletonAnimation : public Behaviour {
     };
 
     bool EnsureLoaded();
+    // Writes the clock's run into the entries of the playing tracks, before anything changes them.
+    void Settle();
+    // Settles and lets go of every entry, which keep the time they reached.
+    void ReleaseTracks();
+    // How far the clock may run before some animation ends, after the tracks or their times changed.
+    void Schedule();
+    // An entry's time with the clock's run in it.
+    float TimeOf(const TrackEntry& entry) const;
     const Track* FindTrack(int index) const;
     // Moves one entry on; false when this skeleton went away inside a completion callback.
     bool AdvanceTrack(int index, const std::shared_ptr<TrackEntry>& entry, float delta);
     void Pose() const;
 
-    std::shared_ptr<const SkeletonData> data_;
-    std::string
-        loadedName_;  // the skeletonName data_ was loaded for, so a failed load is not retried each frame
-    // By track index: a vector, as a player has a track or two and a frame walks them all.
-    std::vector<Track> tracks_;
     // The pose, made from the tracks when read after a step.
     mutable bool posed_ = false;
-    mutable std::vector<BonePose> world_;
-    mutable std::vector<BoneWorld> matrices_;
-    mutable std::vector<SlotPose> slotPoses_;
+    // Most steps end no animation; such a step only runs this clock, which every entry of a playing track
+    // adds to its own time, rather than visit each entry.
+    float pending_ = 0;
+    // The clock's run at which the first animation would end, less the end slack: until then no step need
+    // visit an entry.
+    float untilEnd_ = 0;
+    // By track index: a vector, as a player has a track or two and a frame walks them all.
+    std::vector<Track> tracks_;
+    std::shared_ptr<const SkeletonData> data_;
     // Where the skeleton system lists this player, kNotListed when it does not.
     static constexpr size_t kNotListed = ~size_t(0);
     size_t systemIndex_ = kNotListed;
+    mutable std::vector<BonePose> world_;
+    mutable std::vector<BoneWorld> matrices_;
+    mutable std::vector<SlotPose> slotPoses_;
 };
 
 // Advances every enabled skeleton once a frame after the tweens and then reports completions.
@@ -186,8 +219,12 @@ class SkeletonSystem {
   private:
     // Drops the emptied places and renumbers the players that stay.
     void Sweep();
+    // Asks early for the memory the step will read of the players after the one at `at`.
+    void Prefetch(size_t at, size_t count) const;
 
-    std::vector<Ref<SkeletonAnimation>> skeletons_;
+    // Plain pointers, read without a visit to each player's life: a player leaves the list when it is
+    // disabled and, at the latest, when it is destroyed.
+    std::vector<SkeletonAnimation*> skeletons_;
     bool holes_ = false;  // some place is empty
 };
 

@@ -1,6 +1,7 @@
 // The skeleton player: tracks of named animations, their completion reports, and the pose they produce.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/Log.h"
 #include "engine/anim/Easing.h"
@@ -104,6 +105,19 @@ BonePose Decompose(const BoneWorld& m) {
 
 }  // namespace
 
+float TrackEntry::Time() const {
+    return player_ ? player_->TimeOf(*this) : time_;
+}
+
+SkeletonAnimation::~SkeletonAnimation() {
+    ReleaseTracks();
+    // Destroyed without being disabled first (with its object's tree or the engine): the list holds no
+    // handle that could see it go.
+    if (systemIndex_ != kNotListed && Engine::Exists()) {
+        Engine::Get().Skeletons().Remove(*this);
+    }
+}
+
 void SkeletonAnimation::Awake() {
     EnsureLoaded();
 }
@@ -131,8 +145,43 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     }
     loadedName_ = skeletonName;
     data_ = skeletonName.empty() ? nullptr : SkeletonData::Load(skeletonName);
+    ReleaseTracks();
     tracks_.clear();
+    Schedule();
     posed_ = false;
+}
+
+float SkeletonAnimation::TimeOf(const TrackEntry& entry) const {
+    return entry.IsComplete() ? entry.time_ : std::max(0.0f, entry.time_ + pending_);
+}
+
+void SkeletonAnimation::Settle() {
+    if (pending_ == 0) {
+        return;
+    }
+    for (const Track& track : tracks_) {
+        TrackEntry& e = *track.entry;
+        e.time_ = TimeOf(e);
+    }
+    pending_ = 0;
+}
+
+void SkeletonAnimation::ReleaseTracks() {
+    Settle();
+    for (const Track& track : tracks_) {
+        track.entry->player_ = nullptr;
+    }
+}
+
+void SkeletonAnimation::Schedule() {
+    float until = std::numeric_limits<float>::infinity();
+    for (const Track& track : tracks_) {
+        const TrackEntry& e = *track.entry;
+        if (!e.IsComplete()) {
+            until = std::min(until, e.duration - e.time_ - kEndSlack);
+        }
+    }
+    untilEnd_ = until;
 }
 
 std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
@@ -149,7 +198,9 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std
         Log::Error(Describe(skeletonName, gameObject) + " has no animation '" + name + "'");
         return nullptr;
     }
+    Settle();
     auto entry = std::make_shared<TrackEntry>();
+    entry->player_ = this;
     entry->animation = name;
     entry->trackIndex = track;
     entry->loop = loop;
@@ -157,10 +208,12 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std
     auto at = std::lower_bound(tracks_.begin(), tracks_.end(), track,
                                [](const Track& t, int index) { return t.index < index; });
     if (at != tracks_.end() && at->index == track) {
+        at->entry->player_ = nullptr;
         *at = Track{track, entry, animation};
     } else {
         tracks_.insert(at, Track{track, entry, animation});
     }
+    Schedule();
     return entry;
 }
 
@@ -184,22 +237,13 @@ void SkeletonAnimation::Advance(double seconds) {
     }
     auto delta = static_cast<float>(seconds * timeScale);
     posed_ = false;
-    // Most steps end no animation: then no callback can run to change the tracks, and the times move in
-    // place.
-    bool anyEnds = false;
-    for (const Track& track : tracks_) {
-        const TrackEntry& e = *track.entry;
-        anyEnds = anyEnds || (!e.IsComplete() && std::max(0.0f, e.time + delta) + kEndSlack >= e.duration);
-    }
-    if (!anyEnds) {
-        for (const Track& track : tracks_) {
-            TrackEntry& e = *track.entry;
-            if (!e.IsComplete()) {
-                e.time = std::max(0.0f, e.time + delta);
-            }
-        }
+    // Most steps end no animation: then no callback can run to change the tracks, and only the clock moves.
+    // A clock running backwards is settled every step, as each step's time stops at 0 on its own.
+    if (delta >= 0 && pending_ + delta < untilEnd_) {
+        pending_ += delta;
         return;
     }
+    Settle();
     // A callback may rebuild this player with another skeleton; the animations the tracks point into stay
     // alive until the step is over.
     std::shared_ptr<const SkeletonData> keep = data_;
@@ -213,6 +257,7 @@ void SkeletonAnimation::Advance(double seconds) {
             return;
         }
     }
+    Schedule();
 }
 
 const std::vector<BonePose>& SkeletonAnimation::WorldPoses() const {
@@ -236,15 +281,15 @@ bool SkeletonAnimation::AdvanceTrack(int index, const std::shared_ptr<TrackEntry
         return true;
     }
     TrackEntry& e = *entry;
-    e.time = std::max(0.0f, e.time + delta);
+    e.time_ = std::max(0.0f, e.time_ + delta);
     int reports = 0;
-    if (e.time + kEndSlack >= e.duration) {
+    if (e.time_ + kEndSlack >= e.duration) {
         if (e.loop) {
-            double cycles = std::floor((static_cast<double>(e.time) + kEndSlack) / e.duration);
-            e.time = std::max(0.0f, static_cast<float>(e.time - cycles * e.duration));
+            double cycles = std::floor((static_cast<double>(e.time_) + kEndSlack) / e.duration);
+            e.time_ = std::max(0.0f, static_cast<float>(e.time_ - cycles * e.duration));
             reports = static_cast<int>(std::min<double>(cycles, kMaxReportsPerStep));
         } else {
-            e.time = e.duration;
+            e.time_ = e.duration;
             reports = 1;
         }
     }
@@ -288,7 +333,7 @@ void SkeletonAnimation::Pose() const {
     }
     // Later tracks override earlier ones on the bones and slots they key.
     for (const Track& track : tracks_) {
-        float time = track.entry->time;
+        float time = TimeOf(*track.entry);
         for (const auto& [bone, keys] : track.animation->boneKeys) {
             const BonePose& setup = bones[bone].setup;
             BonePose offset = SampleBone(keys, time);

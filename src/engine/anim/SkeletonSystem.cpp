@@ -5,15 +5,29 @@
 namespace zx {
 namespace {
 
-// How many places ahead the step asks for the next player.
+// How many places ahead the step asks for a player.
 constexpr size_t kPrefetchAhead = 4;
+// What a step reads of a player: the behaviour's fields, the two names, then the clock and the data.
+constexpr size_t kHotBytes = sizeof(Behaviour) + 2 * sizeof(std::string) + 64;
 
 }  // namespace
+
+void SkeletonSystem::Prefetch(size_t at, size_t count) const {
+    // Players lie all over the heap; a step that ends no animation reads only the player's first lines.
+    if (at + kPrefetchAhead < count) {
+        if (const char* player = reinterpret_cast<const char*>(skeletons_[at + kPrefetchAhead])) {
+            for (size_t offset = 0; offset < kHotBytes; offset += 64) {
+                __builtin_prefetch(player + offset);
+            }
+            __builtin_prefetch(player + kHotBytes - 1);
+        }
+    }
+}
 
 void SkeletonSystem::Add(SkeletonAnimation& skeleton) {
     if (skeleton.systemIndex_ == SkeletonAnimation::kNotListed) {
         skeleton.systemIndex_ = skeletons_.size();
-        skeletons_.emplace_back(&skeleton);
+        skeletons_.push_back(&skeleton);
     }
 }
 
@@ -29,12 +43,9 @@ void SkeletonSystem::Remove(SkeletonAnimation& skeleton) {
 void SkeletonSystem::Sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < skeletons_.size(); ++i) {
-        if (SkeletonAnimation* skeleton = skeletons_[i].Get()) {
+        if (SkeletonAnimation* skeleton = skeletons_[i]) {
             skeleton->systemIndex_ = kept;
-            if (kept != i) {
-                skeletons_[kept] = std::move(skeletons_[i]);
-            }
-            ++kept;
+            skeletons_[kept++] = skeleton;
         }
     }
     skeletons_.resize(kept);
@@ -49,14 +60,8 @@ void SkeletonSystem::Step() {
     // added wait for the next step, and those removed read as empty.
     const size_t count = skeletons_.size();
     for (size_t i = 0; i < count; ++i) {
-        // Players lie all over the heap: asking for one a few places ahead hides most of the wait for it.
-        if (i + kPrefetchAhead < count) {
-            __builtin_prefetch(skeletons_[i + kPrefetchAhead].Get());
-        }
-        SkeletonAnimation* skeleton = skeletons_[i].Get();
-        if (!skeleton) {
-            holes_ = true;  // gone without being removed
-        } else if (skeleton->IsActiveAndEnabled()) {
+        Prefetch(i, count);
+        if (SkeletonAnimation* skeleton = skeletons_[i]; skeleton && skeleton->IsActiveAndEnabled()) {
             skeleton->Advance(Time::deltaTime);
         }
     }

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "engine/anim/TweenState.h"
 #include "engine/canvas/Camera.h"
@@ -79,9 +81,29 @@ float ProgressAt(const TweenState& state, int64_t play, double t) {
     return static_cast<float>(t);
 }
 
+float Mix(float a, float b, float p) {
+    return (1 - p) * a + p * b;
+}
+
+void ApplyFields(TweenState& state, float progress) {
+    auto* bytes = static_cast<unsigned char*>(state.field);
+    if (!state.fromRead) {
+        state.fromRead = true;
+        for (int i = 0; i < state.fieldCount; ++i) {
+            std::memcpy(&state.from[i], bytes + i * sizeof(float), sizeof(float));
+        }
+    }
+    for (int i = 0; i < state.fieldCount; ++i) {
+        float mixed = Mix(state.from[i], state.to[i], progress);
+        std::memcpy(bytes + i * sizeof(float), &mixed, sizeof(float));
+    }
+}
+
 void Apply(TweenState& state, float progress) {
     state.begun = true;
-    if (state.apply) {
+    if (state.fieldCount > 0) {
+        ApplyFields(state, progress);
+    } else if (state.apply) {
         state.apply(progress);
     }
 }
@@ -265,6 +287,16 @@ TweenHandle TweenManager::Add(const Object* target, double duration, std::functi
     return TweenHandle(state);
 }
 
+TweenHandle TweenManager::AddFields(const Object* target, double duration, void* field, int count,
+                                    const float* to) {
+    TweenHandle handle = Add(target, duration, nullptr);
+    auto& state = *added_.back();
+    state.field = field;
+    state.fieldCount = static_cast<uint8_t>(std::clamp(count, 0, kMaxTweenFields));
+    std::copy_n(to, state.fieldCount, state.to);
+    return handle;
+}
+
 int TweenManager::Kill(const Object* target, bool complete) {
     if (!target) {
         return 0;
@@ -345,14 +377,8 @@ void TweenManager::Step() {
 
 namespace {
 
-float Mix(float a, float b, float p) {
-    return (1 - p) * a + p * b;
-}
 Vector3 Mix(Vector3 a, Vector3 b, float p) {
     return {Mix(a.x, b.x, p), Mix(a.y, b.y, p), Mix(a.z, b.z, p)};
-}
-Color Mix(Color a, Color b, float p) {
-    return {Mix(a.r, b.r, p), Mix(a.g, b.g, p), Mix(a.b, b.b, p), Mix(a.a, b.a, p)};
 }
 
 // A value of `owner` read by `get` on the tween's first frame and driven towards `to` through `set`.
@@ -388,12 +414,31 @@ auto& FieldAt(T& owner, Path... path) {
     return (owner.*....*path);
 }
 
+// `field`, a value of `target`, tweened towards `to`: each float of it mixed in place, as the tweens of
+// transforms, colours and the camera are the commonest things a frame steps.
+template <class V>
+TweenHandle InPlace(const Object& target, V& field, V to, double duration) {
+    static_assert(std::is_trivially_copyable_v<V> && sizeof(V) % sizeof(float) == 0 &&
+                  sizeof(V) <= kMaxTweenFields * sizeof(float));
+    if (!Engine::Exists()) {
+        return {};
+    }
+    float values[kMaxTweenFields];
+    std::memcpy(values, &to, sizeof(V));
+    return Engine::Get().Tweens().AddFields(&target, duration, &field,
+                                            static_cast<int>(sizeof(V) / sizeof(float)), values);
+}
+
 // A field of `owner` reached through the member path, tweened towards `to`.
 template <class T, class V, class... Path>
 TweenHandle FieldTween(T& owner, V to, double duration, Path... path) {
-    return TweenOf(
-        owner, to, duration, [path...](T& o) { return FieldAt(o, path...); },
-        [path...](T& o, V v) { FieldAt(o, path...) = v; });
+    return InPlace(owner, FieldAt(owner, path...), to, duration);
+}
+
+// Transform fields live in the scene object, whose tweens they are.
+template <class V, class... Path>
+TweenHandle FieldTween(Transform& transform, V to, double duration, Path... path) {
+    return InPlace(transform.gameObject(), FieldAt(transform, path...), to, duration);
 }
 
 // One axis of the world position.

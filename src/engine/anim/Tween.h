@@ -2,6 +2,7 @@
 // A tween whose target is destroyed stops without calling anything.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +20,10 @@ class Image;
 class Transform;
 class SpriteRenderer;
 
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
+
+// The most floats one field tween drives (a colour's four).
+constexpr int kMaxTweenFields = 4;
 
 struct TweenState;
 
@@ -58,6 +62,9 @@ class TweenManager {
     // `target` is the object whose destruction stops it and by which it can be killed; a behaviour's
     // tween also stops with its scene object and is killed with it. It starts on the next Step.
     TweenHandle Add(const Object* target, double duration, std::function<void(float)> apply);
+    // A tween of `count` floats at `field`, inside `target` (whose life bounds it as above), from their
+    // values on its first frame to `to`: the same as an Add that mixes each float, without a callable.
+    TweenHandle AddFields(const Object* target, double duration, void* field, int count, const float* to);
 
     // Kills every tween of a target (of a scene object: also those of its behaviours); complete = true
     // finishes each first. Safe from inside any tween's callback.

@@ -22,6 +22,12 @@ float Reach(const Collider2D& box, Vector2 axis) {
 
 }  // namespace
 
+Collider2D::~Collider2D() {
+    if (listed_ && Engine::Exists()) {
+        Engine::Get().GetPhysics().Remove(*this);
+    }
+}
+
 void Collider2D::OnEnable() {
     Engine::Get().GetPhysics().Add(*this);
 }

@@ -23,6 +23,7 @@ class Collider2D : public Behaviour {
     // The box turns with its object's z rotation (a road drawn at an angle); off, it stays axis-aligned.
     bool oriented = false;
 
+    ~Collider2D() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -34,6 +35,11 @@ class Collider2D : public Behaviour {
     // The box's own axes in the world: x then y, unit length.
     std::pair<Vector2, Vector2> Axes() const;
     virtual const EdgeCollider2D* AsEdge() const { return nullptr; }
+
+  private:
+    friend class Physics;
+
+    bool listed_ = false;  // in the physics' list of colliders
 };
 
 }  // namespace zx

@@ -33,21 +33,23 @@ void Send(Collider2D& self, Collider2D& other, Hook hook2D, Hook hook3D) {
 }  // namespace
 
 void Physics::Add(Collider2D& collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
-        colliders_.emplace_back(&collider);
+    if (!collider.listed_) {
+        collider.listed_ = true;
+        colliders_.push_back(&collider);
     }
 }
 
 void Physics::Remove(Collider2D& collider) {
-    std::erase_if(colliders_, [&](const Ref<Collider2D>& c) { return !c || c.Get() == &collider; });
+    if (collider.listed_) {
+        collider.listed_ = false;
+        std::erase(colliders_, &collider);
+    }
 }
 
 std::vector<Collider2D*> Physics::OverlapPointAll(Vector2 point, int layerMask, PhysicsWorld world) const {
     std::vector<Collider2D*> hits;
-    for (const auto& ref : colliders_) {
-        Collider2D* c = ref.Get();
-        if (c && c->world == world && c->IsActiveAndEnabled() && InLayers(*c, layerMask) &&
-            c->Contains(point)) {
+    for (Collider2D* c : colliders_) {
+        if (c->world == world && c->IsActiveAndEnabled() && InLayers(*c, layerMask) && c->Contains(point)) {
             hits.push_back(c);
         }
     }
@@ -100,9 +102,8 @@ std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> Physics::OverlappingPai
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
     // Every pair has a trigger in it: without one (a route level's touch areas) no box need be measured.
     bool anyTrigger = false;
-    for (const auto& ref : colliders_) {
-        const Collider2D* c = ref.Get();
-        if (c && c->isTrigger && c->IsActiveAndEnabled()) {
+    for (const Collider2D* c : colliders_) {
+        if (c->isTrigger && c->IsActiveAndEnabled()) {
             anyTrigger = true;
             break;
         }
@@ -111,9 +112,8 @@ std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> Physics::OverlappingPai
         return pairs;
     }
     live_.clear();
-    for (const auto& ref : colliders_) {
-        Collider2D* c = ref.Get();
-        if (c && c->IsActiveAndEnabled()) {
+    for (Collider2D* c : colliders_) {
+        if (c->IsActiveAndEnabled()) {
             live_.push_back(c);
         }
     }

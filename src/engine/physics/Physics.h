@@ -31,7 +31,9 @@ class Physics {
     // The live pairs that overlap now, in the order of their colliders' registration.
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> OverlappingPairs();
 
-    std::vector<Ref<Collider2D>> colliders_;
+    // Plain pointers, so that the frame's look for an active trigger reads nothing but the colliders: a
+    // collider leaves the list when it is disabled and, at the latest, when it is destroyed.
+    std::vector<Collider2D*> colliders_;
     // Scratch of OverlappingPairs, kept so that a frame allocates nothing for it.
     std::vector<Collider2D*> live_;
     std::vector<TriggerBox> boxes_;

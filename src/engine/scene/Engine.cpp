@@ -80,6 +80,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject* object = owned.get();
     object->parent_ = parent;
+    object->transform.parent_ = parent ? &parent->transform : nullptr;
     object->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     if (parent) {
         parent->children_.push_back(std::move(owned));
@@ -301,14 +302,29 @@ void Engine::StartPass() {
     }
 }
 
+void Engine::PrefetchUpdater(size_t at) const {
+    // Behaviours and their objects lie all over the heap: asking a few places ahead for a behaviour, and for
+    // the transform of one whose behaviour has arrived by then, hides most of the wait for them.
+    if (at + 2 * kPrefetchAhead < updaters_.size()) {
+        if (const char* ahead = reinterpret_cast<const char*>(updaters_[at + 2 * kPrefetchAhead].behaviour)) {
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+    }
+    if (at + kPrefetchAhead < updaters_.size()) {
+        const Behaviour* ahead = updaters_[at + kPrefetchAhead].behaviour;
+        if (ahead && ahead->gameObject) {
+            __builtin_prefetch(&ahead->gameObject->transform);
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->gameObject->transform) + 32);
+        }
+    }
+}
+
 void Engine::UpdatePass() {
     bool stale = false;
     // Nothing joins the list during the pass: only the start pass adds to it.
     for (size_t i = 0; i < updaters_.size(); ++i) {
-        // Behaviours lie all over the heap: asking for one a few places ahead hides most of the wait for it.
-        if (i + kPrefetchAhead < updaters_.size()) {
-            __builtin_prefetch(updaters_[i + kPrefetchAhead].behaviour);
-        }
+        PrefetchUpdater(i);
         Behaviour* b = updaters_[i].behaviour;
         if (!b) {
             stale = true;

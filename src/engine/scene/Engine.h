@@ -97,6 +97,8 @@ class Engine {
     void SendDisable(Behaviour& behaviour);
     void StartPass();
     void UpdatePass();
+    // Asks early for what the update pass reads of the behaviours after the one at `at`.
+    void PrefetchUpdater(size_t at) const;
     void RoutinePass();
 
     std::vector<std::unique_ptr<GameObject>> roots_;

@@ -118,6 +118,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    transform.parent_ = newParent ? &newParent->transform : nullptr;
     Siblings().push_back(std::move(self));
     UpdateActiveInHierarchy();
     Engine::Get().startCheck_ = true;

@@ -16,11 +16,6 @@ Vector3 Rotate(Vector3 v, float degrees) {
 
 }  // namespace
 
-Transform* Transform::Parent() const {
-    GameObject* parent = owner_.Parent();
-    return parent ? &parent->transform : nullptr;
-}
-
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
     Vector3 placed = Rotate(scaled, localRotationZ) + localPosition;

@@ -15,8 +15,17 @@ class Transform {
     float localRotationZ = 0;  // degrees, counter-clockwise
     Vector3 localScale = Vector3::One();
 
+  private:
+    friend class Engine;
+    friend class GameObject;
+
+    // The parent's transform, kept beside the local fields so that a world position read touches one cache
+    // line of each object on the way up; set wherever the owner's parent is.
+    Transform* parent_ = nullptr;
+
+  public:
     GameObject& gameObject() const { return owner_; }
-    Transform* Parent() const;
+    Transform* Parent() const { return parent_; }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);

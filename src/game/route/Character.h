@@ -19,6 +19,9 @@ namespace zx {
 
 class Character : public Behaviour {
   public:
+    // What every frame's Update reads come first, on the line after the behaviour's own.
+    bool isSoldierDie = false;
+    Ref<Character> parent;             // figure: the hero it follows
     std::vector<std::string> lstAnim;  // animation names; slot i is entry i
     TypeCharacter typeChar = TypeCharacter::User;
     int armyNumber = 0;
@@ -27,13 +30,11 @@ class Character : public Behaviour {
     Ref<GameObject> numberBox;
     Ref<SkeletonAnimation> anim;
     std::vector<Ref<Character>> lstCharChildUser;  // hero: his soldier figures, at most four
-    Ref<Character> parent;                         // figure: the hero it follows
     Vector3 posNearUser;                           // figure: its stand position, parent space
     Vector3 posNearUser1;                          // hero: spawn offset of the newest figure
     float speedChild = 2;
     bool isUserMove = false;
     bool isCanMove = false;
-    bool isSoldierDie = false;
     Ref<Character> charTarget;
 
     static constexpr int kMaxFigures = 4;

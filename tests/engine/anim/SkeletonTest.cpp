@@ -353,7 +353,7 @@ TEST_F(SkeletonPlayer, OneShotCompletesOnceOnTheFrameItEndsAndHoldsItsLastPose) 
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(anim->Current(0), entry);
         EXPECT_TRUE(entry->IsComplete());
-        EXPECT_FLOAT_EQ(entry->time, entry->duration);
+        EXPECT_FLOAT_EQ(entry->Time(), entry->duration);
         EXPECT_NEAR(Bone(*anim, "root").x, shot.endRootX, 1e-5);
         EXPECT_NEAR(Bone(*anim, "arm").x, shot.endRootX, 1e-5);
     }
@@ -369,12 +369,12 @@ TEST_F(SkeletonPlayer, LoopCompletesEveryCycleAndWraps) {
     Frames(45);
     EXPECT_EQ(completions, 4);
     EXPECT_FALSE(entry->IsComplete());
-    EXPECT_GE(entry->time, 0);
-    EXPECT_LT(entry->time, entry->duration);
+    EXPECT_GE(entry->Time(), 0);
+    EXPECT_LT(entry->Time(), entry->duration);
     // One long step over several cycles reports each of them...
     anim->Advance(0.6);
     EXPECT_EQ(completions, 6);
-    EXPECT_NEAR(entry->time, 0.1, 1e-5);
+    EXPECT_NEAR(entry->Time(), 0.1, 1e-5);
     // ...unless a report replaces the entry: the old one is not reported again.
     entry->Complete = [&](TrackEntry&) {
         ++completions;
@@ -390,13 +390,46 @@ TEST_F(SkeletonPlayer, TimeScaleAndDisablingChangeHowFarItMoves) {
     auto entry = anim->SetAnimation(0, "curves", false);
     anim->timeScale = 2;
     Frames(30);
-    EXPECT_NEAR(entry->time, 1, 1e-4);
+    EXPECT_NEAR(entry->Time(), 1, 1e-4);
     anim->SetEnabled(false);
     Frames(30);
-    EXPECT_NEAR(entry->time, 1, 1e-4);
+    EXPECT_NEAR(entry->Time(), 1, 1e-4);
     anim->SetEnabled(true);
     Frames(15);
-    EXPECT_NEAR(entry->time, 1.5, 1e-4);
+    EXPECT_NEAR(entry->Time(), 1.5, 1e-4);
+}
+
+// Between the steps that end an animation only the player's clock runs: what reads an entry or the pose still
+// sees each frame's time, whatever the scale of each frame, and an entry let go keeps the time it reached.
+TEST_F(SkeletonPlayer, EntriesAndPosesReadEachFramesTimeAndKeepItWhenLetGo) {
+    SkeletonAnimation* anim = Make();
+    auto curves = anim->SetAnimation(0, "curves", false);
+    auto idle = anim->SetAnimation(1, "idle", true);
+    Frames(30);
+    EXPECT_NEAR(curves->Time(), 0.5, 1e-5);
+    EXPECT_NEAR(Bone(*anim, "head").y, 0.14644662f, 1e-4);
+    anim->timeScale = 0.5f;
+    Frames(30);
+    EXPECT_NEAR(curves->Time(), 0.75, 1e-5);
+    // Running backwards, it stops at the start.
+    anim->timeScale = -1;
+    Frames(60);
+    EXPECT_FLOAT_EQ(curves->Time(), 0);
+    anim->timeScale = 1;
+    Frames(12);
+    EXPECT_NEAR(curves->Time(), 0.2, 1e-5);
+    EXPECT_NEAR(idle->Time(), 0.2, 1e-4);
+
+    // Replaced, then its player gone: each entry stays where it was let go.
+    auto replaced = anim->SetAnimation(0, "fade", false);
+    Frames(6);
+    EXPECT_NEAR(curves->Time(), 0.2, 1e-5);
+    EXPECT_NEAR(replaced->Time(), 0.1, 1e-5);
+    // Stepped in the frame whose end takes it away, and never again.
+    Destroy(anim->gameObject);
+    Frames(6);
+    EXPECT_NEAR(replaced->Time(), 0.1 + 1.0 / 60, 1e-5);
+    EXPECT_FALSE(replaced->IsComplete());
 }
 
 TEST_F(SkeletonPlayer, ChainedCompletionsStartEachNextAnimationAtZeroInTheSameStep) {
@@ -419,13 +452,13 @@ TEST_F(SkeletonPlayer, ChainedCompletionsStartEachNextAnimationAtZeroInTheSameSt
     Frames(12);  // attack, 0.2 s
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(entries[1]->animation, "pop up");
-    EXPECT_FLOAT_EQ(entries[1]->time, 0);
+    EXPECT_FLOAT_EQ(entries[1]->Time(), 0);
     EXPECT_NEAR(Bone(*anim, "root").x, 0, 1e-5);  // the new animation's first key, not the old end pose
     Frames(30 + 12 + 15);
     EXPECT_EQ(started, (std::vector<std::string>{"attack", "pop up", "idle", "attack", "fade"}));
     EXPECT_EQ(anim->Current(0), entries.back());
     EXPECT_TRUE(anim->Current(0)->loop);
-    EXPECT_FLOAT_EQ(entries[3]->time, 0.2f);  // a replaced entry is left where it ended
+    EXPECT_FLOAT_EQ(entries[3]->Time(), 0.2f);  // a replaced entry is left where it ended
     Frames(60);
     EXPECT_EQ(started.size(), 5u);
 }
@@ -461,9 +494,9 @@ TEST_F(SkeletonPlayer, AnimationSetByACallbackOnAnotherTrackWaitsForTheNextStep)
     Frames(12);
     ASSERT_NE(started, nullptr);
     EXPECT_EQ(replacedReports, 0);
-    EXPECT_FLOAT_EQ(started->time, 0);
+    EXPECT_FLOAT_EQ(started->Time(), 0);
     Frames(1);
-    EXPECT_NEAR(started->time, 1.0 / 60, 1e-6);
+    EXPECT_NEAR(started->Time(), 1.0 / 60, 1e-6);
 }
 
 TEST_F(SkeletonPlayer, UnknownAnimationIsALogLineAndTheCurrentOneGoesOn) {
@@ -477,7 +510,7 @@ TEST_F(SkeletonPlayer, UnknownAnimationIsALogLineAndTheCurrentOneGoesOn) {
     EXPECT_THAT(log.lines[0], HasSubstr("'Enemy3'"));
     EXPECT_EQ(anim->Current(0), entry);
     Frames(6);
-    EXPECT_NEAR(entry->time, 0.1, 1e-4);
+    EXPECT_NEAR(entry->Time(), 0.1, 1e-4);
 }
 
 TEST_F(SkeletonPlayer, MissingSkeletonIsLoggedAndPlaysNothing) {
@@ -567,7 +600,7 @@ TEST_F(SkeletonPlayer, SkeletonsFreedOrHiddenInsideACompletionAreNotTouchedAgain
     Frames(30);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(secondRef);
-    EXPECT_NEAR(hidden->time, 14.0 / 60, 1e-5);
+    EXPECT_NEAR(hidden->Time(), 14.0 / 60, 1e-5);
 }
 
 // The system lists each enabled player once: switched off and on again before a step, taken out in the
@@ -582,25 +615,25 @@ TEST_F(SkeletonPlayer, PlayersSwitchedOffAndOnOrGoneLeaveTheOthersAtOneStepAFram
     first->SetEnabled(false);
     first->SetEnabled(true);
     Frames(6);
-    EXPECT_NEAR(a->time, 0.1, 1e-5);
+    EXPECT_NEAR(a->Time(), 0.1, 1e-5);
     second->gameObject->SetActive(false);
     Frames(6);
     second->gameObject->SetActive(true);
     first->SetEnabled(false);
     Frames(6);
-    EXPECT_NEAR(a->time, 0.2, 1e-5);
-    EXPECT_NEAR(b->time, 0.2, 1e-5);
-    EXPECT_NEAR(c->time, 0.3, 1e-5);
+    EXPECT_NEAR(a->Time(), 0.2, 1e-5);
+    EXPECT_NEAR(b->Time(), 0.2, 1e-5);
+    EXPECT_NEAR(c->Time(), 0.3, 1e-5);
     Destroy(third->gameObject);
     first->SetEnabled(true);
     Frames(6);
-    EXPECT_NEAR(a->time, 0.3, 1e-5);
-    EXPECT_NEAR(b->time, 0.3, 1e-5);
+    EXPECT_NEAR(a->Time(), 0.3, 1e-5);
+    EXPECT_NEAR(b->Time(), 0.3, 1e-5);
     SkeletonAnimation* fourth = Make("Fourth");
     auto d = fourth->SetAnimation(0, "curves", false);
     Frames(6);
-    EXPECT_NEAR(a->time, 0.4, 1e-5);
-    EXPECT_NEAR(d->time, 0.1, 1e-5);
+    EXPECT_NEAR(a->Time(), 0.4, 1e-5);
+    EXPECT_NEAR(d->Time(), 0.1, 1e-5);
 }
 
 }  // namespace

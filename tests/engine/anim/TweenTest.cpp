@@ -197,6 +197,33 @@ TEST_F(TweenTest, KillingABehaviourLeavesItsObjectsOtherTweens) {
     EXPECT_EQ(tweens.CountFor(obj), 1);
 }
 
+TEST_F(TweenTest, AValueTweenMixesEachPartOfItsValueAndStopsWithTheBehaviourItDrives) {
+    auto* sprite = obj->AddComponent<SpriteRenderer>();
+    sprite->color = {0, 1, 0.5f, 1};
+    obj->transform.localScale = {1, 2, 3};
+    // Written between the start and the first frame: the tweens start from what is there on that frame.
+    DOColor(*sprite, {1, 0, 0.5f, 0}, 1).SetEase(Ease::Linear);
+    DOScale(obj->transform, Vector3(3, 2, 1), 1).SetEase(Ease::Linear);
+    obj->transform.localScale = {1, 4, 5};
+    Frames(30);
+    EXPECT_NEAR(sprite->color.r, 0.5f, 1e-5);
+    EXPECT_NEAR(sprite->color.g, 0.5f, 1e-5);
+    EXPECT_NEAR(sprite->color.b, 0.5f, 1e-5);
+    EXPECT_NEAR(sprite->color.a, 0.5f, 1e-5);
+    EXPECT_NEAR(obj->transform.localScale.x, 2, 1e-5);
+    EXPECT_NEAR(obj->transform.localScale.y, 3, 1e-5);
+    EXPECT_NEAR(obj->transform.localScale.z, 3, 1e-5);
+    EXPECT_EQ(obj->transform.localPosition, Vector3());
+
+    // The colour lives in the behaviour: once it is gone its tween stops, and the object's goes on.
+    Destroy(sprite);
+    Frames(1);
+    EXPECT_EQ(tweens.CountFor(obj), 1);
+    Frames(30);
+    EXPECT_EQ(obj->transform.localScale, Vector3(3, 2, 1));
+    EXPECT_EQ(tweens.Count(), 0u);
+}
+
 TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCompletesOnce) {
     auto* image = obj->AddComponent<Image>();
     int completions = 0;

@@ -78,6 +78,26 @@ TEST_F(PhysicsTest, PointQueriesSkipDisabledCollidersAndOtherLayers) {
     EXPECT_EQ(engine.GetPhysics().OverlapPoint({0, 0}), nullptr);
 }
 
+TEST_F(PhysicsTest, ACollidersListingFollowsItsLifeAndItsSwitchesOnlyOnce) {
+    GameObject* a = Box("a", {0, 0, 0}, false);
+    GameObject* b = Box("b", {0, 0, 0}, true);
+    auto* collider = a->GetComponent<Collider2D>();
+    // Switched off and on, and its object hidden and shown: listed once, so a point query finds it once.
+    collider->SetEnabled(false);
+    collider->SetEnabled(true);
+    a->SetActive(false);
+    a->SetActive(true);
+    EXPECT_EQ(engine.GetPhysics().OverlapPointAll({0, 0}).size(), 2u);
+    Destroy(collider);
+    Frames(1);
+    EXPECT_EQ(engine.GetPhysics().OverlapPointAll({0, 0}),
+              std::vector<Collider2D*>{b->GetComponent<Collider2D>()});
+    Destroy(b);
+    Frames(2);
+    EXPECT_TRUE(engine.GetPhysics().OverlapPointAll({0, 0}).empty());
+    EXPECT_EQ(engine.GetPhysics().TouchTarget({0, 0}), nullptr);
+}
+
 TEST_F(PhysicsTest, TapReachesTheFrontEnabledColliderOnly) {
     GameObject* back = Box("back", {0, 0, 1}, false);
     GameObject* front = Box("front", {0, 0, -1}, false);

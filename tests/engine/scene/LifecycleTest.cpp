@@ -135,5 +135,33 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPlacementAndSiblingOrderIsEditable) {
     EXPECT_EQ(engine.FindAnywhere("d"), a->Find("d"));
 }
 
+TEST_F(LifecycleTest, AWorldPositionFollowsTheParentAnObjectWasMovedToAndNoOther) {
+    GameObject* a = NewObject("a");
+    GameObject* b = NewObject("b");
+    b->transform.localPosition = {10, 0, 0};
+    b->transform.localScale = {2, 2, 1};
+    GameObject* child = NewObject("c", a);
+    child->transform.localPosition = {1, 1, 0};
+    child->SetParent(b, false);
+    EXPECT_EQ(child->transform.Parent(), &b->transform);
+    EXPECT_EQ(child->transform.Position(), Vector3(12, 2, 0));
+    a->transform.localPosition = {-5, -5, 0};
+    b->transform.localPosition = {20, 0, 0};
+    EXPECT_EQ(child->transform.Position(), Vector3(22, 2, 0));
+    // Back to the top: its world placement stays, and no former parent moves it any more.
+    child->SetParent(nullptr);
+    EXPECT_EQ(child->transform.Parent(), nullptr);
+    b->transform.localPosition = {0, 0, 0};
+    EXPECT_EQ(child->transform.Position(), Vector3(22, 2, 0));
+    // A parent made later, while the object's own position is tweened or written: both count.
+    GameObject* late = NewObject("late");
+    late->transform.localPosition = {0, 100, 0};
+    child->SetParent(late);
+    child->transform.localPosition.x += 1;
+    EXPECT_EQ(child->transform.Position(), Vector3(23, 2, 0));
+    late->transform.localPosition.y = 50;
+    EXPECT_EQ(child->transform.Position(), Vector3(23, -48, 0));
+}
+
 }  // namespace
 }  // namespace zx::test
