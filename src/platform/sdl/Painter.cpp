@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/ContentHash.h"
+
 namespace zx::sdl {
 namespace {
 
@@ -13,26 +15,6 @@ Uint8 Channel(float value) {
 SDL_Vertex Vertex(Vector2 p, SDL_Color color, float u = 0, float v = 0) {
     return SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{u, v}};
 }
-
-// FNV-1a over the bytes of what a call draws.
-class Hash {
-  public:
-    template <class T>
-    Hash& Add(const T& value) {
-        return Bytes(&value, sizeof(T));
-    }
-    Hash& Bytes(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            value_ = (value_ ^ bytes[i]) * 1099511628211ull;
-        }
-        return *this;
-    }
-    uint64_t Value() const { return value_; }
-
-  private:
-    uint64_t value_ = 14695981039346656037ull;
-};
 
 // Filtering reaches a pixel past a picture's edge; the bounds cover it.
 SDL_Rect Cover(float left, float top, float right, float bottom) {
@@ -106,8 +88,14 @@ void Painter::Quad(SDL_Texture* texture, const std::array<Vector2, 4>& corners, 
         op.src = src;
         op.dst = dst;
         op.flip = static_cast<SDL_RendererFlip>(flip);
-        op.hash =
-            Hash().Add(op.kind).Add(TextureId(texture)).Add(tint).Add(src).Add(dst).Add(op.flip).Value();
+        op.hash = ContentHash()
+                      .Add(op.kind)
+                      .Add(TextureId(texture))
+                      .Add(tint)
+                      .Add(src)
+                      .Add(dst)
+                      .Add(op.flip)
+                      .Value();
         CloseBatch();
         Keep(op, dst);
         return;
@@ -172,7 +160,7 @@ void Painter::CloseBatch() {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    op.hash = Hash()
+    op.hash = ContentHash()
                   .Add(op.kind)
                   .Add(TextureId(op.texture))
                   .Bytes(first, sizeof(SDL_Vertex) * size_t(op.vertexCount))
@@ -296,7 +284,7 @@ void Painter::FillRect(Vector2 topLeft, Vector2 size, Color color) {
     op.kind = DrawOp::Kind::Fill;
     op.tint = ToSdl(color);
     op.dst = SDL_FRect{topLeft.x, topLeft.y, size.x, size.y};
-    op.hash = Hash().Add(op.kind).Add(op.tint).Add(op.dst).Value();
+    op.hash = ContentHash().Add(op.kind).Add(op.tint).Add(op.dst).Value();
     CloseBatch();
     Keep(op, op.dst);
 }

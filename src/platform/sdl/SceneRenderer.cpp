@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "platform/sdl/ContentHash.h"
 
 namespace zx::sdl {
 namespace {
@@ -62,26 +63,6 @@ bool AxisAligned(const Affine& m) {
 
 // A still picture is worth making for at least this many pieces: one alone is one copy either way.
 constexpr size_t kFewestStillPieces = 2;
-
-// FNV-1a over what a piece draws, in world units.
-class PieceHash {
-  public:
-    template <class T>
-    PieceHash& Add(const T& value) {
-        return Bytes(&value, sizeof(T));
-    }
-    PieceHash& Bytes(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            value_ = (value_ ^ bytes[i]) * 1099511628211ull;
-        }
-        return *this;
-    }
-    uint64_t Value() const { return value_; }
-
-  private:
-    uint64_t value_ = 14695981039346656037ull;
-};
 
 StillWorld::Area ViewOf(Vector3 position, float size, float aspect) {
     return {position.x - size * aspect, position.y - size, position.x + size * aspect, position.y + size};
@@ -220,7 +201,7 @@ void SceneRenderer::DrawScene(Engine& engine) {
 void SceneRenderer::HashStillCandidates() {
     pieceHashes_.clear();
     for (const WorldItem& item : world_) {
-        PieceHash hash;
+        ContentHash hash;
         hash.Add(item.kind).Add(item.order).Add(item.toWorld);
         if (item.kind == Kind::Sprite) {
             const auto& sprite = static_cast<const SpriteRenderer&>(*item.component);
