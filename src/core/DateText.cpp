@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace zx::DateText {
@@ -287,20 +288,15 @@ std::optional<DateTime> ParseShortDate(std::string_view text) {
 
 namespace {
 
-// value in decimal, zero-padded to at least width digits, as "%0*d" writes a non-negative number. Written by
-// hand: the registry of reminders formats dozens of dates at every launch, and printf costs more than
-// the rest of it.
+// value in decimal, zero-padded to at least width digits, as "%0*d" writes a non-negative number. Not
+// through printf: the registry of reminders formats dozens of dates at every launch, and printf costs more
+// than the rest of it.
 void AppendPadded(std::string& text, int64_t value, int width) {
     std::array<char, 20> digits{};
-    int count = 0;
-    do {
-        digits[size_t(count++)] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0 && count < int(digits.size()));
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const int count = int(end - digits.data());
     text.append(size_t(std::max(width - count, 0)), '0');
-    while (count > 0) {
-        text += digits[size_t(--count)];
-    }
+    text.append(digits.data(), size_t(count));
 }
 
 }  // namespace

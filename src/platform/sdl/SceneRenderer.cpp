@@ -200,6 +200,10 @@ void SceneRenderer::DrawScene(Engine& engine) {
 
 void SceneRenderer::HashStillCandidates() {
     pieceHashes_.clear();
+    // Only the software renderer keeps a still picture; the others would hash every road each frame for none.
+    if (!software_) {
+        return;
+    }
     for (const WorldItem& item : world_) {
         ContentHash hash;
         hash.Add(item.kind).Add(item.order).Add(item.toWorld);
