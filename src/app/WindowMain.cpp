@@ -60,8 +60,10 @@ std::string ExitAfterScene() {
     return value ? value : "";
 }
 
-// ZORVEX_FRAME_STATS=FILE appends "frames wall-seconds cpu-seconds" (CPU of every thread of the process)
-// every 60 frames, so that a measurement from outside can take the steady part of a run.
+// ZORVEX_FRAME_STATS=FILE appends "frames wall-seconds cpu-seconds busy-seconds longest-busy-seconds" every
+// 60 frames, so that a measurement from outside can take the steady part of a run: CPU of every thread of
+// the process, and the frames' working time without the pacing sleep (all of it, and the longest frame of
+// the 60), which says how much of its budget a frame uses even where the frame rate holds.
 class FrameStats {
   public:
     FrameStats() {
@@ -75,12 +77,12 @@ class FrameStats {
     }
     FrameStats(const FrameStats&) = delete;
     FrameStats& operator=(const FrameStats&) = delete;
-    void Frame() {
+    void Frame(sdl::FramePacer& pacer) {
         if (!file_ || ++frames_ % 60 != 0) {
             return;
         }
-        std::fprintf(file_, "%ld %.6f %.6f\n", frames_, Seconds(CLOCK_MONOTONIC),
-                     Seconds(CLOCK_PROCESS_CPUTIME_ID));
+        std::fprintf(file_, "%ld %.6f %.6f %.6f %.6f\n", frames_, Seconds(CLOCK_MONOTONIC),
+                     Seconds(CLOCK_PROCESS_CPUTIME_ID), pacer.BusySeconds(), pacer.TakeLongestBusy());
         std::fflush(file_);
     }
 
@@ -133,7 +135,7 @@ int RunWindowed(const RunOptions& options) {
     std::string exitScene = ExitAfterScene();
     FrameStats stats;
     view.afterPresent = [&] {
-        stats.Frame();
+        stats.Frame(view.Pacer());
         if (mixer) {
             mixer->Pump();
         }

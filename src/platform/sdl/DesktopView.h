@@ -35,6 +35,8 @@ class DesktopView {
 
     Window& GetWindow() { return window_; }
     SceneRenderer& Scene() { return *scene_; }
+    // The pacing of Frame, and how busy its frames have been.
+    FramePacer& Pacer() { return pacer_; }
     // Called after each frame (presented or not), before the pacing sleep.
     std::function<void()> afterPresent;
 
