@@ -1,9 +1,13 @@
-// Rasterised art kept on disk: read back the same, missed for other art or sizes and for damaged files, and
-// used by the art library when a screen's pictures are made together.
+// Rasterised art kept on disk: read back the same, missed for other art or sizes and for damaged files, used
+// by the art library when a screen's pictures are made together, and kept to a size, the longest unread
+// going first.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "core/DataPath.h"
@@ -30,6 +34,14 @@ class ArtCacheTest : public ::testing::Test {
         SDL_FreeSurface(pixels);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
+    }
+
+    // Stores the picture at `side`, its file last touched `hoursAgo` hours ago; returns the file.
+    std::string KeepAged(const sdl::ArtCache& cache, int side, int hoursAgo) const {
+        EXPECT_TRUE(cache.Store(kSvg, side, side, *pixels));
+        std::string path = cache.PathFor(kSvg, side, side);
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+        return path;
     }
 
     std::string folder;
@@ -87,6 +99,70 @@ TEST_F(ArtCacheTest, PicturesMadeTogetherAreKeptForTheNextRun) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
     SetDataRoot("");
+}
+
+TEST_F(ArtCacheTest, PruningRemovesTheLongestUnreadUntilTheRestFitAndAReadCountsAsUse) {
+    sdl::ArtCache cache(folder);
+    std::vector<std::string> files;
+    for (int side = 20; side < 24; ++side) {
+        files.push_back(KeepAged(cache, side, 30 - side));  // 20 is the oldest, 23 the newest
+    }
+    uintmax_t each = fs::file_size(files[0]);
+    SDL_Surface* read = cache.Load(kSvg, 20, 20);
+    ASSERT_NE(read, nullptr);
+    SDL_FreeSurface(read);
+
+    cache.Prune(2 * each);
+    EXPECT_TRUE(fs::exists(files[0])) << "read just now";
+    EXPECT_FALSE(fs::exists(files[1]));
+    EXPECT_FALSE(fs::exists(files[2]));
+    EXPECT_TRUE(fs::exists(files[3]));
+
+    cache.Prune(2 * each);
+    EXPECT_TRUE(fs::exists(files[0]) && fs::exists(files[3])) << "already within its size";
+}
+
+TEST_F(ArtCacheTest, PruningClearsAbandonedWritesButNotOnesUnderWayNorOtherFiles) {
+    sdl::ArtCache cache(folder);
+    auto file = [&](const std::string& name, int hoursAgo) {
+        std::string path = folder + "/" + name;
+        std::ofstream(path) << "partial";
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+        return path;
+    };
+    std::string abandoned = file("0123456789abcdef-20x20.px.tmp-41-7", 5);
+    std::string underWay = file("0123456789abcdef-21x21.px.tmp-42-7", 0);
+    std::string other = file("notes.txt", 500);
+    cache.Prune(0);
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(underWay));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(ArtCacheTest, ARunThatAddsPicturesKeepsTheFolderToItsSize) {
+    // An old picture as large as the whole allowance (sparse: no disk is used for it).
+    std::string old = folder + "/00000000000000aa-4000x4000.px";
+    std::ofstream(old).put('x');
+    fs::resize_file(old, sdl::ArtCache::kMostBytes);
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24 * 90));
+
+    SetDataRoot(test::FixtureRoot());
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        sdl::ArtLibrary art(renderer);
+        art.SetCache(sdl::ArtCache(folder));
+        art.SetDeferring(true);
+        EXPECT_EQ(art.Get("red", 100), nullptr);
+        art.SetDeferring(false);
+        art.RasteriseDeferred();
+        EXPECT_NE(art.Get("red", 100), nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    SetDataRoot("");
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::is_empty(folder)) << "the picture just made is kept";
 }
 
 }  // namespace

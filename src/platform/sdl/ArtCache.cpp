@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace zx::sdl {
 namespace {
@@ -17,6 +20,10 @@ namespace {
 constexpr char kMagic[4] = {'Z', 'X', 'A', '1'};
 // Larger than any picture the art library makes (kMaxSide squared): a header that says more is damaged.
 constexpr int64_t kMaxPixels = int64_t(4096) * 4096;
+constexpr std::string_view kExtension = ".px";
+constexpr std::string_view kTemporary = ".tmp-";
+// A file being written aside by a run still going is younger than this.
+constexpr auto kAbandoned = std::chrono::hours(1);
 
 uint64_t Fnv1a(std::string_view text, uint64_t value = 14695981039346656037ull) {
     for (unsigned char ch : text) {
@@ -50,7 +57,8 @@ SDL_Surface* ArtCache::Load(std::string_view svg, int width, int height) const {
     if (!Enabled() || width <= 0 || height <= 0 || int64_t(width) * height > kMaxPixels) {
         return nullptr;
     }
-    std::ifstream in(PathFor(svg, width, height), std::ios::binary);
+    std::string path = PathFor(svg, width, height);
+    std::ifstream in(path, std::ios::binary);
     char magic[4] = {};
     int32_t size[2] = {};
     uint64_t key = 0;
@@ -71,18 +79,20 @@ SDL_Surface* ArtCache::Load(std::string_view svg, int width, int height) const {
             return nullptr;
         }
     }
+    std::error_code failed;
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), failed);
     return pixels;
 }
 
-void ArtCache::Store(std::string_view svg, int width, int height, SDL_Surface& pixels) const {
+bool ArtCache::Store(std::string_view svg, int width, int height, SDL_Surface& pixels) const {
     if (!Enabled() || width <= 0 || height <= 0 || pixels.w <= 0 || pixels.h <= 0) {
-        return;
+        return false;
     }
     SDL_Surface* rgba = pixels.format->format == SDL_PIXELFORMAT_RGBA32
                             ? &pixels
                             : SDL_ConvertSurfaceFormat(&pixels, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
-        return;
+        return false;
     }
     std::error_code failed;
     std::filesystem::create_directories(folder_, failed);
@@ -109,6 +119,54 @@ void ArtCache::Store(std::string_view svg, int width, int height, SDL_Surface& p
     }
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::filesystem::remove(temporary, failed);
+        return false;
+    }
+    return true;
+}
+
+void ArtCache::Prune(uintmax_t mostBytes) const {
+    namespace fs = std::filesystem;
+    if (!Enabled()) {
+        return;
+    }
+    struct Kept {
+        fs::path path;
+        fs::file_time_type used;
+        uintmax_t bytes;
+    };
+    std::vector<Kept> kept;
+    uintmax_t total = 0;
+    std::error_code failed;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder_, failed), end; !failed && it != end; it.increment(failed)) {
+        std::error_code unreadable;
+        if (!it->is_regular_file(unreadable)) {
+            continue;
+        }
+        std::string name = it->path().filename().string();
+        fs::file_time_type used = it->last_write_time(unreadable);
+        uintmax_t bytes = it->file_size(unreadable);
+        if (unreadable) {
+            continue;
+        }
+        if (name.find(kTemporary) != std::string::npos) {
+            if (now - used > kAbandoned) {
+                fs::remove(it->path(), unreadable);
+            }
+        } else if (name.ends_with(kExtension)) {
+            kept.push_back({it->path(), used, bytes});
+            total += bytes;
+        }
+    }
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    for (const Kept& file : kept) {
+        if (total <= mostBytes) {
+            break;
+        }
+        std::error_code unremoved;
+        if (fs::remove(file.path, unremoved)) {
+            total -= file.bytes;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -476,22 +477,27 @@ void ArtLibrary::RasteriseDeferred() {
     deferred_.clear();
     // Only the rasterising runs on workers; textures are made here, on the renderer's thread.
     std::vector<std::future<SDL_Surface*>> made;
+    std::atomic<bool> stored = false;
     for (const auto& [name, side] : work) {
         Entry& entry = Find(name);
         SDL_Point size = SizeFor(entry.info, side);
-        made.push_back(std::async(kParallelLaunch, [svg = &entry.svg, size, cache = &cache_] {
+        made.push_back(std::async(kParallelLaunch, [svg = &entry.svg, size, cache = &cache_, &stored] {
             if (SDL_Surface* kept = cache->Load(*svg, size.x, size.y)) {
                 return kept;
             }
             SDL_Surface* pixels = Rasterise(*svg, size.x, size.y);
-            if (pixels) {
-                cache->Store(*svg, size.x, size.y, *pixels);
+            if (pixels && cache->Store(*svg, size.x, size.y, *pixels)) {
+                stored = true;
             }
             return pixels;
         }));
     }
     for (size_t i = 0; i < work.size(); ++i) {
         Keep(work[i].first, Find(work[i].first), work[i].second, made[i].get());
+    }
+    // Only a run that adds to the folder can take it past its size; one that reads it costs nothing more.
+    if (stored) {
+        cache_.Prune();
     }
 }
 
