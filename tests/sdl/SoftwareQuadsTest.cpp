@@ -1,6 +1,7 @@
 // Turned pictures drawn straight into a surface against the same quads through SDL's software triangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -96,6 +97,60 @@ INSTANTIATE_TEST_SUITE_P(Turns, SoftwareQuadsTest,
                          [](const ::testing::TestParamInfo<TurnCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Opaque shading (a ramp across eight texels) scaled ten times upright: every pixel is the mix of its two
+// nearest texels by distance, in a target that orders its channels as the picture does and in one that
+// does not, and under a tint.
+struct ShadingCase {
+    const char* name;
+    Uint32 targetFormat;
+    SDL_Color tint;
+};
+
+class SoftwareShadingTest : public ::testing::TestWithParam<ShadingCase> {};
+
+TEST_P(SoftwareShadingTest, EachPixelMixesItsTwoNearestTexelsByDistance) {
+    const ShadingCase& c = GetParam();
+    constexpr int kTexels = 8, kScale = 10;
+    SDL_Surface* ramp = SDL_CreateRGBSurfaceWithFormat(0, kTexels, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    auto red = [](int i) { return 30 * i; };
+    auto green = [](int i) { return 250 - 25 * i; };
+    for (int y = 0; y < 2; ++y) {
+        for (int i = 0; i < kTexels; ++i) {
+            static_cast<Uint32*>(ramp->pixels)[y * (ramp->pitch / 4) + i] =
+                SDL_MapRGBA(ramp->format, Uint8(red(i)), Uint8(green(i)), 77, 255);
+        }
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kSide, 40, 32, c.targetFormat);
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 9, 9, 9));
+    const SDL_FPoint corners[3] = {{0, 0}, {float(kTexels * kScale), 0}, {0, 2 * kScale}};
+    const float uv[4] = {0, 0, 1, 1};
+    sdl::DrawParallelogram(*ramp, corners, uv, c.tint, *target, {0, 0, kSide, 40});
+
+    for (int x = 0; x < kTexels * kScale; ++x) {
+        float at = (float(x) + 0.5f) / kScale - 0.5f;
+        int left = std::clamp(int(std::floor(at)), 0, kTexels - 1), right = std::min(left + 1, kTexels - 1);
+        float w = std::clamp(at - float(left), 0.0f, 1.0f);
+        auto mix = [&](auto channel, Uint8 tint) {
+            return (float(channel(left)) * (1 - w) + float(channel(right)) * w) * float(tint) / 255;
+        };
+        test::Rgb p = test::PixelAt(target, x, kScale);
+        EXPECT_NEAR(p.r, mix(red, c.tint.r), 1.5) << x;
+        EXPECT_NEAR(p.g, mix(green, c.tint.g), 1.5) << x;
+        EXPECT_NEAR(p.b, 77 * c.tint.b / 255.0f, 1.5) << x;
+    }
+    test::Rgb outside = test::PixelAt(target, kTexels * kScale + 1, kScale);
+    EXPECT_TRUE(test::Near(outside, {9, 9, 9}, 0));
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(ramp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SoftwareShadingTest,
+    ::testing::Values(ShadingCase{"ChannelsInThePicturesOrder", SDL_PIXELFORMAT_RGBA32, {255, 255, 255, 255}},
+                      ShadingCase{"ChannelsInTheWindowsOrder", SDL_PIXELFORMAT_RGB888, {255, 255, 255, 255}},
+                      ShadingCase{"Tinted", SDL_PIXELFORMAT_ARGB8888, {200, 120, 255, 255}}),
+    [](const ::testing::TestParamInfo<ShadingCase>& info) { return std::string(info.param.name); });
 
 // A see-through square split along its diagonal, every way round: each pixel inside is blended once,
 // so the diagonal shows no seam and no gap.

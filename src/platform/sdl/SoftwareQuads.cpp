@@ -72,6 +72,15 @@ inline int Scale255(int x, int y) {
     return Div255(x * y);
 }
 
+// Each byte of `a` moved towards that of `b` by `w` / 256, rounded; two bytes at a time in 16-bit lanes.
+inline Uint32 Lerp(Uint32 a, Uint32 b, int w) {
+    const Uint32 keep = Uint32(256 - w), take = Uint32(w);
+    Uint32 even = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * take + 0x00800080u) >> 8 & 0x00FF00FFu;
+    Uint32 odd =
+        (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * take + 0x00800080u) & 0xFF00FF00u;
+    return even | odd;
+}
+
 }  // namespace
 
 void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], const float uv[4],
@@ -109,6 +118,13 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
     const auto* texels = static_cast<const Uint8*>(picture.pixels);
     const size_t texelPitch = size_t(picture.pitch);
     const Uint32 solidAlpha = out.a >= 0 ? Uint32(0xFF) << out.a : 0;
+    // Where the picture and the target keep red, green and blue alike, a solid texel is stored as it is.
+    const bool sameOrder = in.r == out.r && in.g == out.g && in.b == out.b;
+    const Uint32 colourBits = (Uint32(0xFF) << in.r) | (Uint32(0xFF) << in.g) | (Uint32(0xFF) << in.b);
+    // Texel positions step along a row in 16.16 fixed point: no conversion from float per pixel.
+    constexpr float kFixed = 65536.0f;
+    const int32_t stepU = int32_t(std::lround(sx * du * kFixed)),
+                  stepV = int32_t(std::lround(tx * dv * kFixed));
     for (int y = area.y; y < area.y + area.h; ++y) {
         // s and t along the row are linear in x: s = sRow + sx * x.
         float py = y + 0.5f - corners[0].y;
@@ -117,25 +133,36 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
         int from = area.x, to = area.x + area.w;
         NarrowToUnit(sRow, sx, from, to);
         NarrowToUnit(tRow, tx, from, to);
+        // The pixels inside both spans are one run; its ends are found exactly here, once a row.
+        auto inside = [&](int x) {
+            float s = sRow + sx * float(x), t = tRow + tx * float(x);
+            return s >= 0 && s < 1 && t >= 0 && t < 1;
+        };
+        while (from < to && !inside(from)) {
+            ++from;
+        }
+        while (to > from && !inside(to - 1)) {
+            --to;
+        }
         if (from >= to) {
             continue;
         }
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + size_t(y) * size_t(target.pitch));
-        float s = sRow + sx * float(from), t = tRow + tx * float(from);
-        for (int x = from; x < to; ++x, s += sx, t += tx) {
-            if (s < 0 || s >= 1 || t < 0 || t >= 1) {
-                continue;
-            }
+        // s and t lie in [0, 1) here, so the texel positions are above -1 and a shift floors them; the
+        // clamps below keep any rounding at the edges inside the picture.
+        auto fixedAt = [&](float origin, float span, float unit) {
+            return int32_t(std::lround((origin + unit * span - half) * kFixed));
+        };
+        int32_t fixedU = fixedAt(u0, du, sRow + sx * float(from));
+        int32_t fixedV = fixedAt(v0, dv, tRow + tx * float(from));
+        for (int x = from; x < to; ++x, fixedU += stepU, fixedV += stepV) {
             // Bilinear between the four nearest texels, weighed in premultiplied colour so that a see-through
             // texel's colour never bleeds in: a slightly turned picture keeps straight edges straight.
             // A see-through picture (a glow, a fade) shows its edges faintly: it takes the nearest texel,
             // which costs a quarter of that.
-            float fu = u0 + s * du - half, fv = v0 + t * dv - half;
-            // s and t lie in [0, 1) here, so fu and fv are above -1: truncating after a shift floors them
-            // without a call to floor.
-            int iu = int(fu + 1.0f) - 1, iv = int(fv + 1.0f) - 1;
-            int wu = int((fu - float(iu)) * 256), wv = int((fv - float(iv)) * 256);
+            int iu = fixedU >> 16, iv = fixedV >> 16;
+            int wu = (fixedU >> 8) & 0xFF, wv = (fixedV >> 8) & 0xFF;
             int ua = std::clamp(iu, 0, lastU), ub = std::clamp(iu + next, 0, lastU);
             const auto* rowA =
                 reinterpret_cast<const Uint32*>(texels + size_t(std::clamp(iv, 0, lastV)) * texelPitch);
@@ -151,13 +178,30 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
                     continue;
                 }
                 if (alpha == 255 && ta == 255 && untinted) {
-                    row[x] = ((quad[0] >> in.r) & 0xFF) << out.r | ((quad[0] >> in.g) & 0xFF) << out.g |
-                             ((quad[0] >> in.b) & 0xFF) << out.b | solidAlpha;
+                    row[x] = sameOrder
+                                 ? (quad[0] & colourBits) | solidAlpha
+                                 : ((quad[0] >> in.r) & 0xFF) << out.r | ((quad[0] >> in.g) & 0xFF) << out.g |
+                                       ((quad[0] >> in.b) & 0xFF) << out.b | solidAlpha;
                     continue;
                 }
                 r = Scale255(int((quad[0] >> in.r) & 0xFF), alpha);
                 g = Scale255(int((quad[0] >> in.g) & 0xFF), alpha);
                 b = Scale255(int((quad[0] >> in.b) & 0xFF), alpha);
+            } else if (in.a < 0 || ((quad[0] & quad[1] & quad[2] & quad[3]) >> in.a & 0xFF) == 0xFF) {
+                // Four solid texels (shading inside a picture): nothing to premultiply, and every channel is
+                // weighed at once, two to a word.
+                Uint32 mixed = Lerp(Lerp(quad[0], quad[1], wu), Lerp(quad[2], quad[3], wu), wv);
+                if (ta == 255 && untinted) {
+                    row[x] = sameOrder
+                                 ? (mixed & colourBits) | solidAlpha
+                                 : ((mixed >> in.r) & 0xFF) << out.r | ((mixed >> in.g) & 0xFF) << out.g |
+                                       ((mixed >> in.b) & 0xFF) << out.b | solidAlpha;
+                    continue;
+                }
+                alpha = 255;
+                r = int((mixed >> in.r) & 0xFF);
+                g = int((mixed >> in.g) & 0xFF);
+                b = int((mixed >> in.b) & 0xFF);
             } else {
                 const int weight[4] = {(256 - wu) * (256 - wv), wu * (256 - wv), (256 - wu) * wv, wu * wv};
                 int sa = 0, sr = 0, sg = 0, sb = 0;
