@@ -121,6 +121,12 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
     // Where the picture and the target keep red, green and blue alike, a solid texel is stored as it is.
     const bool sameOrder = in.r == out.r && in.g == out.g && in.b == out.b;
     const Uint32 colourBits = (Uint32(0xFF) << in.r) | (Uint32(0xFF) << in.g) | (Uint32(0xFF) << in.b);
+    // A solid colour of the picture as the target's pixel.
+    auto solid = [&](Uint32 texel) {
+        return sameOrder ? (texel & colourBits) | solidAlpha
+                         : ((texel >> in.r) & 0xFF) << out.r | ((texel >> in.g) & 0xFF) << out.g |
+                               ((texel >> in.b) & 0xFF) << out.b | solidAlpha;
+    };
     // Texel positions step along a row in 16.16 fixed point: no conversion from float per pixel.
     constexpr float kFixed = 65536.0f;
     const int32_t stepU = int32_t(std::lround(sx * du * kFixed)),
@@ -178,10 +184,7 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
                     continue;
                 }
                 if (alpha == 255 && ta == 255 && untinted) {
-                    row[x] = sameOrder
-                                 ? (quad[0] & colourBits) | solidAlpha
-                                 : ((quad[0] >> in.r) & 0xFF) << out.r | ((quad[0] >> in.g) & 0xFF) << out.g |
-                                       ((quad[0] >> in.b) & 0xFF) << out.b | solidAlpha;
+                    row[x] = solid(quad[0]);
                     continue;
                 }
                 r = Scale255(int((quad[0] >> in.r) & 0xFF), alpha);
@@ -192,10 +195,7 @@ void DrawParallelogram(const SDL_Surface& picture, const SDL_FPoint corners[3], 
                 // weighed at once, two to a word.
                 Uint32 mixed = Lerp(Lerp(quad[0], quad[1], wu), Lerp(quad[2], quad[3], wu), wv);
                 if (ta == 255 && untinted) {
-                    row[x] = sameOrder
-                                 ? (mixed & colourBits) | solidAlpha
-                                 : ((mixed >> in.r) & 0xFF) << out.r | ((mixed >> in.g) & 0xFF) << out.g |
-                                       ((mixed >> in.b) & 0xFF) << out.b | solidAlpha;
+                    row[x] = solid(mixed);
                     continue;
                 }
                 alpha = 255;
