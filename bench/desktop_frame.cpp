@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/automation/CommandSet.h"
 #include "app/automation/ScriptRunner.h"
+#include "bench/ThreadClock.h"
 #include "core/Log.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Screen.h"
@@ -26,11 +27,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBusiestLevel = 47;
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using bench::ThreadSeconds;
 
 double WallSeconds() {
     timespec t{};

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/automation/CommandSet.h"
 #include "app/automation/ScriptRunner.h"
+#include "bench/ThreadClock.h"
 #include "core/Log.h"
 #include "engine/canvas/Screen.h"
 #include "platform/media/MediaServices.h"
@@ -29,11 +29,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using bench::ThreadSeconds;
 
 bool ReachMenu(GameSession& session, const std::string& folder) {
     std::string path = folder + "/menu.txt";

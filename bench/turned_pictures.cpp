@@ -7,11 +7,11 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "bench/ThreadClock.h"
 #include "core/DataPath.h"
 #include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/SoftwareQuads.h"
@@ -23,11 +23,7 @@ constexpr int kWidth = 540, kHeight = 960;
 constexpr int kSide = 200;
 constexpr float kScale = 1.3f;
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using bench::ThreadSeconds;
 
 SDL_Surface* BossBody() {
     std::ifstream in(DataPath("art/body_boss.svg"));

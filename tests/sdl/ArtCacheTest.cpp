@@ -36,6 +36,35 @@ class ArtCacheTest : public ::testing::Test {
         fs::remove_all(folder, ignored);
     }
 
+    // A file of `bytes` (sparse: no disk is used for it) in the folder, last touched `hoursAgo` hours ago.
+    std::string AgedFile(const std::string& name, uintmax_t bytes, int hoursAgo) const {
+        std::string path = folder + "/" + name;
+        std::ofstream(path).put('x');
+        fs::resize_file(path, bytes);
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+        return path;
+    }
+
+    // A screen's pictures asked for while deferring, made together with the folder as the art library's
+    // cache, then there.
+    void MakeAScreensPicturesTogether() const {
+        SetDataRoot(test::FixtureRoot());
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        {
+            sdl::ArtLibrary art(renderer);
+            art.SetCache(sdl::ArtCache(folder));
+            art.SetDeferring(true);
+            EXPECT_EQ(art.Get("red", 100), nullptr);
+            art.SetDeferring(false);
+            art.RasteriseDeferred();
+            EXPECT_NE(art.Get("red", 100), nullptr);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+        SetDataRoot("");
+    }
+
     // Stores the picture at `side`, its file last touched `hoursAgo` hours ago; returns the file.
     std::string KeepAged(const sdl::ArtCache& cache, int side, int hoursAgo) const {
         EXPECT_TRUE(cache.Store(kSvg, side, side, *pixels));
@@ -83,22 +112,8 @@ TEST_F(ArtCacheTest, WithoutAFolderNothingIsKept) {
 }
 
 TEST_F(ArtCacheTest, PicturesMadeTogetherAreKeptForTheNextRun) {
-    SetDataRoot(test::FixtureRoot());
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    {
-        sdl::ArtLibrary art(renderer);
-        art.SetCache(sdl::ArtCache(folder));
-        art.SetDeferring(true);
-        EXPECT_EQ(art.Get("red", 100), nullptr);
-        art.SetDeferring(false);
-        art.RasteriseDeferred();
-        EXPECT_NE(art.Get("red", 100), nullptr);
-    }
+    MakeAScreensPicturesTogether();
     EXPECT_FALSE(fs::is_empty(folder));
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-    SetDataRoot("");
 }
 
 TEST_F(ArtCacheTest, PruningRemovesTheLongestUnreadUntilTheRestFitAndAReadCountsAsUse) {
@@ -124,15 +139,9 @@ TEST_F(ArtCacheTest, PruningRemovesTheLongestUnreadUntilTheRestFitAndAReadCounts
 
 TEST_F(ArtCacheTest, PruningClearsAbandonedWritesButNotOnesUnderWayNorOtherFiles) {
     sdl::ArtCache cache(folder);
-    auto file = [&](const std::string& name, int hoursAgo) {
-        std::string path = folder + "/" + name;
-        std::ofstream(path) << "partial";
-        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
-        return path;
-    };
-    std::string abandoned = file("0123456789abcdef-20x20.px.tmp-41-7", 5);
-    std::string underWay = file("0123456789abcdef-21x21.px.tmp-42-7", 0);
-    std::string other = file("notes.txt", 500);
+    std::string abandoned = AgedFile("0123456789abcdef-20x20.px.tmp-41-7", 1, 5);
+    std::string underWay = AgedFile("0123456789abcdef-21x21.px.tmp-42-7", 1, 0);
+    std::string other = AgedFile("notes.txt", 1, 500);
     cache.Prune(0);
     EXPECT_FALSE(fs::exists(abandoned));
     EXPECT_TRUE(fs::exists(underWay));
@@ -140,27 +149,10 @@ TEST_F(ArtCacheTest, PruningClearsAbandonedWritesButNotOnesUnderWayNorOtherFiles
 }
 
 TEST_F(ArtCacheTest, ARunThatAddsPicturesKeepsTheFolderToItsSize) {
-    // An old picture as large as the whole allowance (sparse: no disk is used for it).
-    std::string old = folder + "/00000000000000aa-4000x4000.px";
-    std::ofstream(old).put('x');
-    fs::resize_file(old, sdl::ArtCache::kMostBytes);
-    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(24 * 90));
+    // An old picture as large as the whole allowance.
+    std::string old = AgedFile("00000000000000aa-4000x4000.px", sdl::ArtCache::kMostBytes, 24 * 90);
 
-    SetDataRoot(test::FixtureRoot());
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    {
-        sdl::ArtLibrary art(renderer);
-        art.SetCache(sdl::ArtCache(folder));
-        art.SetDeferring(true);
-        EXPECT_EQ(art.Get("red", 100), nullptr);
-        art.SetDeferring(false);
-        art.RasteriseDeferred();
-        EXPECT_NE(art.Get("red", 100), nullptr);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-    SetDataRoot("");
+    MakeAScreensPicturesTogether();
     EXPECT_FALSE(fs::exists(old));
     EXPECT_FALSE(fs::is_empty(folder)) << "the picture just made is kept";
 }
