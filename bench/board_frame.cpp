@@ -19,9 +19,9 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
-#include "game/board/BtnMode3.h"
-#include "game/board/GroupBtnPlayMode3.h"
-#include "game/board/UIMode3Cs.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
+#include "game/board/BoardView.h"
 #include "game/progress/GameManager.h"
 #include "testing/FakeWallClock.h"
 #include "ui/UIController.h"
@@ -47,36 +47,36 @@ int LargestBoard() {
     return best;
 }
 
-Vector2 ScreenOf(const BtnMode3& button) {
+Vector2 ScreenOf(const BoardButton& button) {
     return EventSystem::CanvasToScreen(button.imgBtn->CanvasCenter());
 }
 
 // A start button and two buttons that extend a path from it, or nulls.
 struct Drag {
-    BtnMode3* start = nullptr;
-    BtnMode3* second = nullptr;
-    BtnMode3* third = nullptr;
+    BoardButton* start = nullptr;
+    BoardButton* second = nullptr;
+    BoardButton* third = nullptr;
 };
 
-BtnMode3* NextTo(const GroupBtnPlayMode3& group, const BtnMode3& from, const BtnMode3* not1) {
-    for (const auto& ref : group.lstBtnMode3) {
-        BtnMode3* b = ref.Get();
+BoardButton* NextTo(const BoardButtonGroup& group, const BoardButton& from, const BoardButton* not1) {
+    for (const auto& ref : group.buttons) {
+        BoardButton* b = ref.Get();
         if (b && b != &from && b != not1 && b->type == TypeBtn::User &&
-            BtnMode3::AreNeighbours(b->transform().localPosition, from.transform().localPosition)) {
+            BoardButton::AreNeighbours(b->transform().localPosition, from.transform().localPosition)) {
             return b;
         }
     }
     return nullptr;
 }
 
-Drag FindDrag(const GroupBtnPlayMode3& group) {
-    for (const auto& ref : group.lstBtnMode3) {
-        BtnMode3* start = ref.Get();
+Drag FindDrag(const BoardButtonGroup& group) {
+    for (const auto& ref : group.buttons) {
+        BoardButton* start = ref.Get();
         if (!start || !start->isStart || start->type != TypeBtn::User) {
             continue;
         }
-        BtnMode3* second = NextTo(group, *start, nullptr);
-        BtnMode3* third = second ? NextTo(group, *second, start) : nullptr;
+        BoardButton* second = NextTo(group, *start, nullptr);
+        BoardButton* third = second ? NextTo(group, *second, start) : nullptr;
         if (third) {
             return {start, second, third};
         }
@@ -107,7 +107,7 @@ void BM_BoardFrame(benchmark::State& state) {
     UIController::Ins->BtnStart();
     engine->Step(kFrame);
 
-    GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
+    BoardButtonGroup* group = BoardButtonGroup::Ins;
     Drag drag = group ? FindDrag(*group) : Drag{};
     if (!drag.third) {
         state.SkipWithError("the largest board has no start button with a path of three");
@@ -129,12 +129,12 @@ void BM_BoardFrame(benchmark::State& state) {
         engine->Step(kFrame);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
-    if (group != GroupBtnPlayMode3::Ins || group->lstBtnCharChoose.size() < 2 || group->isComplete) {
+    if (group != BoardButtonGroup::Ins || group->lstBtnCharChoose.size() < 2 || group->isComplete) {
         state.SkipWithError("the drag did not hold: the path fell apart or was committed");
     }
     const double perFrame = spent.count() / static_cast<double>(state.iterations());
     state.counters["frame_share_pct"] = 100.0 * perFrame / kFrame;
-    state.counters["buttons"] = static_cast<double>(group->lstBtnMode3.size());
+    state.counters["buttons"] = static_cast<double>(group->buttons.size());
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
 

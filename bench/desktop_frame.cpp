@@ -18,7 +18,7 @@
 #include "engine/canvas/Screen.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
-#include "game/route/PointCs.h"
+#include "game/route/RoutePoint.h"
 #include "platform/sdl/DesktopView.h"
 
 namespace zx {

@@ -52,7 +52,7 @@ bool LayInGame(MoregameManager& manager, const std::string& folder) {
     }
     std::string path = folder + "/benchFull.mp4";
     WriteFile(path, video);
-    MoregameInfor game;
+    PromoGame game;
     game.GameName = "Bench Game";
     game.GameLink = manager.APP_LINK + "com.zorvex.bench";
     game.IconFullLink = "https://cdn.test/full.png";

@@ -24,7 +24,7 @@
 #include "game/progress/GameManager.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
-#include "game/route/PointCs.h"
+#include "game/route/RoutePoint.h"
 #include "testing/FakeWallClock.h"
 
 namespace zx {

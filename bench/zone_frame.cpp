@@ -19,10 +19,10 @@
 #include "engine/canvas/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
-#include "game/chase/AICharater.h"
-#include "game/chase/HeadRope.h"
-#include "game/chase/LevelMode2Controller.h"
-#include "game/chase/PillarCs.h"
+#include "game/chase/Chaser.h"
+#include "game/chase/RopeHead.h"
+#include "game/chase/ChaseLevel.h"
+#include "game/chase/Pillar.h"
 #include "game/progress/GameManager.h"
 #include "testing/FakeWallClock.h"
 
@@ -81,14 +81,14 @@ void BM_ZoneFrame(benchmark::State& state) {
     GameManager::Ins->LoadLevel(number);
     engine->Step(kFrame);
     engine->Step(kFrame);
-    LevelMode2Controller* level = LevelMode2Controller::Ins;
+    ChaseLevel* level = ChaseLevel::Ins;
     if (!level || level->hintPillars.size() != 2) {
         state.SkipWithError("no zone level with a proved placement");
         return;
     }
     level->reach = -1;
     for (size_t i = 0; i < 2; ++i) {
-        const PillarCs* pillar = level->lstPillar[size_t(level->hintPillars[i])].Get();
+        const Pillar* pillar = level->lstPillar[size_t(level->hintPillars[i])].Get();
         Drag(*engine, level->lstHead[i]->transform().Position(), pillar->posSnap->transform.Position());
     }
     GameObject* hero = level->HeroObject();
@@ -113,7 +113,7 @@ void BM_ZoneFrame(benchmark::State& state) {
     int chasing = 0;
     for (const auto& chaser : level->aiArr) {
         searches += chaser && chaser->ai ? chaser->ai->Searches() : 0;
-        chasing += chaser && chaser->state == AICharater::State::Chasing ? 1 : 0;
+        chasing += chaser && chaser->state == Chaser::State::Chasing ? 1 : 0;
     }
     state.counters["level"] = number;
     state.counters["chasing"] = chasing;

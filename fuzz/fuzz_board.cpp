@@ -11,13 +11,13 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Resources.h"
 #include "game/board/BoardFile.h"
-#include "game/board/BtnMode3.h"
-#include "game/board/GroupBtnPlayMode3.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
 
 namespace {
 
-using zx::BtnMode3;
-using zx::GroupBtnPlayMode3;
+using zx::BoardButton;
+using zx::BoardButtonGroup;
 
 constexpr size_t kMaxPath = 12;
 // Long frames, so that the army count, the flights and the fight pass in few of them.
@@ -26,12 +26,12 @@ constexpr int kMaxFightFrames = 160;
 
 const nlohmann::json* current = nullptr;
 
-zx::Vector2 ScreenOf(const BtnMode3& button) {
+zx::Vector2 ScreenOf(const BoardButton& button) {
     return zx::EventSystem::CanvasToScreen(button.imgBtn->CanvasCenter());
 }
 
-bool OnList(const std::vector<BtnMode3*>& path, const BtnMode3* button) {
-    for (const BtnMode3* b : path) {
+bool OnList(const std::vector<BoardButton*>& path, const BoardButton* button) {
+    for (const BoardButton* b : path) {
         if (b == button) {
             return true;
         }
@@ -40,20 +40,20 @@ bool OnList(const std::vector<BtnMode3*>& path, const BtnMode3* button) {
 }
 
 // A path of touching buttons from the first start button, each step to the first neighbour not yet taken.
-std::vector<BtnMode3*> GreedyPath(const GroupBtnPlayMode3& group) {
-    std::vector<BtnMode3*> path;
-    for (const auto& ref : group.lstBtnMode3) {
+std::vector<BoardButton*> GreedyPath(const BoardButtonGroup& group) {
+    std::vector<BoardButton*> path;
+    for (const auto& ref : group.buttons) {
         if (ref && ref->isStart && ref->imgBtn) {
             path.push_back(ref.Get());
             break;
         }
     }
     while (!path.empty() && path.size() < kMaxPath) {
-        BtnMode3* next = nullptr;
-        for (const auto& ref : group.lstBtnMode3) {
-            BtnMode3* b = ref.Get();
+        BoardButton* next = nullptr;
+        for (const auto& ref : group.buttons) {
+            BoardButton* b = ref.Get();
             if (b && b->imgBtn && !OnList(path, b) &&
-                BtnMode3::AreNeighbours(b->transform().localPosition,
+                BoardButton::AreNeighbours(b->transform().localPosition,
                                         path.back()->transform().localPosition)) {
                 next = b;
                 break;
@@ -84,13 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     zx::Resources::ClearCache();
     // The first board level also asks for its tutorial buttons.
-    session.PlayLevel(size % 2 == 0 ? GroupBtnPlayMode3::kTutorialLevel : 22);
-    GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
-    std::vector<BtnMode3*> path = group ? GreedyPath(*group) : std::vector<BtnMode3*>{};
+    session.PlayLevel(size % 2 == 0 ? BoardButtonGroup::kTutorialLevel : 22);
+    BoardButtonGroup* group = BoardButtonGroup::Ins;
+    std::vector<BoardButton*> path = group ? GreedyPath(*group) : std::vector<BoardButton*>{};
     if (!path.empty()) {
         // Screen points first: the buttons change as the path grows.
         std::vector<zx::Vector2> points;
-        for (const BtnMode3* button : path) {
+        for (const BoardButton* button : path) {
             points.push_back(ScreenOf(*button));
         }
         zx::ScriptContext& finger = session.Script();

@@ -17,7 +17,7 @@
 #include "prototype/LevelFile.h"
 #include "prototype/MapLayout.h"
 #include "prototype/MapSolver.h"
-#include "prototype/SpawmMap.h"
+#include "prototype/PrototypeMap.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ GameSession& Session() {
 }
 
 void Walk(GameSession& session, const NodeMatrix& matrix) {
-    SpawmMap* map = SpawmMap::Ins;
+    PrototypeMap* map = PrototypeMap::Ins;
     if (!map) {
         std::abort();
     }

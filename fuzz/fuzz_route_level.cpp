@@ -12,12 +12,12 @@
 #include "core/Log.h"
 #include "engine/scene/Resources.h"
 #include "game/route/LevelController.h"
-#include "game/route/PointCs.h"
+#include "game/route/RoutePoint.h"
 
 namespace {
 
 using zx::LevelController;
-using zx::PointCs;
+using zx::RoutePoint;
 
 constexpr int kMoves = 6;
 // Long frames, so that a walk across the largest map and a whole fight pass in few of them.
@@ -33,12 +33,12 @@ bool Playing() {
 }
 
 // A point the player could tap now: its touch area is on and the hero stands next to it.
-PointCs* OpenPoint() {
+RoutePoint* OpenPoint() {
     if (!Playing()) {
         return nullptr;
     }
     for (const auto& ref : LevelController::Ins->lstPointAll) {
-        PointCs* point = ref.Get();
+        RoutePoint* point = ref.Get();
         if (!point || point->hasUser || point->userPassed || !point->TouchAreaOn()) {
             continue;
         }
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Level 1 also asks for its tutorial steps.
     session.PlayLevel(size % 2 == 0 ? 1 : 7);
     for (int move = 0; move < kMoves; ++move) {
-        PointCs* point = OpenPoint();
+        RoutePoint* point = OpenPoint();
         if (!point) {
             break;
         }

@@ -9,7 +9,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "game/board/BoardFile.h"
-#include "game/board/UIMode3Cs.h"
+#include "game/board/BoardView.h"
 #include "game/progress/GameManager.h"
 
 namespace zx {
@@ -71,13 +71,13 @@ SkeletonAnimation* AddFighter(GameObject* parent, const std::string& name, const
     return view;
 }
 
-void BuildFighters(UIMode3Cs& view, GameObject* root) {
+void BuildFighters(BoardView& view, GameObject* root) {
     GameObject* fighters = Node(root, "Fighters", kFightersAt);
     fighters->transform.localScale = {kFightersScale, kFightersScale, 1};
     view.posBoss = Node(fighters, "PosBoss", {kFighterX, 0, 0});
     view.posUser = Node(fighters, "PosUser", {-kFighterX, 0, 0});
     view.boss = AddFighter(fighters, "boss", "boss", kFighterX, kBossScale, true);
-    view.user = AddFighter(fighters, "hero", "hero", -kFighterX, UIMode3Cs::kHeroStartScale, false);
+    view.user = AddFighter(fighters, "hero", "hero", -kFighterX, BoardView::kHeroStartScale, false);
     GameObject* burstObject = Node(fighters, "EffFight", {0, 0.4f, 0});
     auto* burst = burstObject->AddComponent<ParticleBurst>();
     burst->sprite = "burst_star";
@@ -87,7 +87,7 @@ void BuildFighters(UIMode3Cs& view, GameObject* root) {
     view.effFight = burst;
 }
 
-void BuildProgress(UIMode3Cs& view, GameObject* root) {
+void BuildProgress(BoardView& view, GameObject* root) {
     GameObject* canvas = Node(root, "ProgressCanvas", {});
     canvas->AddComponent<Canvas>()->sortingOrder = kProgressSortingOrder;
     GameObject* group = Node(canvas, "GroupProgress", {0, kProgressY, 0});
@@ -120,7 +120,7 @@ void RegisterBoardLoader() {
     Resources::RegisterPrefabLoader("Mode3/", BoardFile::Load);
 }
 
-UIMode3Cs* BuildBoardParts(GameObject* canvas) {
+BoardView* BuildBoardParts(GameObject* canvas) {
     RegisterBoardLoader();
     if (!canvas) {
         canvas = NewObject("BoardCanvas");
@@ -129,7 +129,7 @@ UIMode3Cs* BuildBoardParts(GameObject* canvas) {
     // Hidden from the start: showing it is what loads a board.
     GameObject* viewObject = NewObject("UIMode3", canvas);
     viewObject->SetActive(false);
-    auto* view = viewObject->AddComponent<UIMode3Cs>();
+    auto* view = viewObject->AddComponent<BoardView>();
 
     GameObject* world = NewObject("ViewMode3");
     world->SetActive(false);
@@ -143,7 +143,7 @@ UIMode3Cs* BuildBoardParts(GameObject* canvas) {
 
     if (GameManager* gm = FindGameManager()) {
         gm->UIMode3 = viewObject;
-        gm->ViewMode3 = world;
+        gm->boardWorld = world;
     } else {
         Log::Error("board view built without a GameManager: board levels will not load");
     }

@@ -5,11 +5,11 @@
 namespace zx {
 
 class GameObject;
-class UIMode3Cs;
+class BoardView;
 
 // Builds the view (hidden until a board level loads) under `canvas`, or under a canvas of its own when
 // none is given, and hands its objects to GameManager. Call after GameManager's object exists.
-UIMode3Cs* BuildBoardParts(GameObject* canvas);
+BoardView* BuildBoardParts(GameObject* canvas);
 void RegisterBoardLoader();
 
 }  // namespace zx

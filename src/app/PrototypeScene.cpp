@@ -9,7 +9,7 @@
 #include "engine/scene/Engine.h"
 #include "prototype/GameController.h"
 #include "prototype/PrototypeTemplates.h"
-#include "prototype/SpawmMap.h"
+#include "prototype/PrototypeMap.h"
 
 namespace zx {
 namespace {
@@ -123,7 +123,7 @@ void BuildPrototypeScene() {
 
     GameObject* controller = NewObject("GameController");
     controller->tag = "GameController";
-    auto* map = controller->AddComponent<SpawmMap>();
+    auto* map = controller->AddComponent<PrototypeMap>();
     auto* gc = controller->AddComponent<GameController>();
     FillPrototypeMap(*map, world);
 

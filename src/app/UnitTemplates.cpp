@@ -78,7 +78,7 @@ PrefabRef MakeUnitTemplate(const UnitLook& look) {
 }
 
 void FillUnitTemplates(GameManager& manager) {
-    using T = TypeCharacter;
+    using T = TypePoint;
     manager.user = MakeUnitTemplate({"Hero", "hero", kHeroAnims, T::User});
     manager.menemy = MakeUnitTemplate({"MEnemy", "menemy", kMEnemyAnims, T::MEnemy});
     manager.renemy = MakeUnitTemplate({"REnemy", "renemy", kREnemyAnims, T::REnemy});
@@ -90,7 +90,7 @@ void FillUnitTemplates(GameManager& manager) {
     manager.prisoner3 = MakeUnitTemplate({"Prisoner3", "prisoner3", kPrisonerAnims, T::Prisoner3});
     manager.msoldier = MakeUnitTemplate({"MSoldier", "msoldier", kMSoldierAnims, T::MSoldier, true, 0.7f});
     manager.rsoldier = MakeUnitTemplate({"RSoldier", "rsoldier", kRSoldierAnims, T::RSoldier});
-    manager.itemx2 = MakeUnitTemplate({"Itemx2", "itemx2", kItemAnims, T::Itemx2, false});
+    manager.itemx2 = MakeUnitTemplate({"Itemx2", "itemx2", kItemAnims, T::ItemX2, false});
     manager.trap = MakeUnitTemplate({"Trap", "trap", kItemAnims, T::Trap});
     manager.eff1 = MakeBurst("Eff1", "burst_star", 18, {1, 0.9f, 0.3f, 1});
     manager.eff2 = MakeBurst("Eff2", "burst_spark", 12, {1, 1, 1, 1});

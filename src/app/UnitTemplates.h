@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Prefab.h"
-#include "game/route/TypeCharacter.h"
+#include "game/route/TypePoint.h"
 
 namespace zx {
 
@@ -15,7 +15,7 @@ struct UnitLook {
     std::string name;      // object name of each copy
     std::string skeleton;  // under data/skeletons
     std::vector<std::string> lstAnim;
-    TypeCharacter typeChar = TypeCharacter::User;
+    TypePoint typeChar = TypePoint::User;
     bool numberBox = true;
     float scale = 1;
 };

@@ -2,14 +2,14 @@
 
 #include "app/RouteScene.h"
 #include "app/automation/StateDump.h"
-#include "game/chase/AICharater.h"
-#include "game/chase/HeadRope.h"
-#include "game/chase/LevelMode2Controller.h"
-#include "game/chase/PillarCs.h"
-#include "game/chase/TestLineCollider.h"
+#include "game/chase/Chaser.h"
+#include "game/chase/RopeHead.h"
+#include "game/chase/ChaseLevel.h"
+#include "game/chase/Pillar.h"
+#include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
 #include "game/chase/ZoneLevelFile.h"
-#include "game/chase/ZoneMode2.h"
+#include "game/chase/ChaseZone.h"
 #include "game/route/Character.h"
 
 namespace zx {
@@ -19,7 +19,7 @@ nlohmann::json Point(Vector3 at) {
     return nlohmann::json::array({at.x, at.y});
 }
 
-int PillarIndex(const LevelMode2Controller& level, const PillarCs* pillar) {
+int PillarIndex(const ChaseLevel& level, const Pillar* pillar) {
     for (size_t i = 0; i < level.lstPillar.size(); ++i) {
         if (pillar && level.lstPillar[i] == pillar) {
             return int(i);
@@ -29,13 +29,13 @@ int PillarIndex(const LevelMode2Controller& level, const PillarCs* pillar) {
 }
 
 nlohmann::json ZoneState() {
-    const LevelMode2Controller* level = LevelMode2Controller::Ins;
+    const ChaseLevel* level = ChaseLevel::Ins;
     if (!level) {
         return nullptr;
     }
     static const char* kResults[] = {"playing", "won", "lost", "left"};
     nlohmann::json zones = nlohmann::json::array();
-    for (const Ref<ZoneMode2>& zone : level->lstZoneAll) {
+    for (const Ref<ChaseZone>& zone : level->lstZoneAll) {
         if (zone) {
             zones.push_back({{"kind", TypePointName(zone->type)},
                              {"army", zone->armyNumber},
@@ -44,7 +44,7 @@ nlohmann::json ZoneState() {
         }
     }
     nlohmann::json chasers = nlohmann::json::array();
-    for (const Ref<AICharater>& chaser : level->aiArr) {
+    for (const Ref<Chaser>& chaser : level->aiArr) {
         if (chaser) {
             chasers.push_back({{"pos", Point(chaser->transform().Position())},
                                {"army", chaser->armyNumber},
@@ -52,7 +52,7 @@ nlohmann::json ZoneState() {
         }
     }
     nlohmann::json heads = nlohmann::json::array();
-    for (const Ref<HeadRope>& head : level->lstHead) {
+    for (const Ref<RopeHead>& head : level->lstHead) {
         if (head) {
             heads.push_back({{"pos", Point(head->transform().Position())},
                              {"pillar", PillarIndex(*level, head->pillar.Get())}});

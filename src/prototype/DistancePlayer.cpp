@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "prototype/DrawLineRender.h"
-#include "prototype/PlayerControll.h"
+#include "prototype/PrototypeUnit.h"
 #include "prototype/PrototypeLayers.h"
 
 namespace zx {
@@ -17,7 +17,7 @@ void DistancePlayer::OnEnable() {
 
 void DistancePlayer::OnTriggerStay2D(Collider2D& other) {
     DrawLineRender* road = parent.Get();
-    PlayerControll* unit = road ? road->player.Get() : nullptr;
+    PrototypeUnit* unit = road ? road->player.Get() : nullptr;
     if (!road || !unit) {
         return;
     }
@@ -47,7 +47,7 @@ int DistancePlayer::CheckIndexOfLineRender(Vector2 unit) const {
 // Arrow pictures point along the collider: `arrowDown` towards its +x end, `arrowUp` towards its -x end.
 void DistancePlayer::DirectArrow(Vector2 unit) {
     DrawLineRender* road = parent.Get();
-    PlayerControll* player = road ? road->player.Get() : nullptr;
+    PrototypeUnit* player = road ? road->player.Get() : nullptr;
     if (!road || (player && player->MapWon())) {
         return;
     }

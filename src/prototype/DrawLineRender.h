@@ -11,7 +11,7 @@
 
 namespace zx {
 
-class PlayerControll;
+class PrototypeUnit;
 
 class DrawLineRender : public Behaviour {
   public:
@@ -26,7 +26,7 @@ class DrawLineRender : public Behaviour {
     Vector2 startPos;
     Vector2 endPos;
     // The unit whose move state decides whether arrows may show.
-    Ref<PlayerControll> player;
+    Ref<PrototypeUnit> player;
     // The road's surface picture, laid along the collider; empty draws the line alone.
     std::string surfaceSprite;
     float surfaceWidth = 0.34f;

@@ -4,7 +4,7 @@
 
 #include "core/Log.h"
 #include "engine/scene/Engine.h"
-#include "prototype/SpawmMap.h"
+#include "prototype/PrototypeMap.h"
 
 namespace zx {
 namespace {
@@ -43,12 +43,12 @@ void GameController::Start() {
     Show(selectLevelPanel, false);
 }
 
-SpawmMap* GameController::Map() const {
-    return newLevel ? newLevel->GetComponent<SpawmMap>() : nullptr;
+PrototypeMap* GameController::Map() const {
+    return newLevel ? newLevel->GetComponent<PrototypeMap>() : nullptr;
 }
 
 void GameController::SetCoint() {
-    SpawmMap* map = Map();
+    PrototypeMap* map = Map();
     if (Text* label = cointText.Get(); label && map) {
         label->text = std::to_string(map->coint);
     }
@@ -56,7 +56,7 @@ void GameController::SetCoint() {
 
 // Builds the level and shows the in-game screen; a refused level leaves the screens as they are.
 bool GameController::Play(int32_t level) {
-    SpawmMap* map = Map();
+    PrototypeMap* map = Map();
     if (!map || !map->CreateNewLevel(level)) {
         return false;
     }
@@ -72,7 +72,7 @@ bool GameController::Play(int32_t level) {
 
 void GameController::NewGame() {
     SetCoint();
-    SpawmMap* map = Map();
+    PrototypeMap* map = Map();
     if (map && Play(map->curLevel)) {
         Show(startGamePanel, false);
         Show(selectLevelPanel, false);
@@ -89,7 +89,7 @@ void GameController::SelectLevel(int32_t level) {
 
 void GameController::ShowSelectLevel() {
     Show(selectLevelPanel, true);
-    SpawmMap* map = Map();
+    PrototypeMap* map = Map();
     int32_t reached = map ? map->saveLevelData : 1;
     for (size_t i = 0; i < static_cast<size_t>(MAXLEVEL); ++i) {
         if (i >= buttonLevelArr.size()) {
@@ -113,7 +113,7 @@ void GameController::ShowStartMenu() {
 }
 
 void GameController::ReloadLevel() {
-    SpawmMap* map = Map();
+    PrototypeMap* map = Map();
     if (map && map->playedLevel > 0) {
         Play(map->playedLevel);
     }
@@ -128,7 +128,7 @@ void GameController::ClearPlacedObjects() {
 }
 
 void GameController::EndGame() {
-    if (SpawmMap* map = Map()) {
+    if (PrototypeMap* map = Map()) {
         map->curLevel = std::min(map->playedLevel + 1, MAXLEVEL);
         map->SaveData();
     }
@@ -136,7 +136,7 @@ void GameController::EndGame() {
 }
 
 void GameController::ShowWinMenu() {
-    SpawmMap* map = Map();
+    PrototypeMap* map = Map();
     Show(nextLevelButton, !map || map->playedLevel < MAXLEVEL);
     Show(winGamePanel, true);
 }

@@ -11,7 +11,7 @@
 
 namespace zx {
 
-class SpawmMap;
+class PrototypeMap;
 
 class GameController : public Behaviour {
   public:
@@ -20,7 +20,7 @@ class GameController : public Behaviour {
 
     static GameController* Ins;
 
-    Ref<GameObject> newLevel;  // carries this controller and the SpawmMap
+    Ref<GameObject> newLevel;  // carries this controller and the PrototypeMap
     bool endGame = false;      // the current map is won
     int32_t selectedLevel = 0;
     Ref<GameObject> startGamePanel;
@@ -59,7 +59,7 @@ class GameController : public Behaviour {
     std::string Screen() const;
 
   private:
-    SpawmMap* Map() const;
+    PrototypeMap* Map() const;
     void SetCoint();
     bool Play(int32_t level);
     void ClearPlacedObjects();

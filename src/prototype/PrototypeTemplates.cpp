@@ -8,13 +8,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
 #include "prototype/DrawLineRender.h"
-#include "prototype/EnemyControll.h"
-#include "prototype/GetHotstage.h"
-#include "prototype/ID_Map.h"
+#include "prototype/PrototypeEnemy.h"
+#include "prototype/PrototypeHostage.h"
+#include "prototype/NodeTrigger.h"
 #include "prototype/MapLayout.h"
-#include "prototype/PlayerControll.h"
+#include "prototype/PrototypeUnit.h"
 #include "prototype/PrototypeLayers.h"
-#include "prototype/SpawmMap.h"
+#include "prototype/PrototypeMap.h"
 
 namespace zx {
 namespace {
@@ -67,7 +67,7 @@ PrefabRef Ground() {
         GameObject* trigger = NewObject("NodeTrigger", &root);
         trigger->layer = kNodeLayer;
         AddBox(*trigger, kNodeTrigger, true);
-        trigger->AddComponent<ID_Map>();
+        trigger->AddComponent<NodeTrigger>();
     });
 }
 
@@ -76,7 +76,7 @@ PrefabRef Enemy(const char* name, const char* art, int layer) {
         root.layer = layer;
         AddSprite(root, art, kPieceSize, kPieceOrder);
         AddBox(root, kPieceBox, false);
-        root.AddComponent<EnemyControll>()->textArea = AddNumber(root);
+        root.AddComponent<PrototypeEnemy>()->textArea = AddNumber(root);
     });
 }
 
@@ -85,7 +85,7 @@ PrefabRef Giver(const char* name, const char* art) {
         root.layer = kHostageLayer;
         AddSprite(root, art, kPieceSize, kPieceOrder);
         AddBox(root, kPieceBox, false);
-        root.AddComponent<GetHotstage>()->textArea = AddNumber(root);
+        root.AddComponent<PrototypeHostage>()->textArea = AddNumber(root);
     });
 }
 
@@ -104,7 +104,7 @@ PrefabRef Unit() {
         root.layer = kUnitLayer;
         AddSprite(root, "proto_player", kPieceSize, kUnitOrder);
         AddBox(root, kUnitBox, true);
-        root.AddComponent<PlayerControll>()->textArea = AddNumber(root);
+        root.AddComponent<PrototypeUnit>()->textArea = AddNumber(root);
     });
 }
 
@@ -139,7 +139,7 @@ PrefabRef Line(const char* name, float width, Color color, int order, bool road)
 
 }  // namespace
 
-void FillPrototypeMap(SpawmMap& map, GameObject* parent) {
+void FillPrototypeMap(PrototypeMap& map, GameObject* parent) {
     map.partOfMap = {Ground()};
     map.objSpawm[static_cast<int>(ObjType::NormalBoss)] =
         Enemy("NormalBoss", "proto_normal_boss", kEnemyLayer);

@@ -12,8 +12,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
-#include "game/board/UIMode3Cs.h"
-#include "game/chase/LevelMode2Controller.h"
+#include "game/board/BoardView.h"
+#include "game/chase/ChaseLevel.h"
 #include "game/common/ArcPath.h"
 #include "game/common/CanvasScale.h"
 #include "game/common/Saturating.h"
@@ -151,7 +151,7 @@ void UIController::Update() {
 // to the empty corner under the top bar, and it comes back when the board does.
 void UIController::FollowBoardFight() {
     GameObject* skip = btnSkip.Get();
-    bool fighting = UIMode3Cs::Ins && UIMode3Cs::Ins->IsFighting();
+    bool fighting = BoardView::Ins && BoardView::Ins->IsFighting();
     if (!skip || fighting == skipAside_) {
         return;
     }
@@ -302,8 +302,8 @@ void UIController::BtnHintClick() {
     AfterRewardedVideo([] {
         if (LevelController::Ins) {
             LevelController::Ins->Hint();
-        } else if (LevelMode2Controller::Ins) {
-            LevelMode2Controller::Ins->Hint();
+        } else if (ChaseLevel::Ins) {
+            ChaseLevel::Ins->Hint();
         }
     });
 }
@@ -629,11 +629,11 @@ Vector2 UIController::PointOf(const GameObject& object) const {
     return transform().InverseTransformPoint(object.transform.Position()).XY();
 }
 
-Co UIController::RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int dem, int coinvalue,
+Co UIController::RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int coinCount, int coinvalue,
                                std::function<void()> callback) {
     // The whole burst counts as in flight from the start; each launch hands its share to its flight.
-    coinsInFlight_ += std::max(dem, 0) * coinvalue;
-    for (int i = 0; i < dem; ++i) {
+    coinsInFlight_ += std::max(coinCount, 0) * coinvalue;
+    for (int i = 0; i < coinCount; ++i) {
         GameObject* coin = nullptr;
         if (GameManager::Ins && GameManager::Ins->effCoin) {
             coin = Instantiate(GameManager::Ins->effCoin, gameObject);
@@ -644,7 +644,7 @@ Co UIController::RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int
             start = PointOf(*coin);
         }
         Vector2 end = target ? PointOf(*target) : start;
-        std::function<void()> landed = i == dem - 1 ? callback : nullptr;
+        std::function<void()> landed = i == coinCount - 1 ? callback : nullptr;
         coinsInFlight_ -= coinvalue;
         StartCoroutine(
             FollowArcCoin(coin, start, end, kCoinArcRadius, kCoinFlightSeconds, coinvalue, landed));

@@ -117,7 +117,7 @@ class UIController : public Behaviour {
     void SetCoinPref(int num);
     // The three balance labels show the stored balance less the coins still in flight.
     void SetTxtCoin();
-    Co RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int dem, int coinvalue,
+    Co RewardCoinAll(Ref<GameObject> root, Ref<GameObject> target, int coinCount, int coinvalue,
                      std::function<void()> callback);
     // Points are in this object's space (canvas units under the screens' canvas).
     Co FollowArcCoin(Ref<GameObject> mover, Vector2 start, Vector2 end, float radius, float duration,

@@ -163,7 +163,7 @@ TEST_P(LayeringFaultTest, ReportsTheFileLineAndLayers) {
     for (const char* header :
          {"core/Log.h", "engine/scene/Ref.h", "platform/net/WebClient.h", "platform/sdl/Window.h",
           "testing/DeviceFake.h", "services/ads/API.h", "game/progress/GameManager.h", "ui/UIController.h",
-          "prototype/SpawmMap.h", "app/Scenes.h"}) {
+          "prototype/PrototypeMap.h", "app/Scenes.h"}) {
         fs::create_directories((src / header).parent_path());
         std::ofstream(src / header) << "#pragma once\n";
     }
@@ -203,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedInclude{
             "PrototypeIntoGame", "prototype/Map.cpp", "game/progress/GameManager.h",
             ":4: prototype includes \"game/progress/GameManager.h\" of game, which it may not reach"},
-        PlantedInclude{"UiIntoPrototype", "ui/Selector.cpp", "prototype/SpawmMap.h",
-                       ":4: ui includes \"prototype/SpawmMap.h\" of prototype, which it may not reach"},
+        PlantedInclude{"UiIntoPrototype", "ui/Selector.cpp", "prototype/PrototypeMap.h",
+                       ":4: ui includes \"prototype/PrototypeMap.h\" of prototype, which it may not reach"},
         PlantedInclude{"UiIntoGameIsFine", "ui/Selector.cpp", "game/progress/GameManager.h", ""},
         PlantedInclude{"SameFolderIsFine", "ui/Selector.cpp", "UIController.h", ""},
         PlantedInclude{"AppIntoTestingIsFine", "app/Main.cpp", "testing/DeviceFake.h", ""},

@@ -6,7 +6,7 @@
 #include "RouteFixture.h"
 #include "app/ZoneScene.h"
 #include "engine/anim/Tween.h"
-#include "game/chase/LevelMode2Controller.h"
+#include "game/chase/ChaseLevel.h"
 #include "services/ads/API.h"
 
 namespace zx::test {
@@ -24,7 +24,7 @@ class GameManagerTest : public RouteFixture {
         board = NewObject("UIMode3");
         boardView = NewObject("ViewMode3");
         manager->UIMode3 = board;
-        manager->ViewMode3 = boardView;
+        manager->boardWorld = boardView;
         Frames(1);
     }
 
@@ -179,7 +179,7 @@ TEST_F(GameManagerTest, AFightLeftRunningBehindTheMainMenuCannotEndTheLevel) {
     // Past the last level the content stays on screen behind the menu, early levels too.
     manager->lvBefore = manager->limitLevel;
     Load(5);
-    PointCs* start = LevelController::Ins->lstPointAll[0].Get();
+    RoutePoint* start = LevelController::Ins->lstPointAll[0].Get();
     start->StartCoroutine(start->LoseRoutine());
     manager->BackGamePlayToMain();
     EXPECT_TRUE(manager->lvPlaying->activeSelf()) << "the content stays until the next load";
@@ -193,18 +193,18 @@ TEST_F(GameManagerTest, AFightLeftRunningBehindTheMainMenuCannotEndTheLevel) {
 
 TEST_F(GameManagerTest, AChaseLeftRunningBehindTheMainMenuCannotEndTheLevel) {
     Load(41);
-    LevelMode2Controller* zone = LevelMode2Controller::Ins;
+    ChaseLevel* zone = ChaseLevel::Ins;
     ASSERT_NE(zone, nullptr);
     zone->CheckTarGet();
     manager->BackGamePlayToMain();
     EXPECT_TRUE(manager->lvPlaying->activeSelf()) << "the content stays until the next load";
     Run(15);
-    EXPECT_EQ(zone->result, LevelMode2Controller::Result::Left);
+    EXPECT_EQ(zone->result, ChaseLevel::Result::Left);
 }
 
 TEST_F(GameManagerTest, ReplacedLevelStopsAtOnceSoItsSequencesCannotEndTheNewOne) {
     Load(1);
-    PointCs* start = LevelController::Ins->lstPointAll[0].Get();
+    RoutePoint* start = LevelController::Ins->lstPointAll[0].Get();
     start->StartCoroutine(start->LoseRoutine());
     Load(1);
     Run(3);

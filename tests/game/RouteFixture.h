@@ -31,7 +31,7 @@
 #include "game/progress/SoundController.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
-#include "game/route/PointCs.h"
+#include "game/route/RoutePoint.h"
 #include "game/route/RouteLevelFile.h"
 #include "platform/analytics/Analytics.h"
 #include "testing/FakeWallClock.h"
@@ -128,7 +128,7 @@ class RouteFixture : public ::testing::Test {
         return LevelController::Ins;
     }
 
-    PointCs* Point(size_t i) const { return LevelController::Ins->lstPointAll.at(i).Get(); }
+    RoutePoint* Point(size_t i) const { return LevelController::Ins->lstPointAll.at(i).Get(); }
     Character* Hero() const { return LevelController::Ins->user.Get(); }
     LevelController::Result Result() const { return LevelController::Ins->result; }
 

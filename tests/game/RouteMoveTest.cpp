@@ -89,7 +89,7 @@ TEST_F(RouteMoveTest, TapsThatMustBeIgnored) {
 
 TEST_F(RouteMoveTest, WalkOfFiveUnitsTakesTwoSecondsAndMarksTheDeparture) {
     Play(Cross());
-    PointCs* start = Point(0);
+    RoutePoint* start = Point(0);
     start->OnTap();
     Point(1)->OnTap();
     EXPECT_TRUE(start->userPassed);

@@ -46,14 +46,14 @@ TEST_F(RouteSetupTest, ZoneKindsOnARouteGetNoUnitAndKeepTheirPassedMarker) {
 TEST_F(RouteSetupTest, UnitsFlagsAndMarkersFollowThePointKinds) {
     Play(Mixed());
     Run(0.1);
-    PointCs* none = Point(1);
+    RoutePoint* none = Point(1);
     EXPECT_FALSE(none->charPoint);
     EXPECT_TRUE(Shown(none->passedObj));
     EXPECT_FALSE(Shown(none->flagBlue));
     EXPECT_FALSE(Shown(none->flagRed));
     EXPECT_FALSE(none->TouchAreaOn());
 
-    PointCs* start = Point(0);
+    RoutePoint* start = Point(0);
     EXPECT_TRUE(start->hasUser);
     EXPECT_EQ(Hero(), start->charPoint.Get());
     EXPECT_TRUE(Hero()->isUser);
@@ -150,7 +150,7 @@ Box Around(Vector3 centre, float halfWidth, float halfHeight) {
     return {centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth, centre.y + halfHeight};
 }
 
-Box UnitBox(const PointCs& point) {
+Box UnitBox(const RoutePoint& point) {
     Vector3 feet = point.transform().Position();
     float scale = point.charPoint ? point.charPoint->transform().localScale.x : 1;
     return {feet.x - 0.35f * scale, feet.y - 0.05f, feet.x + 0.35f * scale, feet.y + 1.25f * scale};

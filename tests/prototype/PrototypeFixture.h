@@ -17,8 +17,8 @@
 #include "core/Log.h"
 #include "engine/canvas/Screen.h"
 #include "prototype/GameController.h"
-#include "prototype/PlayerControll.h"
-#include "prototype/SpawmMap.h"
+#include "prototype/PrototypeUnit.h"
+#include "prototype/PrototypeMap.h"
 #include "tests/common/RunZorvex.h"
 
 namespace zx::test {
@@ -56,7 +56,7 @@ class PrototypeTest : public ::testing::Test {
         commands = BuildCommandSet();
         context = std::make_unique<ScriptContext>(*session);
         context->RunFrames(2);
-        ASSERT_NE(SpawmMap::Ins, nullptr);
+        ASSERT_NE(PrototypeMap::Ins, nullptr);
         ASSERT_NE(GameController::Ins, nullptr);
     }
 
@@ -84,7 +84,7 @@ class PrototypeTest : public ::testing::Test {
     bool UnitIdle() {
         return RunUntil(
             [] {
-                PlayerControll* unit = SpawmMap::Ins ? SpawmMap::Ins->player.Get() : nullptr;
+                PrototypeUnit* unit = PrototypeMap::Ins ? PrototypeMap::Ins->player.Get() : nullptr;
                 return unit && !unit->isStay && !unit->Resolving();
             },
             15);
@@ -97,7 +97,7 @@ class PrototypeTest : public ::testing::Test {
         std::filesystem::create_directories(dir.Path());
         WriteFile(SavePath(), text);
     }
-    std::string SavePath() const { return dir.File(SpawmMap::kSaveFileName); }
+    std::string SavePath() const { return dir.File(PrototypeMap::kSaveFileName); }
 
     nlohmann::json State() { return StateDump::Collect()["prototype"]; }
     std::string Screen() { return GameController::Ins->Screen(); }

@@ -9,7 +9,7 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "prototype/DrawLineRender.h"
-#include "prototype/ID_Map.h"
+#include "prototype/NodeTrigger.h"
 #include "prototype/MapLayout.h"
 #include "tests/prototype/PrototypeFixture.h"
 
@@ -40,7 +40,7 @@ NodeMatrix LevelFileForEveryKind() {
 TEST_F(PrototypePlayTest, WithNoLevelFilePlayBuildsTheBuiltInMapAfterAFifthOfASecond) {
     Start();
     Script("click BtnNewGame\n");
-    EXPECT_TRUE(SpawmMap::Ins->roads.empty()) << "the map waits 0.2 s";
+    EXPECT_TRUE(PrototypeMap::Ins->roads.empty()) << "the map waits 0.2 s";
     Script("wait 0.3\n");
     EXPECT_TRUE(Logged("Null File"));
     json state = State();
@@ -53,10 +53,10 @@ TEST_F(PrototypePlayTest, WithNoLevelFilePlayBuildsTheBuiltInMapAfterAFifthOfASe
     std::vector<int> grounds;
     std::vector<int> ids;
     for (int r = 0; r < kNodeCount; ++r) {
-        GameObject* node = SpawmMap::Ins->spawmMap[r].Get();
+        GameObject* node = PrototypeMap::Ins->spawmMap[r].Get();
         if (node->ChildCount() > 0 && node->Child(0)->name == "Ground") {
             grounds.push_back(r);
-            ids.push_back(node->Child(0)->Child(0)->GetComponent<ID_Map>()->ID);
+            ids.push_back(node->Child(0)->Child(0)->GetComponent<NodeTrigger>()->ID);
         }
     }
     EXPECT_EQ(grounds, (std::vector<int>{1, 3, 5, 6, 8, 10}));
@@ -116,9 +116,9 @@ TEST_F(PrototypePlayTest, ATapOnARoadAwayFromTheUnitDoesNothing) {
 TEST_F(PrototypePlayTest, TapsWaitUntilTheContactHasResolvedSoTheFlagLandsOnTheRightNode) {
     Start();
     Script(kPlay);
-    SpawmMap::Ins->player->moveSpeed = 60;
+    PrototypeMap::Ins->player->moveSpeed = 60;
     Script("tap-road 5\nwait 0.5\n");
-    PlayerControll* unit = SpawmMap::Ins->player.Get();
+    PrototypeUnit* unit = PrototypeMap::Ins->player.Get();
     ASSERT_FALSE(unit->isStay);
     ASSERT_TRUE(unit->Resolving());
     Script("tap-road 3\nwait 0.5\n");
@@ -136,7 +136,7 @@ TEST_F(PrototypePlayTest, WalkingBackToTheStartLogsADefeatLaterAndPlayGoesOn) {
     Script("tap-road 5\n");
     ASSERT_TRUE(UnitIdle());
     Script("wait 0.1\ntap-road 5\n");
-    ASSERT_TRUE(RunUntil([] { return SpawmMap::Ins->player->saveBattleField == 11; }, 10));
+    ASSERT_TRUE(RunUntil([] { return PrototypeMap::Ins->player->saveBattleField == 11; }, 10));
     Script("wait 1.4\n");
     EXPECT_FALSE(Logged("Defeat"));
     Script("wait 0.2\n");
@@ -156,7 +156,7 @@ TEST_F(PrototypePlayTest, AMapBuiltBehindTheStartScreenTakesNoTaps) {
     Start();
     Script("click BtnNewGame\nclick BtnHome\nwait 0.5\n");
     ASSERT_EQ(Screen(), "start");
-    ASSERT_EQ(SpawmMap::Ins->roads.size(), 1u)
+    ASSERT_EQ(PrototypeMap::Ins->roads.size(), 1u)
         << "the map is built 0.2 s after Play, even behind the start screen";
     Script("tap-road 0\nwait 1\n");
     EXPECT_EQ(Screen(), "start");
@@ -169,7 +169,7 @@ TEST_F(PrototypePlayTest, ALongFrameLandsTheUnitOnThePointInsteadOfOvershooting)
     Script(kPlay);
     Script("tap-road 5\n");
     session->Frame(10.0);
-    Vector3 at = SpawmMap::Ins->player->transform().Position();
+    Vector3 at = PrototypeMap::Ins->player->transform().Position();
     EXPECT_FLOAT_EQ(at.x, NodePosition(8).x);
     EXPECT_FLOAT_EQ(at.y, NodePosition(8).y);
 }
@@ -247,7 +247,7 @@ TEST_F(PrototypeTest, ALevelRoadSeenFromItsFarEndLogsBothEnds) {
 // Every picture the prototype's pieces and screens name, as a map of the whole board shows them.
 TEST_F(PrototypeTest, EveryPictureTheScenesPiecesNameIsShipped) {
     Start();
-    SpawmMap::Ins->treeList = LevelFileForEveryKind();
+    PrototypeMap::Ins->treeList = LevelFileForEveryKind();
     Script(kPlay);
     std::set<std::string> names;
     for (const auto& root : Engine::Get().Roots()) {

@@ -108,7 +108,7 @@ TEST_F(PrototypeProgressTest, AMalformedLevelIsRefusedByNameAndTheSelectorStaysU
     Script("click BtnShowSelectLevel\nclick 2\nwait 0.5\n");
     EXPECT_EQ(Screen(), "select");
     EXPECT_TRUE(Logged("data/prototype/Level2.txt: line 1: 3 numbers"));
-    EXPECT_TRUE(SpawmMap::Ins->roads.empty());
+    EXPECT_TRUE(PrototypeMap::Ins->roads.empty());
     Script("click 1\nwait 0.5\n");
     EXPECT_EQ(Screen(), "game");
     EXPECT_EQ(State()["level"], 1);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "services/ads/MyAPIExtention.h"
+#include "services/ads/OutsideText.h"
 
 namespace zx {
 namespace {
@@ -254,10 +254,10 @@ TEST(APIInfoText, UnknownMembersOfARotationEntryAreIgnored) {
     EXPECT_EQ(record->AdNetworkCallNumsFull, (std::vector<AdNetworkCall>{{AdNetworkType::VIREO, 2}}));
 }
 
-TEST(MyAPIExtention, CheckCorrectRemovesOnlyCarriageReturns) {
-    EXPECT_EQ(MyAPIExtention::CheckCorrect(std::nullopt), "");
-    EXPECT_EQ(MyAPIExtention::CheckCorrect(std::string("\ra\r\nb\r")), "a\nb");
-    EXPECT_EQ(MyAPIExtention::CheckCorrect(std::string("plain")), "plain");
+TEST(OutsideText, CheckCorrectRemovesOnlyCarriageReturns) {
+    EXPECT_EQ(OutsideText::CleanText(std::nullopt), "");
+    EXPECT_EQ(OutsideText::CleanText(std::string("\ra\r\nb\r")), "a\nb");
+    EXPECT_EQ(OutsideText::CleanText(std::string("plain")), "plain");
 }
 
 }  // namespace

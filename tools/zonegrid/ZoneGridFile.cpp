@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "core/json/JsonReader.h"
-#include "game/chase/CreatMapMode2.h"
+#include "game/chase/ZoneGrid.h"
 #include "game/chase/ZoneLevelFile.h"
 
 namespace zx::zonegrid {
@@ -36,14 +36,14 @@ bool LayOut(const std::string& file, const GridRequest& request, std::string& er
         error = "the grid, the mode or the zone to copy is out of range";
         return false;
     }
-    std::unique_ptr<CreatMapMode2> tool =
-        request.mode == 2 ? std::make_unique<CreatMapMode2>() : std::make_unique<CreatMapMode3>();
+    std::unique_ptr<ZoneGrid> tool =
+        request.mode == 2 ? std::make_unique<ZoneGrid>() : std::make_unique<TightZoneGrid>();
     tool->rows = request.rows;
     tool->cols = request.cols;
     if (request.zone >= 0) {
         tool->zone = level->zones[size_t(request.zone)];
     }
-    std::vector<ZoneData> copies = tool->Creat();
+    std::vector<ZoneData> copies = tool->Build();
     nlohmann::json& zones = document["zones"];
     for (size_t i = 0; i < copies.size(); ++i) {
         nlohmann::json position = {copies[i].pos.x, copies[i].pos.y};

@@ -4,8 +4,8 @@
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
-#include "game/board/BtnMode3.h"
-#include "game/board/GroupBtnPlayMode3.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
 
 namespace zx {
 namespace {
@@ -14,10 +14,10 @@ namespace {
 // such button.
 bool ButtonPoint(const ScriptLine& line, Vector2& screen, size_t arg = 0) {
     int index = line.Integer(arg);
-    GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
-    BtnMode3* button = nullptr;
-    if (group && index >= 0 && static_cast<size_t>(index) < group->lstBtnMode3.size()) {
-        button = group->lstBtnMode3[static_cast<size_t>(index)].Get();
+    BoardButtonGroup* group = BoardButtonGroup::Ins;
+    BoardButton* button = nullptr;
+    if (group && index >= 0 && static_cast<size_t>(index) < group->buttons.size()) {
+        button = group->buttons[static_cast<size_t>(index)].Get();
     }
     const Graphic* graphic = button ? button->imgBtn.Get() : nullptr;
     if (!graphic) {

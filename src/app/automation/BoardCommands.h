@@ -5,7 +5,7 @@
 
 namespace zx {
 
-// press-button I, enter-button I (entry I of the board's lstBtnMode3) and release.
+// press-button I, enter-button I (entry I of the board's buttons) and release.
 void AddBoardCommands(CommandSet& commands);
 
 }  // namespace zx

@@ -11,9 +11,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/board/BoardTrail.h"
-#include "game/board/BtnMode3.h"
-#include "game/board/GroupBtnPlayMode3.h"
-#include "game/board/UIMode3Cs.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
+#include "game/board/BoardView.h"
 #include "ui/UIController.h"
 
 namespace zx {
@@ -41,7 +41,7 @@ nlohmann::json BossOnCanvas(const Ref<SkeletonAnimation>& boss) {
 }  // namespace
 
 nlohmann::json BoardStateJson() {
-    UIMode3Cs* view = UIMode3Cs::Ins;
+    BoardView* view = BoardView::Ins;
     if (!view) {
         return nullptr;
     }
@@ -60,31 +60,31 @@ nlohmann::json BoardStateJson() {
         {"markBossX", view->markBoss ? nlohmann::json(view->markBoss->gameObject->transform.localPosition.x)
                                      : nlohmann::json()},
     };
-    GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
+    BoardButtonGroup* group = BoardButtonGroup::Ins;
     if (!group || !view->lvPlaying) {
         return state;
     }
     nlohmann::json path = nlohmann::json::array();
-    for (const Ref<BtnMode3>& button : group->lstBtnCharChoose) {
+    for (const Ref<BoardButton>& button : group->lstBtnCharChoose) {
         path.push_back(button ? group->IndexOf(*button) : -1);
     }
     state["armyUser"] = group->armyUser;
     state["armyBoss"] = group->armyBoss;
     state["totalCanTake"] = group->totalCanTake;
-    state["buttons"] = group->lstBtnMode3.size();
+    state["buttons"] = group->buttons.size();
     state["path"] = path;
     state["isChecking"] = group->isChecking;
     state["isComplete"] = group->isComplete;
     const auto* trail = view->lvPlaying->GetComponent<BoardTrail>();
     state["trailBars"] = trail ? trail->Bars().size() : 0;
     nlohmann::json faces = nlohmann::json::array();
-    for (const Ref<BtnMode3>& button : group->lstBtnMode3) {
+    for (const Ref<BoardButton>& button : group->buttons) {
         const Image* face = button ? button->imgBtn.Get() : nullptr;
         faces.push_back(face && face->color.a > 0 ? nlohmann::json(face->sprite) : nlohmann::json());
     }
     state["faces"] = faces;
     float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
-    for (const Ref<BtnMode3>& button : group->lstBtnMode3) {
+    for (const Ref<BoardButton>& button : group->buttons) {
         if (const Image* face = button ? button->imgBtn.Get() : nullptr) {
             nlohmann::json r = CanvasRectOf(*face);
             left = std::min(left, r[0].get<float>());

@@ -15,7 +15,7 @@
 namespace zx {
 namespace {
 
-nlohmann::json Names(const std::vector<MoregameInfor>& games) {
+nlohmann::json Names(const std::vector<PromoGame>& games) {
     nlohmann::json names = nlohmann::json::array();
     for (const auto& game : games) {
         names.push_back(game.GameName);

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
 #include "prototype/DrawLineRender.h"
-#include "prototype/SpawmMap.h"
+#include "prototype/PrototypeMap.h"
 
 namespace zx {
 namespace {
@@ -26,7 +26,7 @@ void TapRoad(ScriptContext& context, const ScriptLine& line) {
 }  // namespace
 
 bool RoadScreenPoint(int index, Vector2& screen) {
-    SpawmMap* map = SpawmMap::Ins;
+    PrototypeMap* map = PrototypeMap::Ins;
     if (!map || index < 0 || static_cast<size_t>(index) >= map->roads.size() || !map->roads[index]) {
         return false;
     }

@@ -6,8 +6,8 @@
 #include "prototype/DrawLineRender.h"
 #include "prototype/GameController.h"
 #include "prototype/MapLayout.h"
-#include "prototype/PlayerControll.h"
-#include "prototype/SpawmMap.h"
+#include "prototype/PrototypeUnit.h"
+#include "prototype/PrototypeMap.h"
 
 namespace zx {
 namespace {
@@ -33,7 +33,7 @@ json Nodes(const NodeMatrix& m) {
 }
 
 // The node of every flag of this name, once per flag.
-json FlagNodes(const SpawmMap& map, const std::string& name) {
+json FlagNodes(const PrototypeMap& map, const std::string& name) {
     json nodes = json::array();
     for (int r = 0; r < kNodeCount; ++r) {
         GameObject* node = map.spawmMap[r].Get();
@@ -49,7 +49,7 @@ json FlagNodes(const SpawmMap& map, const std::string& name) {
     return nodes;
 }
 
-json Roads(const SpawmMap& map) {
+json Roads(const PrototypeMap& map) {
     json roads = json::array();
     json arrows = json::array();
     for (size_t i = 0; i < map.roads.size(); ++i) {
@@ -65,8 +65,8 @@ json Roads(const SpawmMap& map) {
     return {{"roads", roads}, {"arrows", arrows}};
 }
 
-json Unit(const SpawmMap& map) {
-    PlayerControll* unit = map.player.Get();
+json Unit(const PrototypeMap& map) {
+    PrototypeUnit* unit = map.player.Get();
     if (!unit) {
         return nullptr;
     }
@@ -79,7 +79,7 @@ json Unit(const SpawmMap& map) {
 }
 
 json State() {
-    SpawmMap* map = SpawmMap::Ins;
+    PrototypeMap* map = PrototypeMap::Ins;
     GameController* gc = GameController::Ins;
     if (!map || !gc) {
         return nullptr;

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
 #include "game/route/LevelController.h"
-#include "game/route/PointCs.h"
+#include "game/route/RoutePoint.h"
 
 namespace zx {
 
@@ -29,7 +29,7 @@ std::optional<Vector2> RoutePointScreenPoint(int index) {
     if (!level || index < 0 || static_cast<size_t>(index) >= level->lstPointAll.size()) {
         return std::nullopt;
     }
-    PointCs* point = level->lstPointAll[static_cast<size_t>(index)].Get();
+    RoutePoint* point = level->lstPointAll[static_cast<size_t>(index)].Get();
     if (!point) {
         return std::nullopt;
     }

@@ -6,8 +6,8 @@
 #include "app/GameSession.h"
 #include "app/autoplay/AutoplayDriver.h"
 #include "app/autoplay/AutoplayLevel.h"
-#include "game/board/GroupBtnPlayMode3.h"
-#include "game/chase/LevelMode2Controller.h"
+#include "game/board/BoardButtonGroup.h"
+#include "game/chase/ChaseLevel.h"
 #include "game/progress/GameManager.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
@@ -43,27 +43,27 @@ class LevelWatch {
             return false;
         }
         if (GameManager::IsBoardLevel(number)) {
-            GroupBtnPlayMode3* group = GroupBtnPlayMode3::Ins;
+            BoardButtonGroup* group = BoardButtonGroup::Ins;
             return group && group != lastBoard_ && group->totalCanTake > 0 && !group->isComplete;
         }
-        if (LevelMode2Controller* zone = LevelMode2Controller::Ins) {
+        if (ChaseLevel* zone = ChaseLevel::Ins) {
             return zone != lastZone_ && zone->lstHead.size() == 2 &&
-                   zone->result == LevelMode2Controller::Result::Playing;
+                   zone->result == ChaseLevel::Result::Playing;
         }
         LevelController* level = LevelController::Ins;
         return level && level != lastRoute_ && level->user &&
                level->result == LevelController::Result::Playing;
     }
     void Remember() {
-        lastBoard_ = GroupBtnPlayMode3::Ins;
+        lastBoard_ = BoardButtonGroup::Ins;
         lastRoute_ = LevelController::Ins;
-        lastZone_ = LevelMode2Controller::Ins;
+        lastZone_ = ChaseLevel::Ins;
     }
 
   private:
-    Ref<GroupBtnPlayMode3> lastBoard_;
+    Ref<BoardButtonGroup> lastBoard_;
     Ref<LevelController> lastRoute_;
-    Ref<LevelMode2Controller> lastZone_;
+    Ref<ChaseLevel> lastZone_;
 };
 
 // Presses a screen button until its screen goes away: a button can be up before its screen takes taps, and
@@ -104,7 +104,7 @@ Outcome PlayLevel(AutoplayDriver& driver, const Ref<UIController>& ui, int numbe
     Outcome outcome;
     bool board = GameManager::IsBoardLevel(number);
     LevelPlay play = board                       ? PlayBoardLevel(driver)
-                     : LevelMode2Controller::Ins ? PlayZoneLevel(driver)
+                     : ChaseLevel::Ins ? PlayZoneLevel(driver)
                                                  : PlayRouteLevel(driver);
     if (!play.played) {
         outcome.detail = play.problem;
@@ -196,7 +196,7 @@ int RunAutoplay(GameSession& session, const std::string& text) {
         watch.Remember();
         double start = driver.Seconds();
         bool board = GameManager::IsBoardLevel(number);
-        const char* mode = board ? "board" : LevelMode2Controller::Ins ? "zone" : "route";
+        const char* mode = board ? "board" : ChaseLevel::Ins ? "zone" : "route";
         Outcome outcome = PlayLevel(driver, ui, number);
         char line[160];
         std::snprintf(line, sizeof line, "  %5d  %-5s  %-6s  %5d  %5.1f s%s%s", number, mode,

@@ -8,12 +8,12 @@
 #include "engine/canvas/UI.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
-#include "game/board/BtnMode3.h"
-#include "game/board/GroupBtnPlayMode3.h"
-#include "game/chase/LevelMode2Controller.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
+#include "game/chase/ChaseLevel.h"
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
-#include "game/route/PointCs.h"
+#include "game/route/RoutePoint.h"
 #include "game/solver/BoardSolver.h"
 #include "game/solver/RouteSolver.h"
 
@@ -23,21 +23,21 @@ namespace {
 // Longest the hero may take to walk a road and finish the encounter there.
 constexpr double kStepTimeout = 30;
 
-int IndexOf(const std::vector<Ref<PointCs>>& points, const PointCs* point) {
+int IndexOf(const std::vector<Ref<RoutePoint>>& points, const RoutePoint* point) {
     auto found =
-        std::find_if(points.begin(), points.end(), [point](const Ref<PointCs>& p) { return p == point; });
+        std::find_if(points.begin(), points.end(), [point](const Ref<RoutePoint>& p) { return p == point; });
     return found == points.end() ? -1 : int(found - points.begin());
 }
 
 // The map as it stands: kinds and numbers of the live points and their roads.
 RouteLevelData ReadRoute(const LevelController& level) {
     RouteLevelData data;
-    for (const Ref<PointCs>& ref : level.lstPointAll) {
+    for (const Ref<RoutePoint>& ref : level.lstPointAll) {
         RoutePointData point;
-        if (const PointCs* live = ref.Get()) {
+        if (const RoutePoint* live = ref.Get()) {
             point.kind = live->type;
             point.army = live->armyNumber;
-            for (const Ref<PointCs>& other : live->lstPointConnect) {
+            for (const Ref<RoutePoint>& other : live->lstPointConnect) {
                 if (int index = IndexOf(level.lstPointAll, other.Get()); index >= 0) {
                     point.connect.push_back(index);
                 }
@@ -48,12 +48,12 @@ RouteLevelData ReadRoute(const LevelController& level) {
     return data;
 }
 
-BoardData ReadBoard(const GroupBtnPlayMode3& group) {
+BoardData ReadBoard(const BoardButtonGroup& group) {
     BoardData data;
     data.armyBoss = group.armyBoss;
-    for (const Ref<BtnMode3>& ref : group.lstBtnMode3) {
+    for (const Ref<BoardButton>& ref : group.buttons) {
         BoardButtonData button;
-        if (const BtnMode3* live = ref.Get()) {
+        if (const BoardButton* live = ref.Get()) {
             Vector3 at = live->transform().localPosition;
             button.pos = {at.x, at.y};
             button.type = live->type;
@@ -67,13 +67,13 @@ BoardData ReadBoard(const GroupBtnPlayMode3& group) {
     return data;
 }
 
-Vector2 PointOnScreen(const PointCs& point) {
+Vector2 PointOnScreen(const RoutePoint& point) {
     auto* area = point.gameObject->GetComponent<Collider2D>();
     Vector3 world = area ? Vector3(area->Center()) : point.transform().Position();
     return Engine::Get().MainCamera().WorldToScreenPoint(world);
 }
 
-bool ButtonOnScreen(const BtnMode3* button, Vector2& screen) {
+bool ButtonOnScreen(const BoardButton* button, Vector2& screen) {
     const Graphic* graphic = button ? button->imgBtn.Get() : nullptr;
     if (!graphic) {
         return false;
@@ -97,13 +97,13 @@ LevelPlay PlayRouteLevel(AutoplayDriver& driver) {
         play.problem = "the solver finds no winning route";
         return play;
     }
-    Ref<PointCs> at = level->lstPointAll[size_t(RouteSolver::Start(data))];
+    Ref<RoutePoint> at = level->lstPointAll[size_t(RouteSolver::Start(data))];
     for (int index : solution.bestRoute) {
         if (!level) {
             play.problem = "the level went away";
             return play;
         }
-        Ref<PointCs> next = level->lstPointAll[size_t(index)];
+        Ref<RoutePoint> next = level->lstPointAll[size_t(index)];
         bool ready = driver.WaitUntil(
             [&] {
                 return level && level->result == LevelController::Result::Playing && at && at->hasUser &&
@@ -127,7 +127,7 @@ LevelPlay PlayRouteLevel(AutoplayDriver& driver) {
 
 LevelPlay PlayBoardLevel(AutoplayDriver& driver) {
     LevelPlay play;
-    Ref<GroupBtnPlayMode3> group(GroupBtnPlayMode3::Ins);
+    Ref<BoardButtonGroup> group(BoardButtonGroup::Ins);
     if (!group) {
         play.problem = "no board";
         return play;
@@ -139,7 +139,7 @@ LevelPlay PlayBoardLevel(AutoplayDriver& driver) {
     }
     Vector2 screen;
     for (size_t i = 0; i < solution.bestPath.size(); ++i) {
-        if (!group || !ButtonOnScreen(group->lstBtnMode3[size_t(solution.bestPath[i])].Get(), screen)) {
+        if (!group || !ButtonOnScreen(group->buttons[size_t(solution.bestPath[i])].Get(), screen)) {
             play.problem = "board button " + std::to_string(solution.bestPath[i]) + " is gone";
             return play;
         }
@@ -156,10 +156,10 @@ LevelPlay PlayBoardLevel(AutoplayDriver& driver) {
 
 int HeroArmy(bool board) {
     if (board) {
-        return GroupBtnPlayMode3::Ins ? GroupBtnPlayMode3::Ins->armyUser : 0;
+        return BoardButtonGroup::Ins ? BoardButtonGroup::Ins->armyUser : 0;
     }
-    if (LevelMode2Controller::Ins) {
-        return LevelMode2Controller::Ins->heroArmy;
+    if (ChaseLevel::Ins) {
+        return ChaseLevel::Ins->heroArmy;
     }
     Character* hero = LevelController::Ins ? LevelController::Ins->user.Get() : nullptr;
     return hero ? hero->armyNumber : 0;

@@ -4,9 +4,9 @@
 #include "app/autoplay/AutoplayLevel.h"
 #include "engine/canvas/Camera.h"
 #include "engine/scene/Engine.h"
-#include "game/chase/HeadRope.h"
-#include "game/chase/LevelMode2Controller.h"
-#include "game/chase/PillarCs.h"
+#include "game/chase/RopeHead.h"
+#include "game/chase/ChaseLevel.h"
+#include "game/chase/Pillar.h"
 
 namespace zx {
 namespace {
@@ -17,7 +17,7 @@ constexpr double kSetUpTimeout = 5;
 
 LevelPlay PlayZoneLevel(AutoplayDriver& driver) {
     LevelPlay play;
-    Ref<LevelMode2Controller> level(LevelMode2Controller::Ins);
+    Ref<ChaseLevel> level(ChaseLevel::Ins);
     if (!level || level->lstHead.size() != 2 || level->hintPillars.size() != 2) {
         play.problem = "no zone level with two rope heads and a proved placement";
         return play;
@@ -25,7 +25,7 @@ LevelPlay PlayZoneLevel(AutoplayDriver& driver) {
     // Pillars find their snap points in their first frame.
     auto snapsFound = [&] {
         for (int pillar : level->hintPillars) {
-            PillarCs* at =
+            Pillar* at =
                 size_t(pillar) < level->lstPillar.size() ? level->lstPillar[size_t(pillar)].Get() : nullptr;
             if (!at || !at->posSnap) {
                 return false;
@@ -43,9 +43,9 @@ LevelPlay PlayZoneLevel(AutoplayDriver& driver) {
             play.problem = "the level went away";
             return play;
         }
-        HeadRope* head = level->lstHead[i].Get();
+        RopeHead* head = level->lstHead[i].Get();
         size_t pillar = size_t(level->hintPillars[i]);
-        PillarCs* target = pillar < level->lstPillar.size() ? level->lstPillar[pillar].Get() : nullptr;
+        Pillar* target = pillar < level->lstPillar.size() ? level->lstPillar[pillar].Get() : nullptr;
         GameObject* snap = target ? target->posSnap.Get() : nullptr;
         if (!head || !snap) {
             play.problem = "rope head " + std::to_string(i + 1) + " or its pillar is gone";

@@ -10,8 +10,8 @@
 #include "prototype/DrawLineRender.h"
 #include "prototype/GameController.h"
 #include "prototype/MapSolver.h"
-#include "prototype/PlayerControll.h"
-#include "prototype/SpawmMap.h"
+#include "prototype/PrototypeUnit.h"
+#include "prototype/PrototypeMap.h"
 
 namespace zx {
 namespace {
@@ -27,7 +27,7 @@ void Say(const std::string& line) {
 }
 
 // The road the map drew between two nodes, either way round; -1 when there is none.
-int RoadBetween(const SpawmMap& map, int a, int b) {
+int RoadBetween(const PrototypeMap& map, int a, int b) {
     for (size_t i = 0; i < map.roads.size(); ++i) {
         const DrawLineRender* road = map.roads[i].Get();
         if (!road) {
@@ -42,17 +42,17 @@ int RoadBetween(const SpawmMap& map, int a, int b) {
     return -1;
 }
 
-bool UnitReady(const Ref<PlayerControll>& unit) {
+bool UnitReady(const Ref<PrototypeUnit>& unit) {
     return unit && !unit->isStay && unit->nextClick && !unit->Resolving();
 }
 
 // Walks the best route of the built map; returns why it could not, or "" once every road is tapped.
-std::string PlayMap(AutoplayDriver& driver, SpawmMap& map) {
+std::string PlayMap(AutoplayDriver& driver, PrototypeMap& map) {
     MapSolution solution = MapSolver::Solve(map.treeList);
     if (!solution.Winnable()) {
         return "the solver finds no winning walk";
     }
-    Ref<PlayerControll> unit = map.player;
+    Ref<PrototypeUnit> unit = map.player;
     for (size_t i = 1; i < solution.bestWalk.size(); ++i) {
         int road = RoadBetween(map, solution.bestWalk[i - 1], solution.bestWalk[i]);
         Vector2 screen;
@@ -91,7 +91,7 @@ int RunPrototypeAutoplay(GameSession& session, const std::string& text) {
         std::fprintf(stderr, "autoplay: the prototype's start screen never showed\n");
         return 1;
     }
-    Ref<SpawmMap> map(SpawmMap::Ins);
+    Ref<PrototypeMap> map(PrototypeMap::Ins);
     Ref<GameController> gc(GameController::Ins);
     // As the level selector would, with the first level unlocked if the player has not reached it.
     map->curLevel = range->from;
@@ -111,7 +111,7 @@ int RunPrototypeAutoplay(GameSession& session, const std::string& text) {
         // The roads make their colliders in their first frame.
         driver.Frames(2);
         double start = driver.Seconds();
-        Ref<PlayerControll> unit = map->player;
+        Ref<PrototypeUnit> unit = map->player;
         std::string problem = PlayMap(driver, *map);
         bool ended = problem.empty() &&
                      driver.WaitUntil([&] { return gc && (gc->Screen() == "win" || gc->Screen() == "lose"); },

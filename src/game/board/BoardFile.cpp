@@ -11,8 +11,8 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "game/board/BoardTrail.h"
-#include "game/board/BtnMode3.h"
-#include "game/board/GroupBtnPlayMode3.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
 
 namespace zx {
 namespace {
@@ -119,12 +119,12 @@ void AddBackground(GameObject& root, const BoardData& data) {
 
 // Children in the order the button rules rely on: the decoration picture, the soldier figure, then the
 // army number as the third, which decoration buttons hide.
-BtnMode3* AddButton(GameObject& root, size_t index, const BoardButtonData& data) {
+BoardButton* AddButton(GameObject& root, size_t index, const BoardButtonData& data) {
     GameObject* object = AddNode(&root, "Btn" + std::to_string(index), data.pos);
     auto* background = object->AddComponent<Image>();
     background->size = kButtonSize;
     background->sprite = "board_button_user";
-    auto* button = object->AddComponent<BtnMode3>();
+    auto* button = object->AddComponent<BoardButton>();
     button->imgBtn = background;
     button->isStart = data.isStart;
     button->numArmy = data.numArmy;
@@ -178,7 +178,7 @@ std::optional<BoardData> BoardFile::Parse(const nlohmann::json& document, const 
 
 PrefabRef BoardFile::MakePrefab(const std::string& name, BoardData data) {
     return zx::MakePrefab(name, [data = std::move(data)](GameObject& root) {
-        auto* group = root.AddComponent<GroupBtnPlayMode3>();
+        auto* group = root.AddComponent<BoardButtonGroup>();
         group->armyBoss = data.armyBoss;
         group->decor1 = "board_button_decor";
         group->decor2 = "cage";
@@ -186,7 +186,7 @@ PrefabRef BoardFile::MakePrefab(const std::string& name, BoardData data) {
             AddBackground(root, data);
         }
         for (size_t i = 0; i < data.buttons.size(); ++i) {
-            group->lstBtnMode3.emplace_back(AddButton(root, i, data.buttons[i]));
+            group->buttons.emplace_back(AddButton(root, i, data.buttons[i]));
         }
         root.AddComponent<BoardTrail>()->group = group;
         Image* hand = AddPicture(&root, "TutMode3", {}, kHandSize, "tutorial_hand");
@@ -204,7 +204,7 @@ PrefabRef BoardFile::Load(const std::string& path, const nlohmann::json& documen
     int level = 0;
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), level);
     bool tutorial = error == std::errc() && end == number.data() + number.size() &&
-                    level == GroupBtnPlayMode3::kTutorialLevel;
+                    level == BoardButtonGroup::kTutorialLevel;
     std::optional<BoardData> board = Parse(document, file, tutorial);
     if (!board) {
         return nullptr;

@@ -21,7 +21,7 @@ struct BoardButtonData {
 
 struct BoardData {
     int armyBoss = 0;
-    std::vector<BoardButtonData> buttons;  // in lstBtnMode3 order
+    std::vector<BoardButtonData> buttons;  // in buttons order
 };
 
 class BoardFile {
@@ -38,7 +38,7 @@ class BoardFile {
     // tutorial board needs kTutorialButtons.
     static std::optional<BoardData> Parse(const nlohmann::json& document, const std::string& file,
                                           bool tutorialBoard);
-    // The board template: its root carries the GroupBtnPlayMode3, its children the buttons.
+    // The board template: its root carries the BoardButtonGroup, its children the buttons.
     static PrefabRef MakePrefab(const std::string& name, BoardData data);
     // The template loader for "Mode3/N" paths; null for a bad file.
     static PrefabRef Load(const std::string& path, const nlohmann::json& document);

@@ -5,8 +5,8 @@
 
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
-#include "game/board/BtnMode3.h"
-#include "game/board/GroupBtnPlayMode3.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
 
 namespace zx {
 namespace {
@@ -17,12 +17,12 @@ constexpr Color kTrailColor{0.95f, 0.38f, 0.08f, 0.95f};
 }  // namespace
 
 void BoardTrail::Update() {
-    GroupBtnPlayMode3* path = group.Get();
+    BoardButtonGroup* path = group.Get();
     if (!path) {
         return;
     }
-    std::vector<const BtnMode3*> now;
-    for (const Ref<BtnMode3>& button : path->lstBtnCharChoose) {
+    std::vector<const BoardButton*> now;
+    for (const Ref<BoardButton>& button : path->lstBtnCharChoose) {
         now.push_back(button.Get());
     }
     if (now != drawn_) {
@@ -41,7 +41,7 @@ void BoardTrail::Redraw() {
         }
     }
     bars_.clear();
-    auto half = [this](const BtnMode3& on, Vector3 towards) {
+    auto half = [this](const BoardButton& on, Vector3 towards) {
         Vector3 d = (towards - on.gameObject->transform.localPosition) * 0.5f;
         GameObject* object = NewObject("TrailBar", on.gameObject);
         object->SetSiblingIndex(0);

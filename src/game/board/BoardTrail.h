@@ -9,15 +9,15 @@
 
 namespace zx {
 
-class BtnMode3;
-class GroupBtnPlayMode3;
+class BoardButton;
+class BoardButtonGroup;
 class Image;
 
 class BoardTrail : public Behaviour {
   public:
     static constexpr float kWidth = 30;
 
-    Ref<GroupBtnPlayMode3> group;
+    Ref<BoardButtonGroup> group;
 
     void Update() override;
 
@@ -27,7 +27,7 @@ class BoardTrail : public Behaviour {
   private:
     void Redraw();
 
-    std::vector<const BtnMode3*> drawn_;
+    std::vector<const BoardButton*> drawn_;
     std::vector<Ref<Image>> bars_;
 };
 

@@ -65,7 +65,7 @@ class ZoneLevelFile {
 
     // Checks a document; on any fault logs one line naming `file` and the fault, and returns nullopt.
     static std::optional<ZoneLevelData> Parse(const nlohmann::json& document, const std::string& file);
-    // The level template: its root carries the LevelMode2Controller.
+    // The level template: its root carries the ChaseLevel.
     static PrefabRef MakePrefab(const std::string& name, ZoneLevelData data);
     // The template loader for "Map/LevelN" paths whose mode is "zone"; null for a bad file.
     static PrefabRef Load(const std::string& path, const nlohmann::json& document);

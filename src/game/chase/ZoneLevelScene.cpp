@@ -6,14 +6,14 @@
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
-#include "game/chase/AICharater.h"
+#include "game/chase/Chaser.h"
 #include "game/chase/GridAgent.h"
-#include "game/chase/HeadRope.h"
-#include "game/chase/LevelMode2Controller.h"
-#include "game/chase/PillarCs.h"
-#include "game/chase/TestLineCollider.h"
+#include "game/chase/RopeHead.h"
+#include "game/chase/ChaseLevel.h"
+#include "game/chase/Pillar.h"
+#include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
-#include "game/chase/ZoneMode2.h"
+#include "game/chase/ChaseZone.h"
 #include "game/progress/GameManager.h"
 #include "game/route/Character.h"
 
@@ -64,13 +64,13 @@ const char* ZoneArt(TypePoint kind) {
     }
 }
 
-void BuildZones(GameObject& root, LevelMode2Controller& level, const ZoneLevelData& data) {
+void BuildZones(GameObject& root, ChaseLevel& level, const ZoneLevelData& data) {
     GameObject* zones = NewObject("Zones", &root);
     for (size_t i = 0; i < data.zones.size(); ++i) {
         const ZoneData& entry = data.zones[i];
         GameObject* object = Child(zones, "Zone" + std::to_string(i), entry.pos);
         AddSprite(object, "zone_tile", {kZoneSide * 0.95f, kZoneSide * 0.95f}, -6);
-        auto* zone = object->AddComponent<ZoneMode2>();
+        auto* zone = object->AddComponent<ChaseZone>();
         zone->type = entry.kind;
         zone->armyNumber = entry.army;
         zone->size = {kZoneSide, kZoneSide};
@@ -81,7 +81,7 @@ void BuildZones(GameObject& root, LevelMode2Controller& level, const ZoneLevelDa
     }
 }
 
-void BuildChasers(GameObject& root, LevelMode2Controller& level, const ZoneLevelData& data) {
+void BuildChasers(GameObject& root, ChaseLevel& level, const ZoneLevelData& data) {
     GameObject* chasers = NewObject("Chasers", &root);
     const GameManager* manager = GameManager::Ins;
     for (size_t i = 0; i < data.chasers.size(); ++i) {
@@ -92,7 +92,7 @@ void BuildChasers(GameObject& root, LevelMode2Controller& level, const ZoneLevel
         agent->grid = level.grid;
         agent->speed = data.speed;
         agent->repathSeconds = data.repath;
-        auto* chaser = object->AddComponent<AICharater>();
+        auto* chaser = object->AddComponent<Chaser>();
         chaser->kind = entry.kind;
         chaser->armyNumber = entry.army;
         if (GameObject* figure = Instantiate(manager ? manager->GetTemplate(entry.kind) : nullptr, object)) {
@@ -103,7 +103,7 @@ void BuildChasers(GameObject& root, LevelMode2Controller& level, const ZoneLevel
     }
 }
 
-void BuildStonesAndWalls(GameObject& root, LevelMode2Controller& level, const ZoneLevelData& data) {
+void BuildStonesAndWalls(GameObject& root, ChaseLevel& level, const ZoneLevelData& data) {
     GameObject* walls = NewObject("Walls", &root);
     for (size_t i = 0; i < data.walls.size(); ++i) {
         const WallData& wall = data.walls[i];
@@ -123,19 +123,19 @@ void BuildStonesAndWalls(GameObject& root, LevelMode2Controller& level, const Zo
     }
 }
 
-void BuildPillars(GameObject& root, LevelMode2Controller& level, const ZoneLevelData& data) {
+void BuildPillars(GameObject& root, ChaseLevel& level, const ZoneLevelData& data) {
     GameObject* pillars = NewObject("Pillars", &root);
     GameObject* hints = NewObject("Hints", &root);
     for (size_t i = 0; i < data.pillars.size(); ++i) {
         GameObject* object = Child(pillars, "Pillar" + std::to_string(i), data.pillars[i].pos);
-        object->tag = PillarCs::kTag;
+        object->tag = Pillar::kTag;
         auto* volume = object->AddComponent<Collider2D>();
         volume->world = PhysicsWorld::ThreeD;
         volume->size = {kPillarVolume, kPillarVolume};
         AddSprite(Child(object, "Sprite", {0, 0.2f}), "pillar", {0.45f, 0.8f}, 2);
         AddSprite(Child(object, "Shadow", {0, -0.15f}), "chaser_ring", {0.55f, 0.22f}, -2);
         Child(object, "Snap", data.pillars[i].snap);
-        level.lstPillar.emplace_back(object->AddComponent<PillarCs>());
+        level.lstPillar.emplace_back(object->AddComponent<Pillar>());
     }
     for (int pillar : data.hint) {
         const PillarData& at = data.pillars[size_t(pillar)];
@@ -156,11 +156,11 @@ GameObject* BuildHead(GameObject* rope, const std::string& name, Vector2 at) {
     volume->isTrigger = true;
     volume->size = {kHeadVolume, kHeadVolume};
     AddSprite(object, "rope_head", {0.45f, 0.45f}, 9);
-    object->AddComponent<HeadRope>();
+    object->AddComponent<RopeHead>();
     return object;
 }
 
-void BuildRope(GameObject& root, LevelMode2Controller& level, const ZoneLevelData& data) {
+void BuildRope(GameObject& root, ChaseLevel& level, const ZoneLevelData& data) {
     GameObject* rope = NewObject("Rope", &root);
     // Behaviours update in the order they were made: the heads move first, then the line follows them in
     // the same frame.
@@ -168,20 +168,20 @@ void BuildRope(GameObject& root, LevelMode2Controller& level, const ZoneLevelDat
     GameObject* head2 = BuildHead(rope, "Head2", data.head2);
     GameObject* lineObject = NewObject("Line", rope);
     lineObject->layer = kRopeLayer;
-    AddSprite(lineObject, "rope_line", {1, TestLineCollider::kHeight}, 8);
-    auto* line = lineObject->AddComponent<TestLineCollider>();
+    AddSprite(lineObject, "rope_line", {1, RopeLine::kHeight}, 8);
+    auto* line = lineObject->AddComponent<RopeLine>();
     line->head1 = head1;
     line->head2 = head2;
     level.rope = line;
     for (GameObject* head : {head1, head2}) {
-        auto* piece = head->GetComponent<HeadRope>();
+        auto* piece = head->GetComponent<RopeHead>();
         piece->line = line;
         level.lstHead.emplace_back(piece);
     }
 }
 
 // A hand that glides from head 1 to its pillar in the hint, over and over, until the first release.
-void BuildTutorial(GameObject& root, LevelMode2Controller& level, const ZoneLevelData& data) {
+void BuildTutorial(GameObject& root, ChaseLevel& level, const ZoneLevelData& data) {
     if (!data.tutorial) {
         return;
     }
@@ -198,7 +198,7 @@ void BuildTutorial(GameObject& root, LevelMode2Controller& level, const ZoneLeve
 }  // namespace
 
 void BuildZoneLevel(GameObject& root, const ZoneLevelData& data) {
-    auto* level = root.AddComponent<LevelMode2Controller>();
+    auto* level = root.AddComponent<ChaseLevel>();
     level->grid = std::make_shared<PathGrid>(data.gridOrigin, data.cols, data.rows, data.cell);
     level->blastPrefab = BlastTemplate();
     AddSprite(NewObject("Background", &root), data.background, {5.7f, 10.2f}, -10);

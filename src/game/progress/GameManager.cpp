@@ -14,8 +14,8 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
-#include "game/board/UIMode3Cs.h"
-#include "game/chase/LevelMode2Controller.h"
+#include "game/board/BoardView.h"
+#include "game/chase/ChaseLevel.h"
 #include "game/route/LevelController.h"
 #include "services/ads/API.h"
 
@@ -130,7 +130,7 @@ void GameManager::DropLevelContent() {
 
 void GameManager::LoadTemplateLevel(int level) {
     SetShown(UIMode3, false);
-    SetShown(ViewMode3, false);
+    SetShown(boardWorld, false);
     DropLevelContent();
     std::string path = "Map/Level" + std::to_string(level);
     PrefabRef levelTemplate = Resources::LoadPrefab(path);
@@ -149,7 +149,7 @@ void GameManager::LoadBoardLevel(int level) {
         return;
     }
     view->SetActive(true);
-    if (auto* board = view->GetComponent<UIMode3Cs>()) {
+    if (auto* board = view->GetComponent<BoardView>()) {
         board->LoadInfoMap(level);
     }
 }
@@ -182,14 +182,14 @@ void GameManager::BackGamePlayToMain() {
     }
     // The content stays on screen until the next load, but a fight still running must not end the level
     // behind the main menu.
-    if (UIMode3Cs::Ins) {
-        UIMode3Cs::Ins->AbandonFight();
+    if (BoardView::Ins) {
+        BoardView::Ins->AbandonFight();
     }
     if (GameObject* content = lvPlaying.Get()) {
         if (auto* level = content->GetComponent<LevelController>()) {
             level->Abandon();
         }
-        if (auto* zone = content->GetComponent<LevelMode2Controller>()) {
+        if (auto* zone = content->GetComponent<ChaseLevel>()) {
             zone->Abandon();
         }
     }

@@ -125,13 +125,13 @@ void Character::MoveToPosPoint() {
         }
         figure->SetFacing(!(figure->transform().localPosition.x < target->transform().localPosition.x));
         switch (target->typeChar) {
-            case TypeCharacter::Prisoner:
-            case TypeCharacter::Prisoner2:
-            case TypeCharacter::Prisoner3:
-            case TypeCharacter::Itemx2:
+            case TypePoint::Prisoner:
+            case TypePoint::Prisoner2:
+            case TypePoint::Prisoner3:
+            case TypePoint::ItemX2:
                 figure->ComboSoldierYeah();
                 break;
-            case TypeCharacter::Trap: {
+            case TypePoint::Trap: {
                 Character* hero = figure->parent.Get();
                 if (hero && !hero->lstCharChildUser.empty() && hero->lstCharChildUser.back() == figure) {
                     figure->ComboSoldierDie();

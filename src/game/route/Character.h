@@ -13,7 +13,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
-#include "game/route/TypeCharacter.h"
+#include "game/route/TypePoint.h"
 
 namespace zx {
 
@@ -23,7 +23,7 @@ class Character : public Behaviour {
     bool isSoldierDie = false;
     Ref<Character> parent;             // figure: the hero it follows
     std::vector<std::string> lstAnim;  // animation names; slot i is entry i
-    TypeCharacter typeChar = TypeCharacter::User;
+    TypePoint typeChar = TypePoint::User;
     int armyNumber = 0;
     Ref<TextMesh> txtArmyNum;
     bool isUser = false;

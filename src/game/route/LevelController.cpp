@@ -5,7 +5,7 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/progress/SoundIds.h"
-#include "game/route/PointCs.h"
+#include "game/route/RoutePoint.h"
 
 namespace zx {
 
@@ -33,7 +33,7 @@ void LevelController::StartLevel() {
     if (SoundController::Ins) {
         SoundController::Ins->PlayMusic(MusicId::kLevel, 1, true);
     }
-    for (const Ref<PointCs>& point : lstPointAll) {
+    for (const Ref<RoutePoint>& point : lstPointAll) {
         if (point) {
             point->SetPointStart();
         }
@@ -65,7 +65,7 @@ void LevelController::Hint() {
 }
 
 void LevelController::TurnOnColliderPoint() {
-    for (const Ref<PointCs>& point : lstPointAll) {
+    for (const Ref<RoutePoint>& point : lstPointAll) {
         if (point && !point->userPassed && point->type != TypePoint::None) {
             point->SetTouchArea(true);
         }
@@ -73,7 +73,7 @@ void LevelController::TurnOnColliderPoint() {
 }
 
 void LevelController::TurnOffColliderPoint() {
-    for (const Ref<PointCs>& point : lstPointAll) {
+    for (const Ref<RoutePoint>& point : lstPointAll) {
         if (point) {
             point->SetTouchArea(false);
         }
@@ -81,12 +81,12 @@ void LevelController::TurnOffColliderPoint() {
 }
 
 void LevelController::LoadLineConnectAll() {
-    for (const Ref<PointCs>& point : lstPointAll) {
+    for (const Ref<RoutePoint>& point : lstPointAll) {
         if (point) {
             point->lstLineConnect.clear();
         }
     }
-    for (const Ref<PointCs>& point : lstPointAll) {
+    for (const Ref<RoutePoint>& point : lstPointAll) {
         if (point) {
             point->LoadLineConnect();
         }

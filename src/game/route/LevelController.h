@@ -12,14 +12,14 @@
 namespace zx {
 
 class Character;
-class PointCs;
+class RoutePoint;
 
 class LevelController : public Behaviour {
   public:
     static LevelController* Ins;
 
     PrefabRef prefabArrow;
-    std::vector<Ref<PointCs>> lstPointAll;
+    std::vector<Ref<RoutePoint>> lstPointAll;
     Ref<Character> user;
     std::vector<Ref<GameObject>> lstHint;  // each one's first child holds its number label
     std::vector<Ref<GameObject>> lstTut;   // tutorial steps; level 1 uses 0 and 1

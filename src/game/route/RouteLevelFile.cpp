@@ -14,7 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "game/route/LevelController.h"
 #include "game/route/LineRoad.h"
-#include "game/route/PointCs.h"
+#include "game/route/RoutePoint.h"
 
 namespace zx {
 namespace {
@@ -172,7 +172,7 @@ void BuildPoint(GameObject& object, const RoutePointData& data) {
         data.kind == TypePoint::Boss || data.kind == TypePoint::Boss2 || data.kind == TypePoint::Boss3;
     area->size = boss ? kBossTouchArea : kTouchArea;
     area->offset = boss ? kBossTouchAreaOffset : kTouchAreaOffset;
-    auto* point = object.AddComponent<PointCs>();
+    auto* point = object.AddComponent<RoutePoint>();
     point->type = data.kind;
     point->armyNumber = data.army;
     point->linePrefab = RouteLevelFile::RoadTemplate();
@@ -222,11 +222,11 @@ void BuildLevel(GameObject& root, const RouteLevelData& data) {
     AddSprite(background, data.background, {5.7f, 10.2f}, -10);
 
     GameObject* pointsRoot = NewObject("Points", &root);
-    std::vector<PointCs*> points;
+    std::vector<RoutePoint*> points;
     for (size_t i = 0; i < data.points.size(); ++i) {
         GameObject* object = NewObject("Point" + std::to_string(i), pointsRoot);
         BuildPoint(*object, data.points[i]);
-        points.push_back(object->GetComponent<PointCs>());
+        points.push_back(object->GetComponent<RoutePoint>());
         level->lstPointAll.emplace_back(points.back());
     }
     for (size_t i = 0; i < data.points.size(); ++i) {

@@ -1,6 +1,6 @@
 #include "game/solver/BoardSolver.h"
 
-#include "game/board/BtnMode3.h"
+#include "game/board/BoardButton.h"
 
 namespace zx {
 namespace {
@@ -115,7 +115,7 @@ std::vector<std::vector<int>> BoardSolver::Neighbours(const BoardData& board) {
             const BoardButtonData& a = board.buttons[i];
             const BoardButtonData& b = board.buttons[j];
             if (i != j && Joins(a) && Joins(b) &&
-                BtnMode3::AreNeighbours({a.pos.x, a.pos.y, 0}, {b.pos.x, b.pos.y, 0})) {
+                BoardButton::AreNeighbours({a.pos.x, a.pos.y, 0}, {b.pos.x, b.pos.y, 0})) {
                 neighbours[i].push_back(int(j));
             }
         }

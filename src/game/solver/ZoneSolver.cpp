@@ -5,21 +5,21 @@
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/Input.h"
 #include "engine/scene/Engine.h"
-#include "game/chase/HeadRope.h"
-#include "game/chase/LevelMode2Controller.h"
-#include "game/chase/PillarCs.h"
+#include "game/chase/RopeHead.h"
+#include "game/chase/ChaseLevel.h"
+#include "game/chase/Pillar.h"
 
 namespace zx {
 namespace {
 
-Vector2 SnapPoint(const LevelMode2Controller& level, int pillar) {
-    const PillarCs* at = level.lstPillar[size_t(pillar)].Get();
+Vector2 SnapPoint(const ChaseLevel& level, int pillar) {
+    const Pillar* at = level.lstPillar[size_t(pillar)].Get();
     const GameObject* snap = at ? at->posSnap.Get() : nullptr;
     return snap ? snap->transform.Position().XY() : Vector2();
 }
 
 // Press on the head, move the finger onto the pillar, hold a frame for the trigger to see it, let go.
-void DragHead(Engine& engine, const HeadRope& head, Vector2 to, double frame) {
+void DragHead(Engine& engine, const RopeHead& head, Vector2 to, double frame) {
     Camera& camera = engine.MainCamera();
     Input& input = engine.GetInput();
     input.Queue({PointerAction::Kind::Down, camera.WorldToScreenPoint(head.transform().Position())});
@@ -74,29 +74,29 @@ ZoneRun ZoneSolver::Play(const ZoneLevelData& level, ZonePlacement placement, do
     camera.orthographicSize = 5;
     Instantiate(ZoneLevelFile::MakePrefab("ZoneLevel", level));
     engine->Step(frame);
-    LevelMode2Controller* mode = LevelMode2Controller::Ins;
+    ChaseLevel* mode = ChaseLevel::Ins;
     if (!mode || mode->lstHead.size() != 2 || placement.head1 < 0 || placement.head2 < 0 ||
         size_t(placement.head1) >= mode->lstPillar.size() ||
         size_t(placement.head2) >= mode->lstPillar.size()) {
         return run;
     }
-    Ref<LevelMode2Controller> alive(mode);
+    Ref<ChaseLevel> alive(mode);
     const int pillars[2] = {placement.head1, placement.head2};
     for (int i = 0; i < 2 && alive; ++i) {
-        if (const HeadRope* head = alive->lstHead[size_t(i)].Get()) {
+        if (const RopeHead* head = alive->lstHead[size_t(i)].Get()) {
             DragHead(*engine, *head, SnapPoint(*alive, pillars[i]), frame);
         }
     }
-    for (double t = 0; alive && alive->result == LevelMode2Controller::Result::Playing && t < kMaxSeconds;
+    for (double t = 0; alive && alive->result == ChaseLevel::Result::Playing && t < kMaxSeconds;
          t += frame) {
         engine->Step(frame);
         run.seconds = t + frame;
     }
     if (alive) {
         run.heroArmy = alive->heroArmy;
-        if (alive->result == LevelMode2Controller::Result::Won) {
+        if (alive->result == ChaseLevel::Result::Won) {
             run.end = ZoneEnd::Won;
-        } else if (alive->result == LevelMode2Controller::Result::Lost) {
+        } else if (alive->result == ChaseLevel::Result::Lost) {
             run.end = ZoneEnd::Lost;
         }
     }

@@ -10,7 +10,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
 #include "platform/net/RemoteSettings.h"
-#include "services/ads/MyAPIExtention.h"
+#include "services/ads/OutsideText.h"
 
 namespace zx {
 
@@ -44,7 +44,7 @@ void API::Start() {
     }
     if (isUsingVireoRemoteConfig) {
         remoteSettingsSubscription_ =
-            RemoteSettings::Get().updateCompleted.Subscribe(BindWeak(this, &API::VireoRemoteConfigInit));
+            RemoteSettings::Get().updateCompleted.Subscribe(BindWeak(this, &API::ApplyRemoteAdSettings));
     } else if (isUsingFirebaseRemoteConfig) {
         InitFirebase();
         StartCoroutine(DelayInitAPI());
@@ -158,7 +158,7 @@ Co API::DelayInitAPI() {
 }
 
 void API::InitAPI() {
-    std::string value = MyAPIExtention::CheckCorrect(RemoteConfig::Get().GetString(KeyAndroid));
+    std::string value = OutsideText::CleanText(RemoteConfig::Get().GetString(KeyAndroid));
     Log::Info("FirebaseRemote - key " + KeyAndroid + "\n" + value);
     std::optional<APIInfo> record;
     if (!value.empty()) {
@@ -180,11 +180,7 @@ void API::InitAPI() {
 }
 
 void API::StartConnectionWait() {
-    if (Device::Get().InternetReachability() != NetworkReachability::NotReachable) {
-        StartCoroutine(WaitInternet());
-    } else {
-        StartCoroutine(WaitInternet2());
-    }
+    StartCoroutine(WaitInternet());
 }
 
 Co API::WaitInternet() {
@@ -194,14 +190,7 @@ Co API::WaitInternet() {
     InitAds();
 }
 
-Co API::WaitInternet2() {
-    Log::Info("Start Wait Internet");
-    co_await WaitUntil(
-        [] { return Device::Get().InternetReachability() != NetworkReachability::NotReachable; });
-    InitAds();
-}
-
-void API::VireoRemoteConfigInit(bool, bool, int) {
+void API::ApplyRemoteAdSettings(bool, bool, int) {
     std::string value = RemoteSettings::Get().GetString(KeyAndroid, "");
     if (value.empty()) {
         if (!apiInfoCurrent) {

@@ -98,8 +98,7 @@ class API : public Behaviour {
     Co DelayInitAPI();
     void InitAPI();
     Co WaitInternet();
-    Co WaitInternet2();
-    void VireoRemoteConfigInit(bool arg1, bool arg2, int arg3);
+    void ApplyRemoteAdSettings(bool fetched, bool changed, int status);
     std::string GetKey() const { return KeyAndroid; }
     std::string GetVerKey() const { return VerKeyAndroid; }
     bool IsAndroid() const { return true; }

@@ -2,7 +2,7 @@
 #include "engine/canvas/Screen.h"
 #include "platform/ads/AdServices.h"
 #include "services/ads/API.h"
-#include "services/ads/MyAPIExtention.h"
+#include "services/ads/OutsideText.h"
 
 namespace zx {
 
@@ -45,7 +45,7 @@ void API::RequestBanner() {
             size = AdSize::AnchoredAdaptive(0, IsPortrail());
             break;
     }
-    bannerView = AdServices::Primary().CreateBanner(MyAPIExtention::CheckCorrect(apiInfoCurrent->ID_BANNER),
+    bannerView = AdServices::Primary().CreateBanner(OutsideText::CleanText(apiInfoCurrent->ID_BANNER),
                                                     size, AdPosition::Bottom);
     Ref<API> self(this);
     bannerView->OnAdLoaded.Subscribe(BindWeak(this, &API::BannerLoadSucces));

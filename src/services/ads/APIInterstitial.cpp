@@ -7,7 +7,7 @@
 #include "platform/ads/AdServices.h"
 #include "platform/device/Device.h"
 #include "services/ads/API.h"
-#include "services/ads/MyAPIExtention.h"
+#include "services/ads/OutsideText.h"
 
 namespace zx {
 namespace {
@@ -143,7 +143,7 @@ void API::RequestInterstitial() {
         interstitial->Destroy();
     }
     interstitial =
-        AdServices::Primary().CreateInterstitial(MyAPIExtention::CheckCorrect(apiInfoCurrent->ID_FULL));
+        AdServices::Primary().CreateInterstitial(OutsideText::CleanText(apiInfoCurrent->ID_FULL));
     interstitial->OnAdOpening.Subscribe(BindWeak(this, &API::Interstitial_OnAdOpening));
     interstitial->OnAdClosed.Subscribe(BindWeak(this, &API::HandleInterstitialClosed));
     interstitial->OnAdLeavingApplication.Subscribe(BindWeak(this, &API::HandleInterstitialLeftApplication));

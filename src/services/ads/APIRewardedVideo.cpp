@@ -2,7 +2,7 @@
 #include "core/Log.h"
 #include "platform/ads/AdServices.h"
 #include "services/ads/API.h"
-#include "services/ads/MyAPIExtention.h"
+#include "services/ads/OutsideText.h"
 
 namespace zx {
 
@@ -148,7 +148,7 @@ void API::RequestRewardBasedVideo() {
         Log::Info("video has loaded");
         return;
     }
-    rewardBasedVideo->LoadAd(MyAPIExtention::CheckCorrect(apiInfoCurrent->ID_REWARD));
+    rewardBasedVideo->LoadAd(OutsideText::CleanText(apiInfoCurrent->ID_REWARD));
 }
 
 Co API::CompleteMethodRewardedVideo(bool val) {

@@ -10,7 +10,7 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "services/promo/MoregameInfor.h"
+#include "services/promo/PromoGame.h"
 
 namespace zx {
 
@@ -24,7 +24,7 @@ class MoregameFull : public Behaviour {
     Ref<Image> platformStore;
     std::vector<std::string> platformStoreSprites;
 
-    std::optional<MoregameInfor> Infor;
+    std::optional<PromoGame> Infor;
     bool IsLoading = false;
     bool isAutoRandom = false;
     bool _isInited = false;

@@ -9,7 +9,7 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "services/promo/MoregameInfor.h"
+#include "services/promo/PromoGame.h"
 #include "services/promo/MoregameVideoItem.h"
 
 namespace zx {
@@ -22,7 +22,7 @@ class MoregameItemUi : public Behaviour {
     Ref<GameObject> CloseButton;
     Ref<Text> GameName;  // its parent is the name plate
 
-    std::optional<MoregameInfor> Infor;
+    std::optional<PromoGame> Infor;
     std::shared_ptr<MoregameVideoItem> videoItem;
     bool IsLoading = false;
     bool isAutoRandom = false;

@@ -144,7 +144,7 @@ Co MoregameManager::LoadMoreFullGoogleSheet() {
 
 void MoregameManager::LoadFullMoregame(zx::MoregameInfors& moregameInfors) {
     moregameInfors.Moregames.clear();
-    for (const MoregameInfor& game : MoregameInfors.Moregames) {
+    for (const PromoGame& game : MoregameInfors.Moregames) {
         if (!game.IconFullLink.empty()) {
             moregameInfors.Moregames.push_back(game);
         }
@@ -158,8 +158,8 @@ Co MoregameManager::WaitFullLoadMoreGame() {
     IsFullMoregameLoaded = true;
 }
 
-bool MoregameManager::LoadMoregame(std::vector<MoregameInfor>& list, bool isFull) {
-    std::erase_if(list, [this](const MoregameInfor& game) {
+bool MoregameManager::LoadMoregame(std::vector<PromoGame>& list, bool isFull) {
+    std::erase_if(list, [this](const PromoGame& game) {
         return Device::Get().IsAppInstalled(GetPackage(game.GameLink));
     });
     if (!isFull) {
@@ -176,7 +176,7 @@ bool MoregameManager::LoadMoregame(std::vector<MoregameInfor>& list, bool isFull
 
 Co MoregameManager::WaitLoadAllTextureFullMore() {
     co_await WaitUntil([] { return IsFullMoregameLoaded; });
-    for (const MoregameInfor& game : FullMoregameInfors.Moregames) {
+    for (const PromoGame& game : FullMoregameInfors.Moregames) {
         if (!game.IconFullLink.empty() && !FullMoregameLoaded.count(GetPackage(game.GameLink))) {
             StartCoroutine(TryStartTexture(game.IconFullLink, game.GameLink));
         }
@@ -225,7 +225,7 @@ Co MoregameManager::TryLoadGame(Ref<MoregameItemUi> item) {
         co_return;
     }
     // Filed under the game asked for, whatever the view shows by the time the picture arrives.
-    MoregameInfor game = *item->Infor;
+    PromoGame game = *item->Infor;
     auto result = std::make_shared<PictureResult>();
     std::string package = GetPackage(game.GameLink);
     Co fetch = FetchPicture(game.IconLink, package, false, result);
@@ -245,7 +245,7 @@ Co MoregameManager::TryLoadGame(Ref<MoregameFull> item, std::string iconLink) {
     if (!item || !item->Infor) {
         co_return;
     }
-    MoregameInfor game = *item->Infor;
+    PromoGame game = *item->Infor;
     auto result = std::make_shared<PictureResult>();
     std::string package = GetPackage(game.GameLink);
     Co fetch = FetchPicture(iconLink, package, true, result);
@@ -307,7 +307,7 @@ Co MoregameManager::WaitDownloadAllVideo() {
     co_await WaitUntil([] { return IsFullMoregameLoaded; });
     FillPool();
     std::set<std::string> packages;
-    for (const MoregameInfor& game : MoregameInfors.Moregames) {
+    for (const PromoGame& game : MoregameInfors.Moregames) {
         packages.insert(GetPackage(game.GameLink));
     }
     // Only after a sheet that arrived: a failed download must not empty the cache of the last good one.
@@ -315,9 +315,9 @@ Co MoregameManager::WaitDownloadAllVideo() {
         cache_.Evict(packages);
     }
     // Without a player a video would only take bandwidth and room; the views show the pictures instead.
-    std::vector<MoregameInfor> games =
-        MediaServices::PlaysVideo() ? MoregameInfors.Moregames : std::vector<MoregameInfor>();
-    for (const MoregameInfor& game : games) {
+    std::vector<PromoGame> games =
+        MediaServices::PlaysVideo() ? MoregameInfors.Moregames : std::vector<PromoGame>();
+    for (const PromoGame& game : games) {
         std::string package = GetPackage(game.GameLink);
         if (!game.VideoSmallLink.empty()) {
             std::string path = cache_.PathFor(package, "Small");
@@ -377,7 +377,7 @@ void MoregameManager::OnSmallDisable(std::shared_ptr<MoregameVideoItem> item) {
 bool MoregameManager::HasFullPicture() const {
     return std::any_of(
         FullMoregameInfors.Moregames.begin(), FullMoregameInfors.Moregames.end(),
-        [this](const MoregameInfor& game) { return FullMoregameLoaded.count(GetPackage(game.GameLink)); });
+        [this](const PromoGame& game) { return FullMoregameLoaded.count(GetPackage(game.GameLink)); });
 }
 
 bool MoregameManager::ShowMoreGameFull(const std::string& Location, std::function<void()> OnClose,
@@ -411,9 +411,9 @@ bool MoregameManager::IsFullOn() const {
 
 void MoregameManager::GetGame(MoregameFull& item) {
     // Games whose picture is in memory come first, so a change never leaves the view blank.
-    std::vector<const MoregameInfor*> candidates;
+    std::vector<const PromoGame*> candidates;
     for (bool needPicture : {true, false}) {
-        for (const MoregameInfor& game : FullMoregameInfors.Moregames) {
+        for (const PromoGame& game : FullMoregameInfors.Moregames) {
             bool shown = item.Infor && item.Infor->GameLink == game.GameLink;
             if (!shown && (!needPicture || FullMoregameLoaded.count(GetPackage(game.GameLink)))) {
                 candidates.push_back(&game);

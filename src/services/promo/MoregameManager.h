@@ -14,7 +14,7 @@
 #include "engine/canvas/Texture2D.h"
 #include "engine/scene/Behaviour.h"
 #include "platform/net/WebClient.h"
-#include "services/promo/MoregameInfor.h"
+#include "services/promo/PromoGame.h"
 #include "services/promo/MoregameVideoItem.h"
 #include "services/promo/PromoCache.h"
 #include "services/promo/PromoSettings.h"
@@ -44,8 +44,8 @@ class MoregameManager : public Behaviour {
     static bool IsMoregameLoaded;
     static bool IsFullMoregameLoaded;
 
-    std::vector<MoregameInfor> _moregameCanUse;
-    std::vector<MoregameInfor> _moregameUsed;
+    std::vector<PromoGame> _moregameCanUse;
+    std::vector<PromoGame> _moregameUsed;
     std::vector<std::shared_ptr<MoregameVideoItem>> useableMoregameItems;
     std::map<std::string, Picture> MoregameLoaded;
     std::map<std::string, Picture> FullMoregameLoaded;
@@ -78,7 +78,7 @@ class MoregameManager : public Behaviour {
     Co WaitFullLoadMoreGame();
     Co LoadMoregameFromGoogleSheet();
     void LoadFullMoregame(zx::MoregameInfors& moregameInfors);
-    bool LoadMoregame(std::vector<MoregameInfor>& list, bool isFull);
+    bool LoadMoregame(std::vector<PromoGame>& list, bool isFull);
     std::string GetPackage(const std::string& link) const;
     bool IsFullAvailable() const;
     // A load is running: a second StartLoadMoreGame then does nothing.

@@ -69,8 +69,8 @@ std::string SheetAddress(const std::string& host, const std::string& key, const 
            "&usp=sharing&output=csv&id=KEY&gid=" + gridId;
 }
 
-std::vector<MoregameInfor> ReadCatalogue(const CsvTable& table, const std::string& appLink) {
-    std::vector<MoregameInfor> games;
+std::vector<PromoGame> ReadCatalogue(const CsvTable& table, const std::string& appLink) {
+    std::vector<PromoGame> games;
     for (size_t r = 1; r < table.size(); ++r) {
         const CsvRow& row = table[r];
         if (row.empty() || row[0].empty()) {
@@ -83,7 +83,7 @@ std::vector<MoregameInfor> ReadCatalogue(const CsvTable& table, const std::strin
         if (Lower(Trimmed(row[3])) != "true") {
             continue;
         }
-        MoregameInfor game;
+        PromoGame game;
         game.GameName = row[0];
         game.GameLink = row[1];
         game.IconLink = row[2];

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/promo/MoregameInfor.h"
+#include "services/promo/PromoGame.h"
 #include "services/promo/PromoCsv.h"
 
 namespace zx::PromoSheet {
@@ -25,6 +25,6 @@ bool ReadSeconds(const std::string& text, float* seconds);
 std::string SheetAddress(const std::string& host, const std::string& key, const std::string& gridId);
 
 // The games of `table` in sheet order; rows that cannot be used are logged and skipped.
-std::vector<MoregameInfor> ReadCatalogue(const CsvTable& table, const std::string& appLink);
+std::vector<PromoGame> ReadCatalogue(const CsvTable& table, const std::string& appLink);
 
 }  // namespace zx::PromoSheet

@@ -76,7 +76,7 @@ TEST_F(BoardArmyTest, EachJoinFliesAnArmyEffectThatLandsOnTheNumber) {
 TEST_F(BoardArmyTest, FlightArrivesAtTheEndAndRunsItsCallback) {
     WriteBoard(22, 1, {Army(0, 0, 3, true)});
     Play(22);
-    BtnMode3& button = Button(0);
+    BoardButton& button = Button(0);
     Ref<GameObject> mover = NewObject("Mover");
     Vector3 landed;
     int calls = 0;

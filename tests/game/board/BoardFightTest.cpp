@@ -93,7 +93,7 @@ TEST_F(BoardFightTest, TheFightClosesInAndTheLoserFalls) {
     const Camera& camera = engine->MainCamera();
     EXPECT_NEAR(camera.orthographicSize, 4, 1e-4);
     EXPECT_NEAR(camera.position.y, view->boss->transform().Position().y, 1e-4);
-    EXPECT_NEAR(view->lvPlaying->transform.localPosition.y, UIMode3Cs::kBoardFightY, 1e-3);
+    EXPECT_NEAR(view->lvPlaying->transform.localPosition.y, BoardView::kBoardFightY, 1e-3);
     Seconds(2.0);  // 5.1 s: the outcome
     EXPECT_EQ(view->boss->Current(0)->animation, "die");
     EXPECT_EQ(view->user->Current(0)->animation, "win");
@@ -153,12 +153,12 @@ TEST_F(BoardFightTest, ReplayAfterAFightStartsAFreshBoard) {
     EXPECT_EQ(Group()->armyUser, 0);
     EXPECT_EQ(ArmyText(), "0");
     EXPECT_FALSE(Button(0).isChoose);
-    EXPECT_FLOAT_EQ(HeroScale(), UIMode3Cs::kHeroStartScale);
+    EXPECT_FLOAT_EQ(HeroScale(), BoardView::kHeroStartScale);
     EXPECT_NEAR(view->user->transform().Position().x, heroAt.x, 1e-4);
     EXPECT_EQ(view->user->Current(0)->animation, "idle");
     EXPECT_FALSE(view->effFight->gameObject->activeSelf());
     Vector3 placed = view->lvPlaying->transform.localPosition;
-    EXPECT_FLOAT_EQ(placed.y, UIMode3Cs::kBoardY);
+    EXPECT_FLOAT_EQ(placed.y, BoardView::kBoardY);
     EXPECT_FLOAT_EQ(engine->MainCamera().orthographicSize, 5);
     Seconds(9);  // the stopped fight never reports
     EXPECT_FALSE(Shown(ui->panelWin));

@@ -140,7 +140,7 @@ TEST_F(BoardLoadTest, ALevelWithoutAUsableBoardShowsNone) {
         Frames(2);
         EXPECT_FALSE(view->lvPlaying);
         EXPECT_FALSE(old);
-        EXPECT_EQ(GroupBtnPlayMode3::Ins, nullptr);
+        EXPECT_EQ(BoardButtonGroup::Ins, nullptr);
     }
     gm->LoadLevel(22);
     Frames(1);

@@ -26,9 +26,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
-#include "game/board/BtnMode3.h"
-#include "game/board/GroupBtnPlayMode3.h"
-#include "game/board/UIMode3Cs.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
+#include "game/board/BoardView.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "platform/analytics/Analytics.h"
@@ -57,7 +57,7 @@ class BoardTest : public ::testing::Test {
     GameManager* gm = nullptr;
     SoundController* sound = nullptr;
     UIController* ui = nullptr;
-    UIMode3Cs* view = nullptr;
+    BoardView* view = nullptr;
 
     void SetUp() override {
         services.emplace();
@@ -135,8 +135,8 @@ class BoardTest : public ::testing::Test {
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 
-    GroupBtnPlayMode3* Group() const { return GroupBtnPlayMode3::Ins; }
-    BtnMode3& Button(int i) const { return *Group()->lstBtnMode3.at(i).Get(); }
+    BoardButtonGroup* Group() const { return BoardButtonGroup::Ins; }
+    BoardButton& Button(int i) const { return *Group()->buttons.at(i).Get(); }
 
     Vector2 ScreenOf(int i) const { return EventSystem::CanvasToScreen(Button(i).imgBtn->CanvasCenter()); }
     void Pointer(PointerAction::Kind kind, Vector2 at) {

@@ -29,8 +29,8 @@ TEST(BoardNeighbours, SameRowOrColumnWithinOneHundred) {
         {"columns 0.1 apart", {0, 0, 0}, {0.1f, 50, 0}, false},
     };
     for (const NeighbourCase& c : cases) {
-        EXPECT_EQ(BtnMode3::AreNeighbours(c.a, c.b), c.touch) << c.name;
-        EXPECT_EQ(BtnMode3::AreNeighbours(c.b, c.a), c.touch) << c.name << " (reversed)";
+        EXPECT_EQ(BoardButton::AreNeighbours(c.a, c.b), c.touch) << c.name;
+        EXPECT_EQ(BoardButton::AreNeighbours(c.b, c.a), c.touch) << c.name << " (reversed)";
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(BoardSteeringTest, PressOnAButtonThatIsNotAStartChoosesNothing) {
 TEST_F(BoardSteeringTest, TapAndReleaseOnTheStartCancelsThePress) {
     WriteBoard(21, 1, {Army(0, -100, 6, true), Army(0, 0, 3), Army(0, 100, 5)});
     Play(21);
-    GroupBtnPlayMode3* group = Group();
+    BoardButtonGroup* group = Group();
     Image* hand = group->tutMode3.Get();
     EXPECT_FLOAT_EQ(hand->color.a, 1);  // the tutorial hand is showing the drag
 
@@ -149,7 +149,7 @@ TEST_F(BoardSteeringTest, TapAndReleaseOnTheStartCancelsThePress) {
     EXPECT_EQ(Button(0).imgBtn->sprite, Button(0).spriteTouch);
     Frames(3);
     EXPECT_NE(ArmyText(), "0");
-    EXPECT_GT(HeroScale(), UIMode3Cs::kHeroStartScale);
+    EXPECT_GT(HeroScale(), BoardView::kHeroStartScale);
     Release();
     EXPECT_THAT(Path(), IsEmpty());
     EXPECT_FALSE(group->isChecking);
@@ -157,7 +157,7 @@ TEST_F(BoardSteeringTest, TapAndReleaseOnTheStartCancelsThePress) {
     EXPECT_EQ(group->armyUser, 0);
     EXPECT_EQ(Button(0).imgBtn->sprite, Button(0).spriteStart);
     EXPECT_FALSE(Button(0).isChoose);
-    EXPECT_FLOAT_EQ(HeroScale(), UIMode3Cs::kHeroStartScale);
+    EXPECT_FLOAT_EQ(HeroScale(), BoardView::kHeroStartScale);
 
     Seconds(3);  // past the tutorial's next turn
     EXPECT_EQ(ArmyText(), "0");

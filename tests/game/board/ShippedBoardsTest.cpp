@@ -9,7 +9,7 @@
 #include "common/RunZorvex.h"
 #include "game/board/BoardFile.h"
 #include "game/board/BoardFixture.h"
-#include "game/board/BtnMode3.h"
+#include "game/board/BoardButton.h"
 #include "game/progress/GameManager.h"
 
 namespace zx {
@@ -29,7 +29,7 @@ int BestArmy(const BoardData& board, int beat, long budget) {
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = 0; j < n; ++j) {
             if (i != j && board.buttons[j].type == TypeBtn::User &&
-                BtnMode3::AreNeighbours(board.buttons[i].pos, board.buttons[j].pos)) {
+                BoardButton::AreNeighbours(board.buttons[i].pos, board.buttons[j].pos)) {
                 next[i].push_back(j);
             }
         }
@@ -80,8 +80,8 @@ TEST(ShippedBoards, BoardsGrowAndTheFirstShowsTheDragInOneLine) {
     EXPECT_GT(last->buttons.size(), first->buttons.size());
     // The hand moves from entry 0 through entry 1 to entry 2 and starts where a press may start.
     EXPECT_TRUE(first->buttons[0].isStart);
-    EXPECT_TRUE(BtnMode3::AreNeighbours(first->buttons[0].pos, first->buttons[1].pos));
-    EXPECT_TRUE(BtnMode3::AreNeighbours(first->buttons[1].pos, first->buttons[2].pos));
+    EXPECT_TRUE(BoardButton::AreNeighbours(first->buttons[0].pos, first->buttons[1].pos));
+    EXPECT_TRUE(BoardButton::AreNeighbours(first->buttons[1].pos, first->buttons[2].pos));
 }
 
 class ShippedBoardLayout : public boardtest::BoardTest {};
@@ -97,7 +97,7 @@ TEST_F(ShippedBoardLayout, EveryButtonCanBeReachedOnTheGameplayScreen) {
         SCOPED_TRACE(level);
         Play(level);
         ASSERT_NE(Group(), nullptr);
-        for (size_t i = 0; i < Group()->lstBtnMode3.size(); ++i) {
+        for (size_t i = 0; i < Group()->buttons.size(); ++i) {
             Vector2 centre = Button(int(i)).imgBtn->CanvasCenter();
             EXPECT_EQ(engine->GetEventSystem().HandlerAt(centre), Button(int(i)).gameObject)
                 << "button " << i;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
-#include "game/chase/CreatMapMode2.h"
+#include "game/chase/ZoneGrid.h"
 
 namespace zx::test {
 namespace {
@@ -17,12 +17,12 @@ class GridTool : public ::testing::Test {
 };
 
 TEST_F(GridTool, TwoRowsOfThreeAtAPitchOfOnePointFour) {
-    CreatMapMode2 tool;
+    ZoneGrid tool;
     tool.zone.kind = TypePoint::Prisoner;
     tool.zone.army = 3;
     tool.rows = 2;
     tool.cols = 3;
-    std::vector<ZoneData> copies = tool.Creat();
+    std::vector<ZoneData> copies = tool.Build();
     ASSERT_EQ(copies.size(), 6u);
     const float xs[] = {-1.5f, -0.1f, 1.3f};
     const float ys[] = {-1.0f, 0.4f};
@@ -36,10 +36,10 @@ TEST_F(GridTool, TwoRowsOfThreeAtAPitchOfOnePointFour) {
 }
 
 TEST_F(GridTool, ModeThreeSpacesByOnePointTwoFromTheSameCorner) {
-    CreatMapMode3 tool;
+    TightZoneGrid tool;
     tool.rows = 2;
     tool.cols = 3;
-    std::vector<ZoneData> copies = tool.Creat();
+    std::vector<ZoneData> copies = tool.Build();
     ASSERT_EQ(copies.size(), 6u);
     EXPECT_EQ(copies[0].pos, Vector2(-1.5f, -1.0f)) << "the first copy sits at the origin";
     EXPECT_NEAR(copies[2].pos.x, -1.5f + 2 * 1.2f, 1e-5f);
@@ -47,10 +47,10 @@ TEST_F(GridTool, ModeThreeSpacesByOnePointTwoFromTheSameCorner) {
 }
 
 TEST_F(GridTool, AnEmptyGridMakesNothingButStillLogs) {
-    CreatMapMode2 tool;
+    ZoneGrid tool;
     tool.rows = 0;
     tool.cols = 4;
-    EXPECT_TRUE(tool.Creat().empty());
+    EXPECT_TRUE(tool.Build().empty());
     EXPECT_EQ(lines, std::vector<std::string>{"hdgfsfdf_(-2.0, 0.0, 0.0)"});
 }
 

@@ -16,12 +16,12 @@ class Rope : public ZoneFixture {
         ZoneFixture::SetUp();
         ASSERT_TRUE(PlayZone(ZoneMap()));
     }
-    TestLineCollider& Line() const { return *Zone().rope.Get(); }
+    RopeLine& Line() const { return *Zone().rope.Get(); }
     EdgeCollider2D& Edge() const { return *Line().edge.Get(); }
 };
 
 TEST_F(Rope, APillarsSnapPointIsItsThirdChild) {
-    PillarCs& pillar = *Zone().lstPillar[2].Get();
+    Pillar& pillar = *Zone().lstPillar[2].Get();
     ASSERT_TRUE(pillar.posSnap);
     EXPECT_EQ(pillar.posSnap.Get(), pillar.gameObject->Child(2));
     EXPECT_NEAR(SnapOf(2).y, -1.9f, 1e-5f);
@@ -35,7 +35,7 @@ TEST_F(Rope, LetGoBeforeAnyPillarTheHeadStaysAndNothingIsReleasedButTheColliderI
     EXPECT_NEAR(Head(0).transform().Position().y, -1.0f, 1e-4f);
     EXPECT_FALSE(Head(0).pillar);
     EXPECT_EQ(Zone().releasedCount, 0);
-    EXPECT_FALSE(Chaser(0).isFind);
+    EXPECT_FALSE(ChaserAt(0).isFind);
     EXPECT_EQ(Line().rebuilds, builds + 1);
     EXPECT_EQ(Edge().pointA, Head(0).transform().Position().XY())
         << "the new collider lies where the line is now";
@@ -46,19 +46,19 @@ TEST_F(Rope, FixedToAPillarTheHeadSnapsAndTheChasersRun) {
     EXPECT_EQ(Head(0).pillar.Get(), Zone().lstPillar[0].Get());
     EXPECT_EQ(Head(0).transform().Position(), SnapOf(0));
     EXPECT_EQ(Zone().releasedCount, 1);
-    EXPECT_TRUE(Chaser(0).isFind);
-    EXPECT_EQ(Chaser(0).state, AICharater::State::Chasing);
+    EXPECT_TRUE(ChaserAt(0).isFind);
+    EXPECT_EQ(ChaserAt(0).state, Chaser::State::Chasing);
     EXPECT_EQ(Edge().pointA, SnapOf(0).XY()) << "the wall runs to the pillar, not to where the finger let go";
 }
 
 TEST_F(Rope, LetGoFarAwayAfterAPillarTheHeadJumpsBackAndReleasesAgain) {
     DragHead(0, SnapOf(0));
-    int searches = Chaser(0).ai->Searches();
+    int searches = ChaserAt(0).ai->Searches();
     DragHead(0, {2.0f, -2.5f, 0});
     EXPECT_EQ(Head(0).transform().Position(), SnapOf(0));
     EXPECT_FALSE(Head(0).isPillar) << "it left the pillar before it was let go";
     EXPECT_EQ(Zone().releasedCount, 2);
-    EXPECT_EQ(Chaser(0).ai->Searches(), searches + 1) << "a second release asks for a new path at once";
+    EXPECT_EQ(ChaserAt(0).ai->Searches(), searches + 1) << "a second release asks for a new path at once";
 }
 
 TEST_F(Rope, TheLineFollowsItsHeadsWhileTheColliderWaitsForTheRelease) {
@@ -87,12 +87,12 @@ TEST(Strech, TurnsAlongItsPointsAndKeepsTheLastTurnWhenTheyMeet) {
     Engine engine;
     GameObject* sprite = NewObject("Line");
     auto* renderer = sprite->AddComponent<SpriteRenderer>();
-    TestLineCollider::Strech(*sprite, {0, 0, 0}, {0, 2, 0}, false);
+    RopeLine::Strech(*sprite, {0, 0, 0}, {0, 2, 0}, false);
     EXPECT_NEAR(sprite->transform.RotationZ(), 90, 1e-3f);
-    TestLineCollider::Strech(*sprite, {0, 0, 0}, {0, 2, 0}, true);
+    RopeLine::Strech(*sprite, {0, 0, 0}, {0, 2, 0}, true);
     float mirrored = sprite->transform.RotationZ();
     EXPECT_NEAR(std::fmod(mirrored + 360.0f, 360.0f), 270, 1e-3f);
-    TestLineCollider::Strech(*sprite, {1, 1, 0}, {1, 1, 0}, true);
+    RopeLine::Strech(*sprite, {1, 1, 0}, {1, 1, 0}, true);
     EXPECT_TRUE(std::isfinite(sprite->transform.RotationZ()));
     EXPECT_EQ(sprite->transform.RotationZ(), mirrored);
     EXPECT_EQ(renderer->size, Vector2(0, 0.1f));

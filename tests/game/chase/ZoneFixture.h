@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/chase/AICharater.h"
-#include "game/chase/HeadRope.h"
-#include "game/chase/LevelMode2Controller.h"
-#include "game/chase/PillarCs.h"
-#include "game/chase/TestLineCollider.h"
+#include "game/chase/Chaser.h"
+#include "game/chase/RopeHead.h"
+#include "game/chase/ChaseLevel.h"
+#include "game/chase/Pillar.h"
+#include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
 #include "game/chase/ZoneLevelFile.h"
-#include "game/chase/ZoneMode2.h"
+#include "game/chase/ChaseZone.h"
 #include "tests/game/RouteFixture.h"
 
 namespace zx::test {
@@ -45,7 +45,7 @@ class ZoneFixture : public RouteFixture {
         Frames(1);
     }
 
-    LevelMode2Controller* PlayZone(const nlohmann::json& document) {
+    ChaseLevel* PlayZone(const nlohmann::json& document) {
         std::optional<ZoneLevelData> data = ZoneLevelFile::Parse(document, "test level");
         EXPECT_TRUE(data.has_value());
         if (!data) {
@@ -53,12 +53,12 @@ class ZoneFixture : public RouteFixture {
         }
         level = Instantiate(ZoneLevelFile::MakePrefab("Level", *data));
         Frames(1);
-        return LevelMode2Controller::Ins;
+        return ChaseLevel::Ins;
     }
 
-    LevelMode2Controller& Zone() const { return *LevelMode2Controller::Ins; }
-    HeadRope& Head(size_t i) const { return *Zone().lstHead.at(i).Get(); }
-    AICharater& Chaser(size_t i) const { return *Zone().aiArr.at(i).Get(); }
+    ChaseLevel& Zone() const { return *ChaseLevel::Ins; }
+    RopeHead& Head(size_t i) const { return *Zone().lstHead.at(i).Get(); }
+    Chaser& ChaserAt(size_t i) const { return *Zone().aiArr.at(i).Get(); }
     Vector3 SnapOf(size_t pillar) const { return Zone().lstPillar.at(pillar)->posSnap->transform.Position(); }
 
     Vector2 ScreenAt(Vector3 world) const { return engine->MainCamera().WorldToScreenPoint(world); }
@@ -79,7 +79,7 @@ class ZoneFixture : public RouteFixture {
     }
     // Runs until the level is decided or `seconds` pass.
     void RunToEnd(double seconds = 30) {
-        for (double t = 0; t < seconds && Zone().result == LevelMode2Controller::Result::Playing; t += kDt) {
+        for (double t = 0; t < seconds && Zone().result == ChaseLevel::Result::Playing; t += kDt) {
             Frames(1);
         }
     }

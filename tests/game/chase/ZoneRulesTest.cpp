@@ -29,18 +29,18 @@ TEST_P(ZoneCrossing, ActsOnTheChaserAndDecidesTheFight) {
     map["zones"].push_back(ZoneJson(c.kind, c.army, 0, -0.6f));
     ASSERT_TRUE(PlayZone(map));
     Zone().CheckTarGet();
-    AICharater& chaser = Chaser(0);
+    Chaser& chaser = ChaserAt(0);
     for (int i = 0; i < 600 && !Zone().lstZoneAll[1]->isUsed; ++i) {
         Frames(1);
     }
     ASSERT_TRUE(Zone().lstZoneAll[1]->isUsed) << "the chaser never crossed the zone";
     if (c.chaserAfter == 0) {
-        EXPECT_EQ(chaser.state, AICharater::State::Beaten);
+        EXPECT_EQ(chaser.state, Chaser::State::Beaten);
     } else {
         EXPECT_EQ(chaser.armyNumber, c.chaserAfter);
     }
     RunToEnd();
-    EXPECT_EQ(Zone().result, c.won ? LevelMode2Controller::Result::Won : LevelMode2Controller::Result::Lost);
+    EXPECT_EQ(Zone().result, c.won ? ChaseLevel::Result::Won : ChaseLevel::Result::Lost);
     EXPECT_EQ(Zone().heroArmy, c.heroAfter);
 }
 
@@ -73,7 +73,7 @@ TEST_F(ZoneRules, ChasersArriveInPathOrderAndEachWinAddsTheirArmy) {
     ASSERT_TRUE(PlayZone(map));
     Zone().CheckTarGet();
     RunToEnd();
-    EXPECT_EQ(Zone().result, LevelMode2Controller::Result::Won);
+    EXPECT_EQ(Zone().result, ChaseLevel::Result::Won);
     EXPECT_EQ(Zone().heroArmy, 9 + 3 + 11);
     EXPECT_EQ(wonLevels, std::vector<int>{44});
     EXPECT_TRUE(lostLevels.empty());
@@ -85,7 +85,7 @@ TEST_F(ZoneRules, AStrongerChaserFirstLosesTheLevel) {
     ASSERT_TRUE(PlayZone(map));
     Zone().CheckTarGet();
     RunToEnd();
-    EXPECT_EQ(Zone().result, LevelMode2Controller::Result::Lost);
+    EXPECT_EQ(Zone().result, ChaseLevel::Result::Lost);
     EXPECT_EQ(lostLevels, std::vector<int>{44});
     EXPECT_TRUE(wonLevels.empty());
 }
@@ -96,18 +96,18 @@ TEST_F(ZoneRules, BeatingTheBossWinsWithChasersStillOnTheWay) {
     ASSERT_TRUE(PlayZone(map));
     Zone().CheckTarGet();
     RunToEnd();
-    EXPECT_EQ(Zone().result, LevelMode2Controller::Result::Won);
-    EXPECT_NE(Chaser(1).state, AICharater::State::Beaten);
+    EXPECT_EQ(Zone().result, ChaseLevel::Result::Won);
+    EXPECT_NE(ChaserAt(1).state, Chaser::State::Beaten);
 }
 
 TEST_F(ZoneRules, RopeAcrossTheOnlyGapLosesOnceNoChaserCanReachTheHero) {
     ASSERT_TRUE(PlayZone(ZoneMap()));
     FixRope(0, 1);
     Run(1.0);
-    EXPECT_EQ(Zone().result, LevelMode2Controller::Result::Playing) << "a short grace for the player";
-    EXPECT_TRUE(Chaser(0).ai->PathFailed());
+    EXPECT_EQ(Zone().result, ChaseLevel::Result::Playing) << "a short grace for the player";
+    EXPECT_TRUE(ChaserAt(0).ai->PathFailed());
     RunToEnd(3);
-    EXPECT_EQ(Zone().result, LevelMode2Controller::Result::Lost);
+    EXPECT_EQ(Zone().result, ChaseLevel::Result::Lost);
     EXPECT_TRUE(Logged("no chaser can reach the hero"));
 }
 
@@ -117,7 +117,7 @@ TEST_F(ZoneRules, MovingTheRopeAwayInTheGraceReopensTheWay) {
     Run(0.5);
     DragHead(1, SnapOf(2));
     RunToEnd();
-    EXPECT_EQ(Zone().result, LevelMode2Controller::Result::Won);
+    EXPECT_EQ(Zone().result, ChaseLevel::Result::Won);
 }
 
 TEST_F(ZoneRules, ABombsBlastBreaksTheStonesNearItOnly) {
@@ -135,8 +135,8 @@ TEST_F(ZoneRules, ABombsBlastBreaksTheStonesNearItOnly) {
 TEST_F(ZoneRules, NothingIsDecidedBeforeTheRelease) {
     ASSERT_TRUE(PlayZone(ZoneMap()));
     Run(3);
-    EXPECT_EQ(Zone().result, LevelMode2Controller::Result::Playing);
-    EXPECT_EQ(Chaser(0).transform().Position().XY(), Vector2(0, 2.5f));
+    EXPECT_EQ(Zone().result, ChaseLevel::Result::Playing);
+    EXPECT_EQ(ChaserAt(0).transform().Position().XY(), Vector2(0, 2.5f));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_P(ZoneKinds, CreateWhatTheirKindCarries) {
     nlohmann::json map = ZoneMap();
     map["zones"].push_back(ZoneJson(c.kind, 6, 1.5f, -1.5f));
     ASSERT_TRUE(PlayZone(map));
-    ZoneMode2& zone = *Zone().lstZoneAll.at(1).Get();
+    ChaseZone& zone = *Zone().lstZoneAll.at(1).Get();
     Character* unit = zone.charPoint.Get();
     ASSERT_EQ(unit != nullptr, c.createsUnit);
     if (!unit) {
@@ -93,7 +93,7 @@ TEST_F(ZoneSetup, WithSeveralHeroZonesTheLastOneIsTheHero) {
 
 TEST_F(ZoneSetup, AChaserActiveTwiceIsListedOnceAndKeepsOneHandler) {
     ASSERT_TRUE(PlayZone(ZoneMap()));
-    AICharater& chaser = Chaser(0);
+    Chaser& chaser = ChaserAt(0);
     chaser.gameObject->SetActive(false);
     EXPECT_EQ(chaser.ai->BeforeSearchCount(), 0u) << "the handler goes with the chaser";
     EXPECT_EQ(Zone().aiArr.size(), 1u) << "an inactive chaser stays listed";
@@ -107,9 +107,9 @@ TEST_F(ZoneSetup, AReleaseSkipsDestroyedChasersAndReachesInactiveOnes) {
     map["chasers"].push_back(ZoneJson("MEnemy", 2, -2.0f, 2.5f));
     map["chasers"].push_back(ZoneJson("MEnemy", 3, 2.0f, 2.5f));
     ASSERT_TRUE(PlayZone(map));
-    Destroy(Chaser(0).gameObject);
+    Destroy(ChaserAt(0).gameObject);
     Frames(1);
-    AICharater& resting = Chaser(1);
+    Chaser& resting = ChaserAt(1);
     resting.gameObject->SetActive(false);
     int searches = resting.ai->Searches();
     Zone().CheckTarGet();
@@ -117,12 +117,12 @@ TEST_F(ZoneSetup, AReleaseSkipsDestroyedChasersAndReachesInactiveOnes) {
     EXPECT_TRUE(resting.isFind);
     EXPECT_EQ(resting.target.Get(), Zone().user->gameObject);
     EXPECT_EQ(resting.ai->Searches(), searches + 1);
-    EXPECT_TRUE(Chaser(2).isFind);
+    EXPECT_TRUE(ChaserAt(2).isFind);
 }
 
 TEST_F(ZoneSetup, AChaserFollowsTheHeroAndKeepsItsLastDestinationWhenHeGoes) {
     ASSERT_TRUE(PlayZone(ZoneMap()));
-    AICharater& chaser = Chaser(0);
+    Chaser& chaser = ChaserAt(0);
     EXPECT_FALSE(chaser.ai->Destination()) << "a waiting chaser has nowhere to go";
     Zone().CheckTarGet();
     GameObject* hero = Zone().user->gameObject;

@@ -45,8 +45,8 @@ class PromoTest : public AdsTest {
 
     double prepareAfter = 0.5;
 
-    static MoregameInfor Game(const std::string& name, bool full = false, float change = 1) {
-        MoregameInfor game;
+    static PromoGame Game(const std::string& name, bool full = false, float change = 1) {
+        PromoGame game;
         game.GameName = name;
         game.GameLink = "https://play.google.com/store/apps/details?id=com.test." + name;
         game.IconLink = "https://cdn.test/" + name + ".png";
@@ -66,7 +66,7 @@ class PromoTest : public AdsTest {
 
     // A manager with two small slots and a full slot, its catalogue `games` as read from a sheet, every
     // picture already in memory, and both catalogues marked ready.
-    void MakeManager(const std::vector<MoregameInfor>& games) {
+    void MakeManager(const std::vector<PromoGame>& games) {
         {
             Engine::BuildScope scope(*engine);
             GameObject* object = NewObject("MoregameManager");
@@ -120,7 +120,7 @@ class PromoTest : public AdsTest {
     }
 
     // A cached video for `game`: a file the MP4 check accepts, entered in the small and full video maps.
-    void CacheVideo(MoregameInfor& game) {
+    void CacheVideo(PromoGame& game) {
         std::string ftyp(
             "\0\0\0\x10"
             "ftypisom\0\0\0\0",

@@ -20,7 +20,7 @@ std::string GameRow(const std::string& name, const std::string& package, const s
            "," + timeFull + ",,\n";
 }
 
-std::vector<std::string> Names(const std::vector<MoregameInfor>& games) {
+std::vector<std::string> Names(const std::vector<PromoGame>& games) {
     std::vector<std::string> names;
     for (const auto& game : games) {
         names.push_back(game.GameName);

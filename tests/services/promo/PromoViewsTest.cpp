@@ -10,7 +10,7 @@ namespace zx::test {
 namespace {
 
 TEST_F(PromoTest, FiveSmallGamesShowOnceEachBeforeTheFirstComesBack) {
-    std::vector<MoregameInfor> games;
+    std::vector<PromoGame> games;
     for (const char* name : {"a", "b", "c", "d", "e"}) {
         games.push_back(Game(name));
     }
@@ -27,7 +27,7 @@ TEST_F(PromoTest, FiveSmallGamesShowOnceEachBeforeTheFirstComesBack) {
 
 TEST_F(PromoTest, AViewDisabledWhileItsVideoPreparesGivesTheSlotBackOnce) {
     prepareAfter = 100;
-    std::vector<MoregameInfor> games = {Game("a")};
+    std::vector<PromoGame> games = {Game("a")};
     MakeApi();
     MakeManager(games);
     CacheVideo(manager->_moregameCanUse[0]);
@@ -45,7 +45,7 @@ TEST_F(PromoTest, AViewDisabledWhileItsVideoPreparesGivesTheSlotBackOnce) {
 }
 
 TEST_F(PromoTest, AVideoThatWillNotPrepareIsDeletedAndTheViewFallsBack) {
-    std::vector<MoregameInfor> games = {Game("a")};
+    std::vector<PromoGame> games = {Game("a")};
     MakeApi();
     MakeManager(games);
     CacheVideo(manager->_moregameCanUse[0]);
@@ -62,7 +62,7 @@ TEST_F(PromoTest, AVideoThatWillNotPrepareIsDeletedAndTheViewFallsBack) {
 }
 
 TEST_F(PromoTest, ASmallVideoPlaysOnceItIsPrepared) {
-    std::vector<MoregameInfor> games = {Game("a")};
+    std::vector<PromoGame> games = {Game("a")};
     MakeApi();
     MakeManager(games);
     CacheVideo(manager->_moregameCanUse[0]);
