@@ -19,10 +19,10 @@
 #include "engine/canvas/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
-#include "game/chase/Chaser.h"
-#include "game/chase/RopeHead.h"
 #include "game/chase/ChaseLevel.h"
+#include "game/chase/Chaser.h"
 #include "game/chase/Pillar.h"
+#include "game/chase/RopeHead.h"
 #include "game/progress/GameManager.h"
 #include "testing/FakeWallClock.h"
 

@@ -10,9 +10,9 @@
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Resources.h"
-#include "game/board/BoardFile.h"
 #include "game/board/BoardButton.h"
 #include "game/board/BoardButtonGroup.h"
+#include "game/board/BoardFile.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::vector<BoardButton*> GreedyPath(const BoardButtonGroup& group) {
             BoardButton* b = ref.Get();
             if (b && b->imgBtn && !OnList(path, b) &&
                 BoardButton::AreNeighbours(b->transform().localPosition,
-                                        path.back()->transform().localPosition)) {
+                                           path.back()->transform().localPosition)) {
                 next = b;
                 break;
             }

@@ -8,8 +8,8 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "prototype/GameController.h"
-#include "prototype/PrototypeTemplates.h"
 #include "prototype/PrototypeMap.h"
+#include "prototype/PrototypeTemplates.h"
 
 namespace zx {
 namespace {

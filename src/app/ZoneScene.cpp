@@ -2,14 +2,14 @@
 
 #include "app/RouteScene.h"
 #include "app/automation/StateDump.h"
-#include "game/chase/Chaser.h"
-#include "game/chase/RopeHead.h"
 #include "game/chase/ChaseLevel.h"
+#include "game/chase/ChaseZone.h"
+#include "game/chase/Chaser.h"
 #include "game/chase/Pillar.h"
+#include "game/chase/RopeHead.h"
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
 #include "game/chase/ZoneLevelFile.h"
-#include "game/chase/ChaseZone.h"
 #include "game/route/Character.h"
 
 namespace zx {

@@ -3,8 +3,8 @@
 #include "core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "prototype/DrawLineRender.h"
-#include "prototype/PrototypeUnit.h"
 #include "prototype/PrototypeLayers.h"
+#include "prototype/PrototypeUnit.h"
 
 namespace zx {
 

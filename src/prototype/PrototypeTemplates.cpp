@@ -8,13 +8,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
 #include "prototype/DrawLineRender.h"
+#include "prototype/MapLayout.h"
+#include "prototype/NodeTrigger.h"
 #include "prototype/PrototypeEnemy.h"
 #include "prototype/PrototypeHostage.h"
-#include "prototype/NodeTrigger.h"
-#include "prototype/MapLayout.h"
-#include "prototype/PrototypeUnit.h"
 #include "prototype/PrototypeLayers.h"
 #include "prototype/PrototypeMap.h"
+#include "prototype/PrototypeUnit.h"
 
 namespace zx {
 namespace {

@@ -11,10 +11,10 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "prototype/DrawLineRender.h"
-#include "prototype/PrototypeEnemy.h"
 #include "prototype/GameController.h"
-#include "prototype/PrototypeHostage.h"
 #include "prototype/NodeMatrix.h"
+#include "prototype/PrototypeEnemy.h"
+#include "prototype/PrototypeHostage.h"
 #include "prototype/PrototypeLayers.h"
 #include "prototype/PrototypeMap.h"
 

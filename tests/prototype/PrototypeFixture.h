@@ -17,8 +17,8 @@
 #include "core/Log.h"
 #include "engine/canvas/Screen.h"
 #include "prototype/GameController.h"
-#include "prototype/PrototypeUnit.h"
 #include "prototype/PrototypeMap.h"
+#include "prototype/PrototypeUnit.h"
 #include "tests/common/RunZorvex.h"
 
 namespace zx::test {

@@ -9,8 +9,8 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "prototype/DrawLineRender.h"
-#include "prototype/NodeTrigger.h"
 #include "prototype/MapLayout.h"
+#include "prototype/NodeTrigger.h"
 #include "tests/prototype/PrototypeFixture.h"
 
 namespace zx::test {

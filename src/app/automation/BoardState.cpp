@@ -10,9 +10,9 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "game/board/BoardTrail.h"
 #include "game/board/BoardButton.h"
 #include "game/board/BoardButtonGroup.h"
+#include "game/board/BoardTrail.h"
 #include "game/board/BoardView.h"
 #include "ui/UIController.h"
 

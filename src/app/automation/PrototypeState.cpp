@@ -6,8 +6,8 @@
 #include "prototype/DrawLineRender.h"
 #include "prototype/GameController.h"
 #include "prototype/MapLayout.h"
-#include "prototype/PrototypeUnit.h"
 #include "prototype/PrototypeMap.h"
+#include "prototype/PrototypeUnit.h"
 
 namespace zx {
 namespace {

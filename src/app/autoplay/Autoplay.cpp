@@ -103,9 +103,9 @@ struct Outcome {
 Outcome PlayLevel(AutoplayDriver& driver, const Ref<UIController>& ui, int number) {
     Outcome outcome;
     bool board = GameManager::IsBoardLevel(number);
-    LevelPlay play = board                       ? PlayBoardLevel(driver)
+    LevelPlay play = board             ? PlayBoardLevel(driver)
                      : ChaseLevel::Ins ? PlayZoneLevel(driver)
-                                                 : PlayRouteLevel(driver);
+                                       : PlayRouteLevel(driver);
     if (!play.played) {
         outcome.detail = play.problem;
         return outcome;

@@ -4,9 +4,9 @@
 #include "app/autoplay/AutoplayLevel.h"
 #include "engine/canvas/Camera.h"
 #include "engine/scene/Engine.h"
-#include "game/chase/RopeHead.h"
 #include "game/chase/ChaseLevel.h"
 #include "game/chase/Pillar.h"
+#include "game/chase/RopeHead.h"
 
 namespace zx {
 namespace {

@@ -10,8 +10,8 @@
 #include "prototype/DrawLineRender.h"
 #include "prototype/GameController.h"
 #include "prototype/MapSolver.h"
-#include "prototype/PrototypeUnit.h"
 #include "prototype/PrototypeMap.h"
+#include "prototype/PrototypeUnit.h"
 
 namespace zx {
 namespace {

@@ -174,7 +174,7 @@ void BoardButton::LaunchArmyEffect() {
 }
 
 Co BoardButton::FollowArcEff(Ref<GameObject> mover, Vector2 start, Vector2 end, float radius, float duration,
-                          std::function<void()> callback) {
+                             std::function<void()> callback) {
     ArcPath arc = ArcPath::Make(start, end, radius);
     float progress = 0;
     for (bool first = true;; first = false) {

@@ -21,9 +21,9 @@ class BoardButtonGroup : public Behaviour {
     // The board level whose board teaches the drag with a moving hand.
     static constexpr int kTutorialLevel = 21;
 
-    std::vector<Ref<BoardButton>> buttons;       // every button, in the board's order
+    std::vector<Ref<BoardButton>> buttons;           // every button, in the board's order
     std::vector<Ref<BoardButton>> lstBtnCharChoose;  // the chosen path, start button first
-    bool isChecking = false;                      // a press on a start button is in progress
+    bool isChecking = false;                         // a press on a start button is in progress
     int armyBoss = 0;
     int armyUser = 0;
     int totalCanTake = 0;  // the army of all army buttons together

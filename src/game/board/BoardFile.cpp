@@ -10,9 +10,9 @@
 #include "core/json/JsonReader.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
-#include "game/board/BoardTrail.h"
 #include "game/board/BoardButton.h"
 #include "game/board/BoardButtonGroup.h"
+#include "game/board/BoardTrail.h"
 
 namespace zx {
 namespace {

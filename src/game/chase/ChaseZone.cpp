@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
-#include "game/chase/Chaser.h"
 #include "game/chase/ChaseLevel.h"
+#include "game/chase/Chaser.h"
 #include "game/progress/GameManager.h"
 #include "game/route/BasicMethod.h"
 #include "game/route/Character.h"

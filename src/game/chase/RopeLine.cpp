@@ -27,8 +27,7 @@ void RopeLine::StretchBetweenHeads() {
     }
 }
 
-void RopeLine::Strech(GameObject& _sprite, Vector3 _initialPosition, Vector3 _finalPosition,
-                              bool _mirrorZ) {
+void RopeLine::Strech(GameObject& _sprite, Vector3 _initialPosition, Vector3 _finalPosition, bool _mirrorZ) {
     Vector3 middle = (_initialPosition + _finalPosition) * 0.5f;
     _sprite.transform.SetPosition(middle);
     Vector2 along = _finalPosition.XY() - _initialPosition.XY();

@@ -47,7 +47,7 @@ class GameManager : public Behaviour {
     int curLevel = 1;
     int maxLevel = 1;
     int limitLevel = 60;
-    Ref<GameObject> UIMode3;    // the board view; its BoardView loads a board by number
+    Ref<GameObject> UIMode3;     // the board view; its BoardView loads a board by number
     Ref<GameObject> boardWorld;  // the part of the board view that template levels hide
 
     // Lives count and restore timer on the main, gameplay, win and lose screens.

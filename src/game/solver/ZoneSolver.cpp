@@ -5,9 +5,9 @@
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/Input.h"
 #include "engine/scene/Engine.h"
-#include "game/chase/RopeHead.h"
 #include "game/chase/ChaseLevel.h"
 #include "game/chase/Pillar.h"
+#include "game/chase/RopeHead.h"
 
 namespace zx {
 namespace {
@@ -87,8 +87,7 @@ ZoneRun ZoneSolver::Play(const ZoneLevelData& level, ZonePlacement placement, do
             DragHead(*engine, *head, SnapPoint(*alive, pillars[i]), frame);
         }
     }
-    for (double t = 0; alive && alive->result == ChaseLevel::Result::Playing && t < kMaxSeconds;
-         t += frame) {
+    for (double t = 0; alive && alive->result == ChaseLevel::Result::Playing && t < kMaxSeconds; t += frame) {
         engine->Step(frame);
         run.seconds = t + frame;
     }

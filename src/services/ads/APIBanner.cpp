@@ -45,8 +45,8 @@ void API::RequestBanner() {
             size = AdSize::AnchoredAdaptive(0, IsPortrail());
             break;
     }
-    bannerView = AdServices::Primary().CreateBanner(OutsideText::CleanText(apiInfoCurrent->ID_BANNER),
-                                                    size, AdPosition::Bottom);
+    bannerView = AdServices::Primary().CreateBanner(OutsideText::CleanText(apiInfoCurrent->ID_BANNER), size,
+                                                    AdPosition::Bottom);
     Ref<API> self(this);
     bannerView->OnAdLoaded.Subscribe(BindWeak(this, &API::BannerLoadSucces));
     bannerView->OnAdFailedToLoad.Subscribe([self](const std::string&) {

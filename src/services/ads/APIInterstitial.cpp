@@ -142,8 +142,7 @@ void API::RequestInterstitial() {
         }
         interstitial->Destroy();
     }
-    interstitial =
-        AdServices::Primary().CreateInterstitial(OutsideText::CleanText(apiInfoCurrent->ID_FULL));
+    interstitial = AdServices::Primary().CreateInterstitial(OutsideText::CleanText(apiInfoCurrent->ID_FULL));
     interstitial->OnAdOpening.Subscribe(BindWeak(this, &API::Interstitial_OnAdOpening));
     interstitial->OnAdClosed.Subscribe(BindWeak(this, &API::HandleInterstitialClosed));
     interstitial->OnAdLeavingApplication.Subscribe(BindWeak(this, &API::HandleInterstitialLeftApplication));

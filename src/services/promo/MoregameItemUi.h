@@ -9,8 +9,8 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "services/promo/PromoGame.h"
 #include "services/promo/MoregameVideoItem.h"
+#include "services/promo/PromoGame.h"
 
 namespace zx {
 

@@ -14,9 +14,9 @@
 #include "engine/canvas/Texture2D.h"
 #include "engine/scene/Behaviour.h"
 #include "platform/net/WebClient.h"
-#include "services/promo/PromoGame.h"
 #include "services/promo/MoregameVideoItem.h"
 #include "services/promo/PromoCache.h"
+#include "services/promo/PromoGame.h"
 #include "services/promo/PromoSettings.h"
 
 namespace zx {

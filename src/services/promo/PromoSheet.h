@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "services/promo/PromoGame.h"
 #include "services/promo/PromoCsv.h"
+#include "services/promo/PromoGame.h"
 
 namespace zx::PromoSheet {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/RunZorvex.h"
+#include "game/board/BoardButton.h"
 #include "game/board/BoardFile.h"
 #include "game/board/BoardFixture.h"
-#include "game/board/BoardButton.h"
 #include "game/progress/GameManager.h"
 
 namespace zx {

@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/chase/Chaser.h"
-#include "game/chase/RopeHead.h"
 #include "game/chase/ChaseLevel.h"
+#include "game/chase/ChaseZone.h"
+#include "game/chase/Chaser.h"
 #include "game/chase/Pillar.h"
+#include "game/chase/RopeHead.h"
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
 #include "game/chase/ZoneLevelFile.h"
-#include "game/chase/ChaseZone.h"
 #include "tests/game/RouteFixture.h"
 
 namespace zx::test {
