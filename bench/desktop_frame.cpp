@@ -19,7 +19,7 @@
 #include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/RoutePoint.h"
-#include "platform/sdl/DesktopView.h"
+#include "platform/sdl/window/DesktopView.h"
 
 namespace zx {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/canvas/Screen.h"
 #include "platform/media/MediaServices.h"
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
-#include "platform/sdl/DesktopView.h"
+#include "platform/sdl/window/DesktopView.h"
 #include "services/promo/MoregameManager.h"
 
 namespace zx {

@@ -13,8 +13,8 @@
 
 #include "bench/ThreadClock.h"
 #include "core/DataPath.h"
-#include "platform/sdl/ArtLibrary.h"
-#include "platform/sdl/SoftwareQuads.h"
+#include "platform/sdl/art/ArtLibrary.h"
+#include "platform/sdl/render/SoftwareQuads.h"
 
 namespace zx {
 namespace {

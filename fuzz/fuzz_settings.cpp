@@ -12,8 +12,8 @@
 
 #include "app/AdsScene.h"
 #include "core/Log.h"
-#include "platform/ads/SimulatedAdSettings.h"
 #include "platform/device/DeviceSettings.h"
+#include "platform/simulated/SimulatedAdSettings.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "platform/device/DeviceSettings.h"
-#include "platform/device/SimulatedReviewService.h"
 #include "platform/media/MediaServices.h"
 #include "platform/media/desktop/StbPictureDecoder.h"
+#include "platform/simulated/SimulatedReviewService.h"
 #if ZORVEX_DESKTOP_VIDEO
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
 #endif

@@ -161,7 +161,7 @@ TEST_P(LayeringFaultTest, ReportsTheFileLineAndLayers) {
     TempDir dir;
     const fs::path src = fs::path(dir.Path()) / "src";
     for (const char* header :
-         {"core/Log.h", "engine/scene/Ref.h", "platform/net/WebClient.h", "platform/sdl/Window.h",
+         {"core/Log.h", "engine/scene/Ref.h", "platform/net/WebClient.h", "platform/sdl/window/Window.h",
           "testing/DeviceFake.h", "services/ads/API.h", "game/progress/GameManager.h", "ui/UIController.h",
           "prototype/PrototypeMap.h", "app/Scenes.h"}) {
         fs::create_directories((src / header).parent_path());
@@ -192,10 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedInclude{"CoreIntoEngine", "core/Clock.cpp", "engine/scene/Ref.h",
                        ":4: core includes \"engine/scene/Ref.h\" of engine, which it may not reach"},
         PlantedInclude{
-            "PlatformIntoSdl", "platform/net/Web.cpp", "platform/sdl/Window.h",
-            ":4: platform includes \"platform/sdl/Window.h\" of platform/sdl, which it may not reach"},
-        PlantedInclude{"GameIntoSdl", "game/route/Level.cpp", "platform/sdl/Window.h",
-                       ":4: game includes \"platform/sdl/Window.h\" of platform/sdl, which it may not reach"},
+            "PlatformIntoSdl", "platform/net/Web.cpp", "platform/sdl/window/Window.h",
+            ":4: platform includes \"platform/sdl/window/Window.h\" of platform/sdl, which it may not reach"},
+        PlantedInclude{
+            "GameIntoSdl", "game/route/Level.cpp", "platform/sdl/window/Window.h",
+            ":4: game includes \"platform/sdl/window/Window.h\" of platform/sdl, which it may not reach"},
         PlantedInclude{"OutsideSrc", "game/route/Level.cpp", "../../../secret.h",
                        ":4: includes \"../../../secret.h\" from outside src/"},
         PlantedInclude{"UnknownFolder", "chase/Zone.cpp", "core/Log.h",

@@ -11,9 +11,9 @@
 #include "engine/scene/Application.h"
 #include "platform/ads/AdServices.h"
 #include "platform/ads/NullAdNetworks.h"
-#include "platform/ads/SimulatedPrimaryAdNetwork.h"
-#include "platform/ads/SimulatedSecondaryAdNetwork.h"
 #include "platform/device/Device.h"
+#include "platform/simulated/SimulatedPrimaryAdNetwork.h"
+#include "platform/simulated/SimulatedSecondaryAdNetwork.h"
 #include "testing/DeviceRecorder.h"
 #include "tests/common/RunZorvex.h"
 

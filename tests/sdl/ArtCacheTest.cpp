@@ -11,8 +11,8 @@
 
 #include "SdlTestSupport.h"
 #include "core/DataPath.h"
-#include "platform/sdl/ArtCache.h"
-#include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/art/ArtCache.h"
+#include "platform/sdl/art/ArtLibrary.h"
 
 namespace zx {
 namespace {

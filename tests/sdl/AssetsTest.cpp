@@ -15,7 +15,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/audio/AudioRecipe.h"
 #include "engine/audio/AudioSynth.h"
-#include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/art/ArtLibrary.h"
 
 namespace zx {
 namespace {

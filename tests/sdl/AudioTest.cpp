@@ -12,7 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/audio/MixerAudio.h"
 #include "tests/common/RecipeText.h"
 
 namespace zx {

@@ -16,9 +16,9 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "platform/sdl/FrameCompositor.h"
-#include "platform/sdl/FrameDamage.h"
-#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/render/FrameCompositor.h"
+#include "platform/sdl/render/FrameDamage.h"
+#include "platform/sdl/render/SceneRenderer.h"
 
 namespace zx {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
-#include "platform/sdl/DisplayList.h"
+#include "platform/sdl/render/DisplayList.h"
 
 namespace zx {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/window/FramePacer.h"
 
 namespace zx {
 namespace {

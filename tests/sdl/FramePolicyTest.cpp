@@ -5,8 +5,8 @@
 #include "SdlTestSupport.h"
 #include "engine/canvas/Input.h"
 #include "engine/scene/Application.h"
-#include "platform/sdl/FramePolicy.h"
-#include "platform/sdl/Window.h"
+#include "platform/sdl/window/FramePolicy.h"
+#include "platform/sdl/window/Window.h"
 
 namespace zx {
 namespace {

@@ -15,9 +15,9 @@
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "platform/sdl/FrameCompositor.h"
-#include "platform/sdl/SceneRenderer.h"
-#include "platform/sdl/SoftwareQuads.h"
+#include "platform/sdl/render/FrameCompositor.h"
+#include "platform/sdl/render/SceneRenderer.h"
+#include "platform/sdl/render/SoftwareQuads.h"
 
 namespace zx {
 namespace {

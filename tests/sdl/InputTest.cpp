@@ -5,8 +5,8 @@
 #include "engine/canvas/Input.h"
 #include "engine/canvas/Screen.h"
 #include "engine/scene/Application.h"
-#include "platform/sdl/PointerMapper.h"
-#include "platform/sdl/Window.h"
+#include "platform/sdl/window/PointerMapper.h"
+#include "platform/sdl/window/Window.h"
 
 namespace zx {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "platform/sdl/OffscreenView.h"
-#include "platform/sdl/TextPainter.h"
+#include "platform/sdl/render/OffscreenView.h"
+#include "platform/sdl/render/TextPainter.h"
 
 namespace zx {
 namespace {

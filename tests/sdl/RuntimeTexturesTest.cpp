@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "SdlTestSupport.h"
-#include "platform/sdl/DisplayList.h"
-#include "platform/sdl/Painter.h"
-#include "platform/sdl/RuntimeTextures.h"
+#include "platform/sdl/render/DisplayList.h"
+#include "platform/sdl/render/Painter.h"
+#include "platform/sdl/render/RuntimeTextures.h"
 
 namespace zx {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "SdlTestSupport.h"
-#include "platform/sdl/Painter.h"
-#include "platform/sdl/SoftwareQuads.h"
+#include "platform/sdl/render/Painter.h"
+#include "platform/sdl/render/SoftwareQuads.h"
 
 namespace zx {
 namespace {

@@ -1,6 +1,6 @@
 // The still picture of the world that the software renderer copies while the camera moves: what it covers
 // and how finely, when it no longer serves, and that a zoom drawn through it looks as the zoom drawn whole.
-#include "platform/sdl/StillWorld.h"
+#include "platform/sdl/render/StillWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/LineRenderer.h"
 #include "engine/scene/Time.h"
-#include "platform/sdl/FrameCompositor.h"
-#include "platform/sdl/HelperThread.h"
-#include "platform/sdl/SceneRenderer.h"
-#include "platform/sdl/SoftwareQuads.h"
+#include "platform/sdl/render/FrameCompositor.h"
+#include "platform/sdl/render/HelperThread.h"
+#include "platform/sdl/render/SceneRenderer.h"
+#include "platform/sdl/render/SoftwareQuads.h"
 
 namespace zx {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "platform/ads/AdServices.h"
-#include "platform/ads/SimulatedPrimaryAdNetwork.h"
-#include "platform/ads/SimulatedSecondaryAdNetwork.h"
+#include "platform/simulated/SimulatedPrimaryAdNetwork.h"
+#include "platform/simulated/SimulatedSecondaryAdNetwork.h"
 
 namespace zx {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "platform/device/SimulatedReviewService.h"
+#include "platform/simulated/SimulatedReviewService.h"
 #include "services/ads/API.h"
 #include "services/promo/MoregameFull.h"
 #include "services/promo/MoregameItemUi.h"

@@ -4,7 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "platform/device/Device.h"
-#include "platform/device/SimulatedReviewService.h"
+#include "platform/simulated/SimulatedReviewService.h"
 #include "services/ads/API.h"
 #include "services/promo/MoregameFull.h"
 #include "services/promo/MoregameItemUi.h"

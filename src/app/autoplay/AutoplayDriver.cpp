@@ -7,8 +7,8 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "platform/ads/AdServices.h"
-#include "platform/ads/SimulatedPrimaryAdNetwork.h"
-#include "platform/ads/SimulatedSecondaryAdNetwork.h"
+#include "platform/simulated/SimulatedPrimaryAdNetwork.h"
+#include "platform/simulated/SimulatedSecondaryAdNetwork.h"
 
 namespace zx {
 namespace {

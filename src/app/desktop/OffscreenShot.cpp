@@ -4,7 +4,7 @@
 #include "app/automation/WindowCommands.h"
 #include "engine/canvas/Screen.h"
 #include "engine/scene/Engine.h"
-#include "platform/sdl/OffscreenView.h"
+#include "platform/sdl/render/OffscreenView.h"
 
 namespace zx {
 

@@ -16,9 +16,9 @@
 #include "engine/audio/Audio.h"
 #include "platform/device/DeviceDesktop.h"
 #include "platform/device/DeviceSettings.h"
-#include "platform/sdl/DesktopView.h"
-#include "platform/sdl/FramePacer.h"
-#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/audio/MixerAudio.h"
+#include "platform/sdl/window/DesktopView.h"
+#include "platform/sdl/window/FramePacer.h"
 
 namespace zx {
 namespace {

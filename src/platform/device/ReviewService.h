@@ -21,7 +21,7 @@ class ReviewService {
 };
 
 namespace Review {
-// A simulated service with its default settings until a front end installs one.
+// One that is never available until a front end installs its own.
 ReviewService& Get();
 void Install(std::unique_ptr<ReviewService> service);
 }  // namespace Review

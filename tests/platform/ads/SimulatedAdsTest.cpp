@@ -8,8 +8,8 @@
 
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
-#include "platform/ads/SimulatedPrimaryAdNetwork.h"
-#include "platform/ads/SimulatedSecondaryAdNetwork.h"
+#include "platform/simulated/SimulatedPrimaryAdNetwork.h"
+#include "platform/simulated/SimulatedSecondaryAdNetwork.h"
 
 namespace zx {
 namespace {

@@ -1,6 +1,6 @@
 // Store pages, sharing and the review prompt through the facade and the simulated review service.
 #include "engine/scene/Time.h"
-#include "platform/device/SimulatedReviewService.h"
+#include "platform/simulated/SimulatedReviewService.h"
 #include "services/AdsFixture.h"
 #include "services/store/StoreLinks.h"
 #include "services/store/TestRateApp.h"

@@ -1,0 +1,226 @@
+#include "platform/sdl/window/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "core/Log.h"
+#include "engine/canvas/Screen.h"
+#include "engine/scene/Application.h"
+
+namespace zx::sdl {
+namespace {
+
+constexpr SDL_Color kLetterbox{18, 22, 38, 255};
+
+// With no graphics device, OpenGL can only be a software rasteriser.
+bool HasGraphicsDevice() {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", failed)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and friends) composes and shades the whole window on every
+// frame; SDL's software renderer redraws only what changed, in place, and costs far less for the same
+// frame rate on this game's flat 2D pictures.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) {
+        return false;
+    }
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"}) {
+        if (std::strstr(name, software)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An explicit SDL_RENDER_DRIVER is the user's choice.
+bool RendererChosen() {
+    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    return chosen && *chosen;
+}
+
+}  // namespace
+
+SDL_Rect FitPortrait(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // 9:16 exactly when the drawable is wider than that, else as wide as it is.
+    int w = width, h = height;
+    if (int64_t(width) * 16 > int64_t(height) * 9) {
+        w = std::max(1, int(int64_t(height) * 9 / 16));
+    } else {
+        h = std::max(1, int(int64_t(width) * 16 / 9));
+    }
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+Window::~Window() {
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool Window::Open(int width, int height, const std::string& title, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The software renderer draws straight into the window's own pixels (shared memory on X11), not into
+    // an OpenGL texture that would be drawn again on every present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    bool chosen = RendererChosen();
+    if (chosen || HasGraphicsDevice()) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        } else if (!chosen && DrawsOnTheCpu(renderer_)) {
+            Log::Info("OpenGL here draws on the CPU; drawing with SDL's software renderer instead");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name ? info.name : "";
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        keepsPixels_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Layout();
+    return true;
+}
+
+void Window::Layout() {
+    int drawW = 0, drawH = 0, pointW = 0, pointH = 0;
+    SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
+    SDL_GetWindowSize(window_, &pointW, &pointH);
+    viewport_ = FitPortrait(drawW, drawH);
+    Screen::width = viewport_.w;
+    Screen::height = viewport_.h;
+    pointer_.SetLayout(viewport_, pointW > 0 ? float(drawW) / float(pointW) : 1.0f);
+}
+
+void Window::BeginDraw() {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+}
+
+void Window::UseViewport() {
+    SDL_RenderSetViewport(renderer_, &viewport_);
+}
+
+void Window::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::Present(const std::vector<SDL_Rect>& changed) {
+    if (!keepsPixels_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws into the window's surface: only the changed parts go to the screen.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> onWindow;
+    for (SDL_Rect rect : changed) {
+        rect.x += viewport_.x;
+        rect.y += viewport_.y;
+        onWindow.push_back(rect);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, onWindow.data(), int(onWindow.size()));
+}
+
+void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions) {
+    if (event.type == SDL_QUIT) {
+        Application::Quit();
+        return;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                Layout();
+                exposed_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                exposed_ = true;
+                activity_.visible = true;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                exposed_ = true;
+                activity_.visible = true;
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                activity_.visible = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                activity_.focused = true;
+                Application::SetFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                activity_.focused = false;
+                pointer_.Release(actions);
+                Application::SetFocus(false);
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    pointer_.Map(event, actions);
+}
+
+void Window::PumpEvents(Input& input) {
+    std::vector<PointerAction> actions;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Handle(event, actions);
+    }
+    for (const PointerAction& action : actions) {
+        input.Queue(action);
+    }
+}
+
+}  // namespace zx::sdl
