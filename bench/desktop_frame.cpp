@@ -16,7 +16,8 @@
 #include "core/Log.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/Screen.h"
-#include "game/route/Character.h"
+#include "game/common/Character.h"
+#include "game/progress/GameManager.h"
 #include "game/route/LevelController.h"
 #include "game/route/RoutePoint.h"
 #include "platform/sdl/window/DesktopView.h"
@@ -56,7 +57,7 @@ bool EnterBusyLevel(GameSession& session, const std::string& folder) {
     if (!hero) {
         return false;
     }
-    hero->AddChildUser(Character::kMaxFigures);
+    hero->AddChildUser(Character::kMaxFigures, GameManager::Ins->msoldier);
     hero->isUserMove = true;
     DOLocalMoveY(hero->transform(), hero->transform().localPosition.y + 6, 2)
         .SetEase(Ease::Linear)

@@ -21,8 +21,8 @@
 #include "engine/canvas/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
+#include "game/common/Character.h"
 #include "game/progress/GameManager.h"
-#include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/RoutePoint.h"
 #include "testing/FakeWallClock.h"
@@ -131,7 +131,7 @@ void MeasureRouteFrame(benchmark::State& state, int levelNumber) {
         state.SkipWithError("the level did not load");
         return;
     }
-    hero->AddChildUser(Character::kMaxFigures);
+    hero->AddChildUser(Character::kMaxFigures, GameManager::Ins->msoldier);
     // The hero paces up and down for ever with his figures trailing; every unit breathes.
     hero->isUserMove = true;
     DOLocalMoveY(hero->transform(), hero->transform().localPosition.y + 6, 2)

@@ -11,10 +11,10 @@
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
+#include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/progress/SoundIds.h"
-#include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/RouteLevelFile.h"
 

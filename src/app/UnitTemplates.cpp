@@ -6,8 +6,8 @@
 #include "engine/canvas/TextMesh.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
+#include "game/common/Character.h"
 #include "game/progress/GameManager.h"
-#include "game/route/Character.h"
 
 namespace zx {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Prefab.h"
-#include "game/route/TypePoint.h"
+#include "game/common/TypePoint.h"
 
 namespace zx {
 

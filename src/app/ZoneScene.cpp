@@ -10,7 +10,7 @@
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
 #include "game/chase/ZoneLevelFile.h"
-#include "game/route/Character.h"
+#include "game/common/Character.h"
 
 namespace zx {
 namespace {

@@ -20,14 +20,14 @@ class CharacterTest : public RouteFixture {
 };
 
 TEST_F(CharacterTest, AtMostFourFiguresAndNoneForZeroOrLess) {
-    Hero()->AddChildUser(0);
-    Hero()->AddChildUser(-2);
+    Hero()->AddChildUser(0, GameManager::Ins->msoldier);
+    Hero()->AddChildUser(-2, GameManager::Ins->msoldier);
     EXPECT_EQ(Figures(), 0u);
-    Hero()->AddChildUser(3);
+    Hero()->AddChildUser(3, GameManager::Ins->msoldier);
     EXPECT_EQ(Figures(), 3u);
-    Hero()->AddChildUser(1);
+    Hero()->AddChildUser(1, GameManager::Ins->msoldier);
     EXPECT_EQ(Figures(), 4u);
-    Hero()->AddChildUser(1);
+    Hero()->AddChildUser(1, GameManager::Ins->msoldier);
     EXPECT_EQ(Figures(), 4u);
     EXPECT_EQ(Hero()->armyNumber, 5) << "figures do not touch the army number";
     for (const auto& figure : Hero()->lstCharChildUser) {
@@ -46,7 +46,7 @@ TEST_F(CharacterTest, AtMostFourFiguresAndNoneForZeroOrLess) {
 }
 
 TEST_F(CharacterTest, FiguresCloseInOnTheWalkingHeroOnlyWhenFartherThanHalfAUnit) {
-    Hero()->AddChildUser(2);
+    Hero()->AddChildUser(2, GameManager::Ins->msoldier);
     Character* near = Hero()->lstCharChildUser[0].Get();
     Character* far = Hero()->lstCharChildUser[1].Get();
     Vector3 hero = Hero()->transform().Position();
@@ -83,7 +83,7 @@ TEST_F(CharacterTest, UnitsStandAtTheDepthTheirHeightGivesAndStillOnesDoNotDrift
 }
 
 TEST_F(CharacterTest, AtATrapTheFigureLastInTheListDiesAndTheRestLive) {
-    Hero()->AddChildUser(3);
+    Hero()->AddChildUser(3, GameManager::Ins->msoldier);
     std::vector<Ref<Character>> figures = Hero()->lstCharChildUser;
     TapPoint(1);
     Run(3);
@@ -97,7 +97,7 @@ TEST_F(CharacterTest, AtATrapTheFigureLastInTheListDiesAndTheRestLive) {
 }
 
 TEST_F(CharacterTest, FiguresWalkToTheirStandPositionsAfterTheHeroStops) {
-    Hero()->AddChildUser(2);
+    Hero()->AddChildUser(2, GameManager::Ins->msoldier);
     TapPoint(2);
     Run(0.9);
     EXPECT_FALSE(Hero()->isUserMove);
@@ -162,7 +162,7 @@ TEST_F(CharacterChainTest, TurningRebuildsTheSkeletonAndDropsTheAnimation) {
 }
 
 TEST_F(CharacterChainTest, FiguresCheerAtAPrisonerThenRest) {
-    Hero()->AddChildUser(1);
+    Hero()->AddChildUser(1, GameManager::Ins->msoldier);
     Character& figure = *Hero()->lstCharChildUser[0];
     TapPoint(1);
     Run(0.7);

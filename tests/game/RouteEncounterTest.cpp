@@ -151,7 +151,7 @@ TEST_F(RouteEncounterTest, LethalTrapLosesThreeSecondsLater) {
 
 TEST_F(RouteEncounterTest, FourFiguresStayFourWhenAPrisonerJoins) {
     Meet("Prisoner", 5, 3);
-    Hero()->AddChildUser(4);
+    Hero()->AddChildUser(4, GameManager::Ins->msoldier);
     EXPECT_EQ(Figures(), 4u);
     Run(4);
     EXPECT_EQ(Army(), 8);

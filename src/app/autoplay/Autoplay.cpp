@@ -8,8 +8,8 @@
 #include "app/autoplay/AutoplayLevel.h"
 #include "game/board/BoardButtonGroup.h"
 #include "game/chase/ChaseLevel.h"
+#include "game/common/Character.h"
 #include "game/progress/GameManager.h"
-#include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "ui/UIController.h"
 

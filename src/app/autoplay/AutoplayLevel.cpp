@@ -11,7 +11,7 @@
 #include "game/board/BoardButton.h"
 #include "game/board/BoardButtonGroup.h"
 #include "game/chase/ChaseLevel.h"
-#include "game/route/Character.h"
+#include "game/common/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/RoutePoint.h"
 #include "game/solver/BoardSolver.h"

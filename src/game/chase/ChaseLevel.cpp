@@ -11,10 +11,10 @@
 #include "game/chase/RopeHead.h"
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
+#include "game/common/BasicMethod.h"
+#include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
-#include "game/route/BasicMethod.h"
-#include "game/route/Character.h"
 
 namespace zx {
 

@@ -5,9 +5,9 @@
 #include "engine/scene/GameObject.h"
 #include "game/chase/ChaseLevel.h"
 #include "game/chase/Chaser.h"
+#include "game/common/BasicMethod.h"
+#include "game/common/Character.h"
 #include "game/progress/GameManager.h"
-#include "game/route/BasicMethod.h"
-#include "game/route/Character.h"
 
 namespace zx {
 

@@ -6,7 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
-#include "game/route/TypePoint.h"
+#include "game/common/TypePoint.h"
 
 namespace zx {
 

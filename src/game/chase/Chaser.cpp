@@ -1,7 +1,7 @@
 #include "game/chase/Chaser.h"
 
 #include "game/chase/ChaseLevel.h"
-#include "game/route/Character.h"
+#include "game/common/Character.h"
 
 namespace zx {
 

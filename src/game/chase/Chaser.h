@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "game/chase/GridAgent.h"
-#include "game/route/TypePoint.h"
+#include "game/common/TypePoint.h"
 
 namespace zx {
 

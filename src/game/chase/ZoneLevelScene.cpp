@@ -14,8 +14,8 @@
 #include "game/chase/RopeHead.h"
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
+#include "game/common/Character.h"
 #include "game/progress/GameManager.h"
-#include "game/route/Character.h"
 
 namespace zx {
 namespace {

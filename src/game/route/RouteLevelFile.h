@@ -8,7 +8,7 @@
 
 #include "core/Math.h"
 #include "engine/scene/Prefab.h"
-#include "game/route/TypePoint.h"
+#include "game/common/TypePoint.h"
 
 namespace zx {
 

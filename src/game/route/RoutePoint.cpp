@@ -14,12 +14,12 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
+#include "game/common/AnimSlot.h"
+#include "game/common/BasicMethod.h"
+#include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundController.h"
 #include "game/progress/SoundIds.h"
-#include "game/route/AnimSlot.h"
-#include "game/route/BasicMethod.h"
-#include "game/route/Character.h"
 #include "game/route/LevelController.h"
 #include "game/route/LineRoad.h"
 
@@ -52,6 +52,11 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) {
         o->SetActive(shown);
     }
+}
+
+// The soldier figure that follows the hero once someone joins him.
+PrefabRef FigureTemplate() {
+    return GameManager::Ins ? GameManager::Ins->msoldier : PrefabRef{};
 }
 
 Character* Hero() {
@@ -564,7 +569,7 @@ Co RoutePoint::UserVsMenemy() {
         if (LevelController::CurrentLevelNumber() == 1 && type == TypePoint::MEnemy && LevelController::Ins) {
             LevelController::Ins->ShowTutorial(1, true);
         }
-        hero->AddChildUser(1);
+        hero->AddChildUser(1, FigureTemplate());
         hero->PlayAnimHero(AnimSlot::kRest, true);
         SetUserPassed();
         CheckArrowUser();
@@ -653,7 +658,7 @@ Co RoutePoint::UserVsPrisoner() {
     hero->SetNumUser(BasicMethod::AddArmy(hero->armyNumber, armyNumber));
     Burst(&GameManager::eff1);
     PlaySound(SoundId::kPrisonerFreed);
-    hero->AddChildUser(1);
+    hero->AddChildUser(1, FigureTemplate());
     if (Character* unit = charPoint.Get()) {
         unit->gameObject->SetActive(false);
     }

@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
-#include "game/route/TypePoint.h"
+#include "game/common/TypePoint.h"
 
 namespace zx {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/route/BasicMethod.h"
+#include "game/common/BasicMethod.h"
 
 namespace zx {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/route/Character.h"
+#include "game/common/Character.h"
 
 #include <algorithm>
 
@@ -9,10 +9,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Time.h"
-#include "game/progress/GameManager.h"
-#include "game/route/AnimSlot.h"
-#include "game/route/BasicMethod.h"
-#include "game/route/LevelController.h"
+#include "game/common/AnimSlot.h"
+#include "game/common/BasicMethod.h"
 
 namespace zx {
 namespace {
@@ -34,7 +32,7 @@ void Character::Update() {
 }
 
 void Character::FollowHero() {
-    Character* hero = LevelController::Ins ? LevelController::Ins->user.Get() : nullptr;
+    Character* hero = parent.Get();
     if (hero && hero->isUserMove) {
         Vector3 own = transform().Position();
         Vector3 target = hero->transform().Position();
@@ -62,16 +60,15 @@ void Character::SetNumUser(int num) {
     }
 }
 
-void Character::AddChildUser(int num) {
-    const GameManager* manager = GameManager::Ins;
-    if (num <= 0 || !manager || !manager->msoldier) {
+void Character::AddChildUser(int num, const PrefabRef& figureTemplate) {
+    if (num <= 0 || !figureTemplate) {
         return;
     }
     for (int i = 0; i < num; ++i) {
         if (lstCharChildUser.size() >= kMaxFigures) {
             continue;
         }
-        GameObject* copy = Instantiate(manager->msoldier, gameObject->Parent());
+        GameObject* copy = Instantiate(figureTemplate, gameObject->Parent());
         Character* figure = copy->GetComponent<Character>();
         if (!figure) {
             Log::Error("the soldier template has no Character; no figure added");

@@ -13,7 +13,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
-#include "game/route/TypePoint.h"
+#include "engine/scene/Prefab.h"
+#include "game/common/TypePoint.h"
 
 namespace zx {
 
@@ -43,7 +44,7 @@ class Character : public Behaviour {
 
     void SetCharacter(int num);
     void SetNumUser(int num);
-    void AddChildUser(int num);
+    void AddChildUser(int num, const PrefabRef& figureTemplate);
     void MoveChild(const std::vector<Vector3>& lstPos, float x, const Ref<Character>& target);
     void MoveToPosPoint();
     void ComboSoldierAtk();

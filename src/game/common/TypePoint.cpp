@@ -1,4 +1,4 @@
-#include "game/route/TypePoint.h"
+#include "game/common/TypePoint.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "game/route/BasicMethod.h"
+#include "game/common/BasicMethod.h"
 
 #include <cmath>
 #include <numbers>
