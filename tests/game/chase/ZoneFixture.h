@@ -12,7 +12,7 @@
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
 #include "game/chase/ZoneLevelFile.h"
-#include "tests/game/RouteFixture.h"
+#include "tests/game/route/RouteFixture.h"
 
 namespace zx::test {
 

@@ -11,12 +11,12 @@
 #include "engine/scene/Application.h"
 #include "platform/device/DeviceDesktop.h"
 #include "platform/media/MediaServices.h"
-#include "services/AdsFixture.h"
 #include "services/promo/MoregameFull.h"
 #include "services/promo/MoregameItemUi.h"
 #include "services/promo/MoregameManager.h"
 #include "testing/DeviceRecorder.h"
 #include "testing/VideoPlayerFake.h"
+#include "tests/services/ads/AdsFixture.h"
 
 namespace zx::test {
 

@@ -1,10 +1,10 @@
 // Store pages, sharing and the review prompt through the facade and the simulated review service.
 #include "engine/scene/Time.h"
 #include "platform/simulated/SimulatedReviewService.h"
-#include "services/AdsFixture.h"
 #include "services/store/StoreLinks.h"
 #include "services/store/TestRateApp.h"
 #include "testing/DeviceRecorder.h"
+#include "tests/services/ads/AdsFixture.h"
 
 namespace zx::test {
 namespace {
