@@ -30,10 +30,6 @@ constexpr double kCountStepSeconds = 0.01;
 // The hero grows by this share of his scale when the path holds the whole army of the board.
 constexpr float kHeroGrowth = 0.2f;
 
-bool IsTutorialLevel() {
-    return GameManager::Ins && GameManager::Ins->curLevel == BoardButtonGroup::kTutorialLevel;
-}
-
 void SetLabel(const Ref<Text>& label, int value) {
     if (label) {
         label->text = std::to_string(value);
@@ -96,7 +92,7 @@ void BoardButtonGroup::Start() {
         SetLabel(view->txtArmyUser, 0);
         MarkBoss(*view);
     }
-    if (IsTutorialLevel()) {
+    if (level == kTutorialLevel) {
         PlayTut();
         InvokeRepeating(kTutorialInvoke, BindWeak(this, &BoardButtonGroup::PlayTut), kTutorialRepeat,
                         kTutorialRepeat);
@@ -129,7 +125,7 @@ void BoardButtonGroup::StopTutorial() {
 }
 
 void BoardButtonGroup::UpdateArmy(int num) {
-    if (IsTutorialLevel()) {
+    if (level == kTutorialLevel) {
         StopTutorial();
     }
     int old = armyUser;

@@ -21,6 +21,7 @@ class BoardButtonGroup : public Behaviour {
     // The board level whose board teaches the drag with a moving hand.
     static constexpr int kTutorialLevel = 21;
 
+    int level = 0;                                   // the board level this board belongs to
     std::vector<Ref<BoardButton>> buttons;           // every button, in the board's order
     std::vector<Ref<BoardButton>> lstBtnCharChoose;  // the chosen path, start button first
     bool isChecking = false;                         // a press on a start button is in progress

@@ -52,6 +52,9 @@ Co WaitUntilTime(double start, double at) {
 
 void BoardView::Awake() {
     Ins = this;
+    if (GameManager::Ins) {
+        GameManager::Ins->boardLoader = BindWeak(this, &BoardView::LoadInfoMap);
+    }
 }
 
 void BoardView::OnDestroy() {
@@ -89,6 +92,12 @@ void BoardView::LoadInfoMap(int id) {
         return;
     }
     lvPlaying = copy;
+    if (auto* group = copy->GetComponent<BoardButtonGroup>()) {
+        group->level = id;
+    }
+    if (GameManager::Ins) {
+        GameManager::Ins->RegisterPlayedLevel({"board", nullptr, BindWeak(this, &BoardView::AbandonFight)});
+    }
     copy->SetParent(gameObject, true);
     copy->transform.localPosition = {0, kBoardY, 0};
     copy->transform.localScale = Vector3::One();

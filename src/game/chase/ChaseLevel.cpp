@@ -51,6 +51,14 @@ bool InPlay(const Chaser* chaser) {
 
 void ChaseLevel::Awake() {
     Ins = this;
+    if (GameManager::Ins) {
+        GameManager::Ins->RegisterPlayedLevel(
+            {"zone", BindWeak(this, &ChaseLevel::Begin), BindWeak(this, &ChaseLevel::Abandon)});
+    }
+}
+
+void ChaseLevel::Begin(int level) {
+    level_ = level;
 }
 
 void ChaseLevel::Start() {
@@ -329,7 +337,7 @@ void ChaseLevel::CallWin() {
     Log::Info("zone level won");
     PlaySound(7);
     if (GameManager::Ins) {
-        GameManager::Ins->OnLevelWon.Raise(GameManager::Ins->curLevel);
+        GameManager::Ins->OnLevelWon.Raise(level_);
     }
 }
 
@@ -340,7 +348,7 @@ void ChaseLevel::CallLose() {
     result = Result::Lost;
     Log::Info("zone level lost");
     if (GameManager::Ins) {
-        GameManager::Ins->OnLevelLost.Raise(GameManager::Ins->curLevel);
+        GameManager::Ins->OnLevelLost.Raise(level_);
     }
 }
 

@@ -50,6 +50,8 @@ class ChaseLevel : public Behaviour {
     int heroArmy = 0;
 
     void Awake() override;
+    // The number of the level this content plays, handed over by the level hub before the first frame.
+    void Begin(int level);
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -67,6 +69,8 @@ class ChaseLevel : public Behaviour {
     bool Fighting() const { return fighting_; }
 
   private:
+    int level_ = 0;
+
     void ApplyZones(Chaser& chaser);
     void CheckArrival(Chaser& chaser);
     void Blast(const ChaseZone& zone);

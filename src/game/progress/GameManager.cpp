@@ -14,9 +14,6 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
-#include "game/board/BoardView.h"
-#include "game/chase/ChaseLevel.h"
-#include "game/route/LevelController.h"
 #include "services/ads/API.h"
 
 namespace zx {
@@ -120,7 +117,12 @@ void GameManager::LoadLevel(int level) {
     FinishLoad(level);
 }
 
+void GameManager::RegisterPlayedLevel(PlayedLevel level) {
+    played_ = std::move(level);
+}
+
 void GameManager::DropLevelContent() {
+    played_ = {};
     if (GameObject* old = lvPlaying.Get()) {
         // Inactive at once so its sequences and taps end now, not at the end of the frame.
         old->SetActive(false);
@@ -149,12 +151,15 @@ void GameManager::LoadBoardLevel(int level) {
         return;
     }
     view->SetActive(true);
-    if (auto* board = view->GetComponent<BoardView>()) {
-        board->LoadInfoMap(level);
+    if (boardLoader) {
+        boardLoader(level);
     }
 }
 
 void GameManager::FinishLoad(int level) {
+    if (played_.begin) {
+        played_.begin(level);
+    }
     OnLevelLoaded.Raise(level, loadedBoard_);
     if (API::Ins) {
         API::Ins->LogEvent("StartLevel_" + std::to_string(level));
@@ -172,7 +177,7 @@ std::string GameManager::LoadedMode() const {
     if (!content) {
         return "missing";
     }
-    return content->GetComponent<LevelController>() ? "route" : "zone";
+    return played_.mode.empty() ? "missing" : played_.mode;
 }
 
 void GameManager::BackGamePlayToMain() {
@@ -182,16 +187,8 @@ void GameManager::BackGamePlayToMain() {
     }
     // The content stays on screen until the next load, but a fight still running must not end the level
     // behind the main menu.
-    if (BoardView::Ins) {
-        BoardView::Ins->AbandonFight();
-    }
-    if (GameObject* content = lvPlaying.Get()) {
-        if (auto* level = content->GetComponent<LevelController>()) {
-            level->Abandon();
-        }
-        if (auto* zone = content->GetComponent<ChaseLevel>()) {
-            zone->Abandon();
-        }
+    if (played_.abandon) {
+        played_.abandon();
     }
 }
 

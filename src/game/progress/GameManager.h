@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
 #include "game/common/TypePoint.h"
+#include "game/progress/PlayedLevel.h"
 
 namespace zx {
 
@@ -47,7 +48,7 @@ class GameManager : public Behaviour {
     int curLevel = 1;
     int maxLevel = 1;
     int limitLevel = 60;
-    Ref<GameObject> UIMode3;     // the board view; its BoardView loads a board by number
+    Ref<GameObject> UIMode3;     // the board view; it loads a board through boardLoader
     Ref<GameObject> boardWorld;  // the part of the board view that template levels hide
 
     // Lives count and restore timer on the main, gameplay, win and lose screens.
@@ -71,6 +72,12 @@ class GameManager : public Behaviour {
     Event<int> OnLevelWon;
     Event<int> OnLevelLost;
     Event<int, bool> OnLevelLoaded;
+
+    // The board view's loader, set by the view itself; a board level is built by calling it with its number.
+    std::function<void(int)> boardLoader;
+    // Called by a mode when its content is made (a template level's root in Awake, the board view when it
+    // loads a board); LoadLevel hands it the level number. Dropped with the content.
+    void RegisterPlayedLevel(PlayedLevel level);
 
     void Awake() override;
     void Start() override;
@@ -112,6 +119,7 @@ class GameManager : public Behaviour {
     void LoadBoardLevel(int level);
     void FinishLoad(int level);
 
+    PlayedLevel played_;
     bool resumeOnEnable_ = false;
     bool loadedAny_ = false;
     bool loadedBoard_ = false;

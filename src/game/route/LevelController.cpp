@@ -13,6 +13,14 @@ LevelController* LevelController::Ins = nullptr;
 
 void LevelController::Awake() {
     Ins = this;
+    if (GameManager::Ins) {
+        GameManager::Ins->RegisterPlayedLevel(
+            {"route", BindWeak(this, &LevelController::Begin), BindWeak(this, &LevelController::Abandon)});
+    }
+}
+
+void LevelController::Begin(int level) {
+    level_ = level;
 }
 
 void LevelController::Start() {
@@ -26,7 +34,7 @@ void LevelController::OnDestroy() {
 }
 
 int LevelController::CurrentLevelNumber() {
-    return GameManager::Ins ? GameManager::Ins->curLevel : 0;
+    return Ins ? Ins->level_ : 0;
 }
 
 void LevelController::StartLevel() {
@@ -119,7 +127,7 @@ void LevelController::CallWin() {
     result = Result::Won;
     Log::Info("route level won");
     if (GameManager::Ins) {
-        GameManager::Ins->OnLevelWon.Raise(GameManager::Ins->curLevel);
+        GameManager::Ins->OnLevelWon.Raise(level_);
     }
 }
 
@@ -130,7 +138,7 @@ void LevelController::CallLose() {
     result = Result::Lost;
     Log::Info("route level lost");
     if (GameManager::Ins) {
-        GameManager::Ins->OnLevelLost.Raise(GameManager::Ins->curLevel);
+        GameManager::Ins->OnLevelLost.Raise(level_);
     }
 }
 

@@ -29,6 +29,8 @@ class LevelController : public Behaviour {
     Result result = Result::Playing;
 
     void Awake() override;
+    // The number of the level this content plays, handed over by the level hub before the first frame.
+    void Begin(int level);
     void Start() override;
     void OnDestroy() override;
 
@@ -45,8 +47,11 @@ class LevelController : public Behaviour {
     void CallLose();
     // The player went back to the main menu with the level still on screen: it can no longer end.
     void Abandon();
-    // The level now being played, 0 without a GameManager.
+    // The number of the route level now being played, 0 when none is.
     static int CurrentLevelNumber();
+
+  private:
+    int level_ = 0;
 };
 
 }  // namespace zx

@@ -45,6 +45,9 @@ class ZoneFixture : public RouteFixture {
         Frames(1);
     }
 
+    // The number the level hub hands the zone level when it starts.
+    int levelNumber = 41;
+
     ChaseLevel* PlayZone(const nlohmann::json& document) {
         std::optional<ZoneLevelData> data = ZoneLevelFile::Parse(document, "test level");
         EXPECT_TRUE(data.has_value());
@@ -52,6 +55,7 @@ class ZoneFixture : public RouteFixture {
             return nullptr;
         }
         level = Instantiate(ZoneLevelFile::MakePrefab("Level", *data));
+        ChaseLevel::Ins->Begin(levelNumber);
         Frames(1);
         return ChaseLevel::Ins;
     }

@@ -59,7 +59,7 @@ class ZoneRules : public ZoneFixture {
   protected:
     void SetUp() override {
         ZoneFixture::SetUp();
-        manager->curLevel = 44;
+        levelNumber = 44;
         manager->OnLevelWon.Subscribe([this](int n) { wonLevels.push_back(n); });
         manager->OnLevelLost.Subscribe([this](int n) { lostLevels.push_back(n); });
     }

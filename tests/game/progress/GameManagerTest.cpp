@@ -68,6 +68,25 @@ TEST_F(GameManagerTest, RoutesEachLevelNumberToItsBranch) {
     }
 }
 
+// A level ends with the number it was loaded with, whatever the counters say by then (a screen may move
+// curLevel on while the level is still on screen).
+TEST_F(GameManagerTest, ALevelEndsWithTheNumberItWasLoadedWith) {
+    std::vector<int> won;
+    std::vector<int> lost;
+    manager->OnLevelWon.Subscribe([&won](int n) { won.push_back(n); });
+    manager->OnLevelLost.Subscribe([&lost](int n) { lost.push_back(n); });
+    Load(3);
+    ASSERT_NE(LevelController::Ins, nullptr);
+    manager->curLevel = 9;
+    LevelController::Ins->CallWin();
+    Load(4);
+    ASSERT_NE(LevelController::Ins, nullptr);
+    manager->curLevel = 11;
+    LevelController::Ins->CallLose();
+    EXPECT_EQ(won, std::vector<int>{3});
+    EXPECT_EQ(lost, std::vector<int>{4});
+}
+
 TEST_F(GameManagerTest, BoardLevelDestroysTheTemplateCopyAndShowsTheBoardViewOnce) {
     Load(20);
     Ref<GameObject> copy = manager->lvPlaying;

@@ -124,6 +124,7 @@ class RouteFixture : public ::testing::Test {
             return nullptr;
         }
         level = Instantiate(RouteLevelFile::MakePrefab("Level", *data));
+        LevelController::Ins->Begin(levelNumber);
         Frames(1);
         return LevelController::Ins;
     }

@@ -254,7 +254,7 @@ TEST(APIInfoText, UnknownMembersOfARotationEntryAreIgnored) {
     EXPECT_EQ(record->AdNetworkCallNumsFull, (std::vector<AdNetworkCall>{{AdNetworkType::VIREO, 2}}));
 }
 
-TEST(OutsideText, CheckCorrectRemovesOnlyCarriageReturns) {
+TEST(OutsideText, CleanTextRemovesOnlyCarriageReturns) {
     EXPECT_EQ(OutsideText::CleanText(std::nullopt), "");
     EXPECT_EQ(OutsideText::CleanText(std::string("\ra\r\nb\r")), "a\nb");
     EXPECT_EQ(OutsideText::CleanText(std::string("plain")), "plain");
