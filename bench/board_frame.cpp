@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "core/SteppedWallClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Input.h"
@@ -23,7 +24,6 @@
 #include "game/board/BoardButtonGroup.h"
 #include "game/board/BoardView.h"
 #include "game/progress/GameManager.h"
-#include "testing/FakeWallClock.h"
 #include "ui/UIController.h"
 
 namespace zx {
@@ -90,7 +90,7 @@ void BM_BoardFrame(benchmark::State& state) {
     Screen::height = 1920;
     Prefs::DeleteAll();
     Clock::SetSource(
-        std::make_unique<FakeWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
+        std::make_unique<SteppedWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
     Audio::SetBackend(std::make_unique<bench::SilentAudio>());
     Resources::ClearPrefabLoaders();
     auto engine = std::make_unique<Engine>();

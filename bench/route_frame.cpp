@@ -16,6 +16,7 @@
 #include "core/DataPath.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "core/SteppedWallClock.h"
 #include "engine/anim/Tween.h"
 #include "engine/audio/Audio.h"
 #include "engine/canvas/Screen.h"
@@ -25,7 +26,6 @@
 #include "game/progress/GameManager.h"
 #include "game/route/LevelController.h"
 #include "game/route/RoutePoint.h"
-#include "testing/FakeWallClock.h"
 
 namespace zx {
 namespace {
@@ -116,7 +116,7 @@ void MeasureRouteFrame(benchmark::State& state, int levelNumber) {
     Screen::height = 1920;
     Prefs::DeleteAll();
     Clock::SetSource(
-        std::make_unique<FakeWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
+        std::make_unique<SteppedWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
     Audio::SetBackend(std::make_unique<bench::SilentAudio>());
     Resources::ClearPrefabLoaders();
     auto engine = std::make_unique<Engine>();

@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "core/SteppedWallClock.h"
 #include "engine/anim/Tween.h"
 #include "engine/audio/Audio.h"
 #include "engine/canvas/Camera.h"
@@ -24,7 +25,6 @@
 #include "game/chase/Pillar.h"
 #include "game/chase/RopeHead.h"
 #include "game/progress/GameManager.h"
-#include "testing/FakeWallClock.h"
 
 namespace zx {
 namespace {
@@ -70,7 +70,7 @@ void BM_ZoneFrame(benchmark::State& state) {
     Screen::height = 1920;
     Prefs::DeleteAll();
     Clock::SetSource(
-        std::make_unique<FakeWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
+        std::make_unique<SteppedWallClock>(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc), 0));
     Audio::SetBackend(std::make_unique<bench::SilentAudio>());
     Resources::ClearPrefabLoaders();
     auto engine = std::make_unique<Engine>();

@@ -10,9 +10,9 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "core/SteppedWallClock.h"
+#include "platform/notify/RecordingNotifications.h"
 #include "services/daily/Alarm.h"
-#include "testing/FakeLocalNotifications.h"
-#include "testing/FakeWallClock.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ bool Same(const std::vector<zx::Alarm::Entry>& a, const std::vector<zx::Alarm::E
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         zx::Log::SetEnabled(false);
-        zx::Clock::SetSource(std::make_unique<zx::FakeWallClock>(
+        zx::Clock::SetSource(std::make_unique<zx::SteppedWallClock>(
             zx::DateTime(2024, 3, 5, 11, 0, 0, 0, zx::DateTimeKind::Utc), 420));
-        zx::LocalNotifications::Install(std::make_unique<zx::FakeLocalNotifications>());
+        zx::LocalNotifications::Install(std::make_unique<zx::RecordingNotifications>());
         return true;
     }();
     (void)ready;

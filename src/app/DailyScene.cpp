@@ -10,11 +10,11 @@
 #include "platform/device/DeviceSettings.h"
 #include "platform/notify/DesktopNotifications.h"
 #include "platform/notify/DesktopNotifier.h"
+#include "platform/notify/RecordingNotifications.h"
 #include "services/daily/Alarm.h"
 #include "services/daily/AlarmManager.h"
 #include "services/daily/NotificationController.h"
 #include "services/daily/TimeManager.h"
-#include "testing/FakeLocalNotifications.h"
 
 namespace zx {
 namespace {
@@ -54,7 +54,7 @@ std::unique_ptr<LocalNotifications> DesktopBackEnd(const nlohmann::json& reminde
 void SetUpDaily(const RunOptions& options) {
     const nlohmann::json reminders = Section(DeviceSettings::Load(), "reminders");
     if (options.headless) {
-        LocalNotifications::Install(std::make_unique<FakeLocalNotifications>());
+        LocalNotifications::Install(std::make_unique<RecordingNotifications>());
     } else {
         LocalNotifications::Install(DesktopBackEnd(reminders));
     }

@@ -4,8 +4,8 @@
 #include "core/json/JsonReader.h"
 #include "platform/device/DeviceDesktop.h"
 #include "platform/device/DeviceSettings.h"
+#include "platform/device/RecordingDevice.h"
 #include "services/promo/PromoSheet.h"
-#include "testing/DeviceRecorder.h"
 
 namespace zx {
 
@@ -29,7 +29,7 @@ std::unique_ptr<Device> MakeDevice(const nlohmann::json& settings, const RunOpti
         Log::Info("settings: store.installed is not a list; no game counts as installed");
     }
     if (options.headless) {
-        return std::make_unique<DeviceRecorder>(std::move(device));
+        return std::make_unique<RecordingDevice>(std::move(device));
     }
     return device;
 }

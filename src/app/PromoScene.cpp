@@ -14,13 +14,13 @@
 #if ZORVEX_DESKTOP_VIDEO
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
 #endif
+#include "platform/media/TimedVideoPlayer.h"
 #include "services/ads/API.h"
 #include "services/promo/MoregameFull.h"
 #include "services/promo/MoregameItemUi.h"
 #include "services/promo/MoregameManager.h"
 #include "services/store/StoreLinks.h"
 #include "services/store/TestRateApp.h"
-#include "testing/VideoPlayerFake.h"
 
 namespace zx {
 namespace {
@@ -264,7 +264,7 @@ MediaServices::PlayerFactory VideoPlayers(const std::string& name, const nlohman
     if (name == "fake") {
         double prepareAfter = std::clamp(GetNumber(promo, "fakePrepareAfter", 0.5), 0.0, 60.0);
         double length = std::clamp(GetNumber(promo, "fakeLength", 4.0), 0.0, 600.0);
-        return [prepareAfter, length] { return std::make_unique<VideoPlayerFake>(prepareAfter, length); };
+        return [prepareAfter, length] { return std::make_unique<TimedVideoPlayer>(prepareAfter, length); };
     }
 #if ZORVEX_DESKTOP_VIDEO
     if (name == "ffmpeg") {

@@ -11,9 +11,9 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "core/Random.h"
+#include "core/SteppedWallClock.h"
 #include "engine/scene/Application.h"
 #include "platform/analytics/Analytics.h"
-#include "testing/FakeWallClock.h"
 
 namespace zx {
 namespace {
@@ -68,7 +68,7 @@ bool ServiceHost::StartClock() {
     if (options_.clock.empty()) {
         if (options_.headless) {
             DateTime now = Clock::Now();
-            Clock::SetSource(std::make_unique<FakeWallClock>(Clock::UtcNow(), now.OffsetMinutes()));
+            Clock::SetSource(std::make_unique<SteppedWallClock>(Clock::UtcNow(), now.OffsetMinutes()));
         }
         return true;
     }
@@ -78,7 +78,7 @@ bool ServiceHost::StartClock() {
         return false;
     }
     int offset = start->Kind() == DateTimeKind::Local ? start->OffsetMinutes() : 0;
-    Clock::SetSource(std::make_unique<FakeWallClock>(*start, offset));
+    Clock::SetSource(std::make_unique<SteppedWallClock>(*start, offset));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "core/SteppedWallClock.h"
 #include "platform/ads/AdServices.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
@@ -12,7 +13,6 @@
 #include "testing/FakePrimaryAdNetwork.h"
 #include "testing/FakeRemoteSettings.h"
 #include "testing/FakeSecondaryAdNetwork.h"
-#include "testing/FakeWallClock.h"
 #include "testing/RemoteConfigFake.h"
 
 namespace zx {
@@ -57,9 +57,9 @@ void ServiceScope::InstallFakes() {
     fakesInstalled_ = true;
 }
 
-FakeWallClock& ServiceScope::UseClock(const DateTime& utc, int offsetMinutes) {
-    auto clock = std::make_unique<FakeWallClock>(utc, offsetMinutes);
-    FakeWallClock& fake = *clock;
+SteppedWallClock& ServiceScope::UseClock(const DateTime& utc, int offsetMinutes) {
+    auto clock = std::make_unique<SteppedWallClock>(utc, offsetMinutes);
+    SteppedWallClock& fake = *clock;
     Clock::SetSource(std::move(clock));
     clockSet_ = true;
     return fake;

@@ -14,7 +14,7 @@ class DeviceFake;
 class FakePrimaryAdNetwork;
 class FakeRemoteSettings;
 class FakeSecondaryAdNetwork;
-class FakeWallClock;
+class SteppedWallClock;
 class RemoteConfigFake;
 
 class ServiceScope {
@@ -29,7 +29,7 @@ class ServiceScope {
     // again, as a relaunch does, replaces them all.
     void InstallFakes();
     // A wall clock that moves only when told, starting at `utc` in a zone `offsetMinutes` east of UTC.
-    FakeWallClock& UseClock(const DateTime& utc, int offsetMinutes = 0);
+    SteppedWallClock& UseClock(const DateTime& utc, int offsetMinutes = 0);
     // Every log line from now on is appended to `lines`.
     void CaptureLog(std::vector<std::string>& lines);
 

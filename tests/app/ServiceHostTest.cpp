@@ -12,9 +12,9 @@
 #include "platform/ads/AdServices.h"
 #include "platform/ads/NullAdNetworks.h"
 #include "platform/device/Device.h"
+#include "platform/device/RecordingDevice.h"
 #include "platform/simulated/SimulatedPrimaryAdNetwork.h"
 #include "platform/simulated/SimulatedSecondaryAdNetwork.h"
-#include "testing/DeviceRecorder.h"
 #include "tests/common/RunZorvex.h"
 
 namespace zx::test {
@@ -39,7 +39,7 @@ TEST(ServiceHostTest, StartsEveryServiceOfARunAndEndsThemAgain) {
     EXPECT_NE(dynamic_cast<SimulatedPrimaryAdNetwork*>(&AdServices::Primary()), nullptr);
     EXPECT_NE(dynamic_cast<SimulatedSecondaryAdNetwork*>(&AdServices::Secondary()), nullptr);
     // A headless run records the addresses it would open instead of opening them.
-    EXPECT_NE(dynamic_cast<DeviceRecorder*>(&Device::Get()), nullptr);
+    EXPECT_NE(dynamic_cast<RecordingDevice*>(&Device::Get()), nullptr);
 
     host.Stop();
     EXPECT_FALSE(Prefs::IsOpen());
@@ -47,7 +47,7 @@ TEST(ServiceHostTest, StartsEveryServiceOfARunAndEndsThemAgain) {
         << "the system clock";
     EXPECT_NE(dynamic_cast<NullPrimaryAdNetwork*>(&AdServices::Primary()), nullptr);
     EXPECT_NE(dynamic_cast<NullSecondaryAdNetwork*>(&AdServices::Secondary()), nullptr);
-    EXPECT_EQ(dynamic_cast<DeviceRecorder*>(&Device::Get()), nullptr);
+    EXPECT_EQ(dynamic_cast<RecordingDevice*>(&Device::Get()), nullptr);
     host.Stop();
     EXPECT_FALSE(Prefs::IsOpen()) << "a second stop changes nothing";
 }

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "core/SteppedWallClock.h"
 #include "core/SystemWallClock.h"
-#include "testing/FakeWallClock.h"
 
 namespace zx {
 namespace {
@@ -31,14 +31,14 @@ class ClockTest : public ::testing::Test {
     void TearDown() override { Clock::ResetToSystem(); }
 
     static void UseEastern(const DateTime& startUtc) {
-        auto fake = std::make_unique<FakeWallClock>(startUtc);
+        auto fake = std::make_unique<SteppedWallClock>(startUtc);
         fake->SetZoneRule(Eastern2024);
         Clock::SetSource(std::move(fake));
     }
 };
 
 TEST_F(ClockTest, FakeDrivesNowUtcNowAndToday) {
-    Clock::SetSource(std::make_unique<FakeWallClock>(Utc(2024, 12, 5, 23, 30), -330));
+    Clock::SetSource(std::make_unique<SteppedWallClock>(Utc(2024, 12, 5, 23, 30), -330));
     const DateTime utc = Clock::UtcNow();
     EXPECT_EQ(utc.Kind(), DateTimeKind::Utc);
     EXPECT_EQ(utc.Ticks(), Utc(2024, 12, 5, 23, 30).Ticks());
@@ -56,7 +56,7 @@ TEST_F(ClockTest, FakeDrivesNowUtcNowAndToday) {
 }
 
 TEST_F(ClockTest, AdvanceMovesAnInstalledFake) {
-    Clock::SetSource(std::make_unique<FakeWallClock>(Utc(2024, 12, 31, 23, 59), 60));
+    Clock::SetSource(std::make_unique<SteppedWallClock>(Utc(2024, 12, 31, 23, 59), 60));
     Clock::Advance(90);
     EXPECT_EQ(Clock::UtcNow().Ticks(), Utc(2025, 1, 1, 0, 0, 30).Ticks());
     EXPECT_EQ(Clock::Now().Ticks(), Utc(2025, 1, 1, 1, 0, 30).Ticks());
@@ -67,7 +67,7 @@ TEST_F(ClockTest, AdvanceMovesAnInstalledFake) {
 // A frame time of 1/60 s is not a whole number of ticks; without carrying the rest a minute of frames
 // would drift.
 TEST_F(ClockTest, FakeAdvanceAddsFrameStepsUpExactly) {
-    FakeWallClock fake(Utc(2024, 1, 1));
+    SteppedWallClock fake(Utc(2024, 1, 1));
     for (int frame = 0; frame < 3600; ++frame) {
         fake.Advance(1.0 / 60);
     }
@@ -75,7 +75,7 @@ TEST_F(ClockTest, FakeAdvanceAddsFrameStepsUpExactly) {
 }
 
 TEST_F(ClockTest, FakeAdvanceSaturatesAndIgnoresNaN) {
-    FakeWallClock fake(Utc(2024, 1, 1));
+    SteppedWallClock fake(Utc(2024, 1, 1));
     fake.Advance(std::nan(""));
     EXPECT_EQ(fake.UtcNow().Ticks(), Utc(2024, 1, 1).Ticks());
     fake.Advance(1e300);
@@ -88,7 +88,7 @@ TEST_F(ClockTest, FakeAdvanceSaturatesAndIgnoresNaN) {
 
 TEST_F(ClockTest, FakeTakesAnyKindOfStartAsAnInstant) {
     const DateTime bangkok = *DateTime::FromTicks(Utc(2024, 5, 1, 9, 30).Ticks(), DateTimeKind::Local, 420);
-    FakeWallClock fake(bangkok, 420);
+    SteppedWallClock fake(bangkok, 420);
     EXPECT_EQ(fake.UtcNow().Ticks(), Utc(2024, 5, 1, 2, 30).Ticks());
     EXPECT_EQ(fake.UtcNow().Kind(), DateTimeKind::Utc);
 }
@@ -129,7 +129,7 @@ TEST_F(ClockTest, ElapsedLocalTimeStaysExactOverTheJumpForward) {
 }
 
 TEST_F(ClockTest, SystemClockFollowsTheRealClockAndIgnoresAdvance) {
-    Clock::SetSource(std::make_unique<FakeWallClock>(Utc(2001, 1, 1), 0));
+    Clock::SetSource(std::make_unique<SteppedWallClock>(Utc(2001, 1, 1), 0));
     Clock::ResetToSystem();
     const auto systemSeconds = [] { return static_cast<double>(std::time(nullptr)); };
     const auto clockSeconds = [] {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/Clock.h"
-#include "testing/FakeWallClock.h"
+#include "core/SteppedWallClock.h"
 
 namespace zx {
 namespace {
@@ -27,7 +27,7 @@ DateTime LocalAt(int offsetMinutes, int y, int mo, int d, int h = 0, int mi = 0,
 class DateTextTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Clock::SetSource(std::make_unique<FakeWallClock>(Parts(2024, 12, 5, 17, 3, 7), 120));
+        Clock::SetSource(std::make_unique<SteppedWallClock>(Parts(2024, 12, 5, 17, 3, 7), 120));
     }
     void TearDown() override { Clock::ResetToSystem(); }
 };
@@ -62,7 +62,7 @@ constexpr int ZoneOffsets[] = {0, 120, 420, 345, -300, -570, 840, -720};
 
 TEST_F(DateTextTest, GeneralFormRoundTripsInEveryZone) {
     for (const int offset : ZoneOffsets) {
-        Clock::SetSource(std::make_unique<FakeWallClock>(Parts(2024, 12, 5), offset));
+        Clock::SetSource(std::make_unique<SteppedWallClock>(Parts(2024, 12, 5), offset));
         for (const WallCase& c : WallCases) {
             SCOPED_TRACE(testing::Message() << c.general << " in zone " << offset);
             const DateTime wall = Parts(c.y, c.mo, c.d, c.h, c.mi, c.s, DateTimeKind::Local);

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "core/Clock.h"
-#include "testing/FakeWallClock.h"
+#include "core/SteppedWallClock.h"
 
 namespace zx {
 namespace {
@@ -24,7 +24,9 @@ DateTime LocalAt(int offsetMinutes, int y, int mo, int d, int h = 0, int mi = 0,
 
 class DateTimeTest : public ::testing::Test {
   protected:
-    void SetUp() override { Clock::SetSource(std::make_unique<FakeWallClock>(Utc(2024, 5, 1, 2, 30), 120)); }
+    void SetUp() override {
+        Clock::SetSource(std::make_unique<SteppedWallClock>(Utc(2024, 5, 1, 2, 30), 120));
+    }
     void TearDown() override { Clock::ResetToSystem(); }
 };
 
@@ -268,9 +270,9 @@ TEST_F(DateTimeTest, ConversionsGoThroughTheClockZone) {
 }
 
 TEST_F(DateTimeTest, ConversionsNearTheEndsSaturate) {
-    Clock::SetSource(std::make_unique<FakeWallClock>(Utc(2024, 1, 1), 14 * 60));
+    Clock::SetSource(std::make_unique<SteppedWallClock>(Utc(2024, 1, 1), 14 * 60));
     EXPECT_EQ(DateTime::MaxValue().ToLocalTime().Ticks(), DateTime::MaxTicks);
-    Clock::SetSource(std::make_unique<FakeWallClock>(Utc(2024, 1, 1), -14 * 60));
+    Clock::SetSource(std::make_unique<SteppedWallClock>(Utc(2024, 1, 1), -14 * 60));
     EXPECT_EQ(DateTime::MinValue().ToLocalTime().Ticks(), 0);
     EXPECT_EQ(LocalAt(14 * 60, 1, 1, 1).ToUniversalTime().Ticks(), 0);
 }

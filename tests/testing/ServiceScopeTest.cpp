@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "core/SteppedWallClock.h"
 #include "platform/ads/AdServices.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
@@ -16,7 +17,6 @@
 #include "testing/FakePrimaryAdNetwork.h"
 #include "testing/FakeRemoteSettings.h"
 #include "testing/FakeSecondaryAdNetwork.h"
-#include "testing/FakeWallClock.h"
 #include "testing/RemoteConfigFake.h"
 #include "testing/ServiceScope.h"
 

@@ -6,9 +6,9 @@
 #include "core/DateText.h"
 #include "core/Prefs.h"
 #include "platform/notify/DesktopNotifications.h"
+#include "platform/notify/RecordingNotifications.h"
 #include "services/daily/Alarm.h"
 #include "services/daily/TimeManager.h"
-#include "testing/FakeLocalNotifications.h"
 
 namespace zx {
 namespace {
@@ -42,7 +42,7 @@ nlohmann::json StoredValues(const std::string& prefix) {
 }
 
 const std::map<int, LocalNotification>* Scheduled() {
-    if (auto* fake = dynamic_cast<FakeLocalNotifications*>(&LocalNotifications::Get())) {
+    if (auto* fake = dynamic_cast<RecordingNotifications*>(&LocalNotifications::Get())) {
         return &fake->scheduled;
     }
     if (auto* desktop = dynamic_cast<DesktopNotifications*>(&LocalNotifications::Get())) {
@@ -93,7 +93,7 @@ nlohmann::json RemindersStateJson() {
     state["scheduled"] = scheduled;
     state["registry"] = Alarm::AlarmCount();
     state["keys"] = StoredValues(Alarm::PREFIX);
-    if (auto* fake = dynamic_cast<FakeLocalNotifications*>(&LocalNotifications::Get())) {
+    if (auto* fake = dynamic_cast<RecordingNotifications*>(&LocalNotifications::Get())) {
         state["calls"] = {{"schedule", fake->CountCalls("schedule")},
                           {"cancel", fake->CountCalls("cancel")},
                           {"clear", fake->CountCalls("clear")},

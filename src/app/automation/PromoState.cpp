@@ -4,13 +4,13 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "platform/device/Device.h"
+#include "platform/device/RecordingDevice.h"
 #include "platform/simulated/SimulatedReviewService.h"
 #include "services/ads/API.h"
 #include "services/promo/MoregameFull.h"
 #include "services/promo/MoregameItemUi.h"
 #include "services/promo/MoregameManager.h"
 #include "services/store/TestRateApp.h"
-#include "testing/DeviceRecorder.h"
 
 namespace zx {
 namespace {
@@ -64,7 +64,7 @@ nlohmann::json FullViewState(const MoregameManager& manager) {
 }
 
 nlohmann::json DeviceState() {
-    auto* recorder = dynamic_cast<DeviceRecorder*>(&Device::Get());
+    auto* recorder = dynamic_cast<RecordingDevice*>(&Device::Get());
     if (!recorder) {
         return nullptr;
     }

@@ -19,6 +19,7 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "core/Random.h"
+#include "core/SteppedWallClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/Input.h"
@@ -34,7 +35,6 @@
 #include "game/route/RouteLevelFile.h"
 #include "game/route/RoutePoint.h"
 #include "platform/analytics/Analytics.h"
-#include "testing/FakeWallClock.h"
 #include "testing/ServiceScope.h"
 
 namespace zx::test {

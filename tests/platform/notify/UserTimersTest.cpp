@@ -6,9 +6,9 @@
 
 #include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/SteppedWallClock.h"
 #include "platform/notify/DesktopNotifications.h"
 #include "platform/notify/UserTimers.h"
-#include "testing/FakeWallClock.h"
 #include "tests/common/RunZorvex.h"
 
 namespace zx {
@@ -22,7 +22,7 @@ class UserTimersTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Clock::SetSource(
-            std::make_unique<FakeWallClock>(DateTime(2024, 3, 5, 11, 0, 0, 0, DateTimeKind::Utc), 420));
+            std::make_unique<SteppedWallClock>(DateTime(2024, 3, 5, 11, 0, 0, 0, DateTimeKind::Utc), 420));
     }
     void TearDown() override { Clock::ResetToSystem(); }
 

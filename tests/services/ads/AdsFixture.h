@@ -13,6 +13,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "core/SteppedWallClock.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/ads/AdServices.h"
@@ -22,7 +23,6 @@
 #include "testing/FakePrimaryAdNetwork.h"
 #include "testing/FakeRemoteSettings.h"
 #include "testing/FakeSecondaryAdNetwork.h"
-#include "testing/FakeWallClock.h"
 #include "testing/RemoteConfigFake.h"
 #include "testing/ServiceScope.h"
 

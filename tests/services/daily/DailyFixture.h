@@ -13,10 +13,10 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "core/Random.h"
+#include "core/SteppedWallClock.h"
 #include "engine/scene/Engine.h"
+#include "platform/notify/RecordingNotifications.h"
 #include "services/daily/Alarm.h"
-#include "testing/FakeLocalNotifications.h"
-#include "testing/FakeWallClock.h"
 
 namespace zx::test {
 
@@ -42,7 +42,7 @@ class DailyTest : public ::testing::Test {
 
     // The wall clock at a local wall time in a zone of fixed offset (minutes east of UTC).
     void SetClock(const DateTime& localWall, int offsetMinutes) {
-        auto source = std::make_unique<FakeWallClock>(
+        auto source = std::make_unique<SteppedWallClock>(
             DateTime::FromTicks(localWall.Ticks() - offsetMinutes * DateTime::TicksPerMinute,
                                 DateTimeKind::Utc)
                 .value(),
@@ -52,7 +52,7 @@ class DailyTest : public ::testing::Test {
     }
 
     void InstallNotifications() {
-        auto fake = std::make_unique<FakeLocalNotifications>();
+        auto fake = std::make_unique<RecordingNotifications>();
         notifications = fake.get();
         LocalNotifications::Install(std::move(fake));
     }
@@ -80,8 +80,8 @@ class DailyTest : public ::testing::Test {
     }
 
     std::unique_ptr<Engine> engine;
-    FakeWallClock* clock = nullptr;
-    FakeLocalNotifications* notifications = nullptr;
+    SteppedWallClock* clock = nullptr;
+    RecordingNotifications* notifications = nullptr;
     std::vector<std::string> logLines;
 };
 

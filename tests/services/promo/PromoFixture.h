@@ -10,19 +10,19 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Application.h"
 #include "platform/device/DeviceDesktop.h"
+#include "platform/device/RecordingDevice.h"
 #include "platform/media/MediaServices.h"
+#include "platform/media/TimedVideoPlayer.h"
 #include "services/promo/MoregameFull.h"
 #include "services/promo/MoregameItemUi.h"
 #include "services/promo/MoregameManager.h"
-#include "testing/DeviceRecorder.h"
-#include "testing/VideoPlayerFake.h"
 #include "tests/services/ads/AdsFixture.h"
 
 namespace zx::test {
 
 class PromoTest : public AdsTest {
   protected:
-    DeviceRecorder* recorder = nullptr;
+    RecordingDevice* recorder = nullptr;
     MoregameManager* manager = nullptr;
     test::TempDir dataDir;
 
@@ -30,11 +30,11 @@ class PromoTest : public AdsTest {
         AdsTest::SetUp();
         Application::SetPersistentDataPath(dataDir.Path());
         auto inner = std::make_unique<DeviceFake>();
-        auto wrapped = std::make_unique<DeviceRecorder>(std::move(inner));
+        auto wrapped = std::make_unique<RecordingDevice>(std::move(inner));
         recorder = wrapped.get();
         Device::Install(std::move(wrapped));
         MediaServices::Install(nullptr,
-                               [this] { return std::make_unique<VideoPlayerFake>(prepareAfter, 3); });
+                               [this] { return std::make_unique<TimedVideoPlayer>(prepareAfter, 3); });
     }
 
     void TearDown() override {

@@ -159,7 +159,7 @@ TEST_F(PromoTest, ASecondLoadDoesNotAppendTheCycleAgain) {
 TEST_F(PromoTest, InstalledGamesAreLeftOutOfBothCatalogues) {
     auto inner = std::make_unique<DeviceDesktop>("lan");
     inner->installedApps = {"com.test.b", "com.test.c"};
-    Device::Install(std::make_unique<DeviceRecorder>(std::move(inner)));
+    Device::Install(std::make_unique<RecordingDevice>(std::move(inner)));
     MakeApi();
     MakeManager({Game("a", true), Game("b", true), Game("c", true), Game("d")});
     std::vector<std::string> small, full;

@@ -1,9 +1,9 @@
 // Store pages, sharing and the review prompt through the facade and the simulated review service.
 #include "engine/scene/Time.h"
+#include "platform/device/RecordingDevice.h"
 #include "platform/simulated/SimulatedReviewService.h"
 #include "services/store/StoreLinks.h"
 #include "services/store/TestRateApp.h"
-#include "testing/DeviceRecorder.h"
 #include "tests/services/ads/AdsFixture.h"
 
 namespace zx::test {
@@ -11,10 +11,10 @@ namespace {
 
 class StoreTest : public AdsTest {
   protected:
-    DeviceRecorder* recorder = nullptr;
+    RecordingDevice* recorder = nullptr;
 
     void UseRecorder() {
-        auto wrapped = std::make_unique<DeviceRecorder>(std::make_unique<DeviceFake>());
+        auto wrapped = std::make_unique<RecordingDevice>(std::make_unique<DeviceFake>());
         recorder = wrapped.get();
         Device::Install(std::move(wrapped));
     }

@@ -9,7 +9,7 @@
 
 namespace zx {
 
-class FakeLocalNotifications : public LocalNotifications {
+class RecordingNotifications : public LocalNotifications {
   public:
     struct Call {
         std::string kind;  // "schedule", "cancel", "clear" or "flush"

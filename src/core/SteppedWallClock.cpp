@@ -1,21 +1,21 @@
-// Fake wall clock: a stored UTC instant and a zone rule (a fixed offset unless a test sets one).
-#include "testing/FakeWallClock.h"
+// A stepped wall clock: a stored UTC instant and a zone rule (a fixed offset unless one is set).
+#include "core/SteppedWallClock.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zx {
 
-FakeWallClock::FakeWallClock(const DateTime& startUtc, int offsetMinutes) {
+SteppedWallClock::SteppedWallClock(const DateTime& startUtc, int offsetMinutes) {
     SetUtcNow(startUtc);
     SetOffsetMinutes(offsetMinutes);
 }
 
-int FakeWallClock::OffsetMinutesAt(const DateTime& utc) {
+int SteppedWallClock::OffsetMinutesAt(const DateTime& utc) {
     return rule_ ? rule_(utc) : 0;
 }
 
-void FakeWallClock::Advance(double seconds) {
+void SteppedWallClock::Advance(double seconds) {
     const double ticks = seconds * static_cast<double>(DateTime::TicksPerSecond) + carryTicks_;
     if (std::isnan(ticks)) {
         return;
@@ -27,12 +27,12 @@ void FakeWallClock::Advance(double seconds) {
     now_ = now_.AddTicks(static_cast<int64_t>(whole));
 }
 
-void FakeWallClock::SetUtcNow(const DateTime& utc) {
+void SteppedWallClock::SetUtcNow(const DateTime& utc) {
     now_ = DateTime::FromTicks(utc.UtcTicks(), DateTimeKind::Utc).value_or(DateTime::MinValue());
     carryTicks_ = 0;
 }
 
-void FakeWallClock::SetOffsetMinutes(int offsetMinutes) {
+void SteppedWallClock::SetOffsetMinutes(int offsetMinutes) {
     rule_ = [offsetMinutes](const DateTime&) { return offsetMinutes; };
 }
 

@@ -11,9 +11,9 @@
 
 namespace zx {
 
-class DeviceRecorder : public Device {
+class RecordingDevice : public Device {
   public:
-    explicit DeviceRecorder(std::unique_ptr<Device> inner) : inner_(std::move(inner)) {}
+    explicit RecordingDevice(std::unique_ptr<Device> inner) : inner_(std::move(inner)) {}
 
     NetworkReachability InternetReachability() const override { return inner_->InternetReachability(); }
     bool OpenURL(const std::string& url) override {

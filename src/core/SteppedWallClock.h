@@ -8,13 +8,13 @@
 
 namespace zx {
 
-class FakeWallClock : public WallClockSource {
+class SteppedWallClock : public WallClockSource {
   public:
     // Minutes east of UTC in force at a UTC instant; lets a test model daylight-saving changes.
     using ZoneRule = std::function<int(const DateTime& utc)>;
 
     // startUtc is taken as an instant (any kind, via UtcTicks); the zone is a fixed offset.
-    explicit FakeWallClock(const DateTime& startUtc, int offsetMinutes = 0);
+    explicit SteppedWallClock(const DateTime& startUtc, int offsetMinutes = 0);
 
     DateTime UtcNow() override { return now_; }
     int OffsetMinutesAt(const DateTime& utc) override;

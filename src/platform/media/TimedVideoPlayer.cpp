@@ -1,10 +1,10 @@
-#include "testing/VideoPlayerFake.h"
+#include "platform/media/TimedVideoPlayer.h"
 
 #include "platform/media/Mp4Check.h"
 
 namespace zx {
 
-void VideoPlayerFake::Prepare() {
+void TimedVideoPlayer::Prepare() {
     ++prepares;
     prepared_ = false;
     playing_ = false;
@@ -15,14 +15,14 @@ void VideoPlayerFake::Prepare() {
     }
 }
 
-void VideoPlayerFake::Play() {
+void TimedVideoPlayer::Play() {
     if (prepared_) {
         playing_ = true;
         played = 0;
     }
 }
 
-void VideoPlayerFake::Update(double realSeconds) {
+void TimedVideoPlayer::Update(double realSeconds) {
     if (waited_ >= 0 && !prepared_) {
         waited_ += realSeconds;
         if (waited_ >= prepareAfter_) {

@@ -6,9 +6,9 @@
 
 namespace zx {
 
-class VideoPlayerFake : public VideoPlayer {
+class TimedVideoPlayer : public VideoPlayer {
   public:
-    VideoPlayerFake(double prepareAfter, double lengthSeconds)
+    TimedVideoPlayer(double prepareAfter, double lengthSeconds)
         : prepareAfter_(prepareAfter), length_(lengthSeconds) {}
 
     void Prepare() override;
