@@ -1,5 +1,11 @@
 # Lists the tests ctest knows and fails on any name that ends in a bare case number or carries a printed value.
-execute_process(COMMAND "${CTEST}" --test-dir "${BUILD_DIR}" -N
+# The listing runs in a folder of its own that points at the build: ctest writes its LastTest.log wherever it
+# runs, and the suite's own log in the build folder must keep what the suite is writing into it.
+set(listing_dir "${BUILD_DIR}/test-names")
+file(REMOVE_RECURSE "${listing_dir}")
+file(MAKE_DIRECTORY "${listing_dir}")
+file(WRITE "${listing_dir}/CTestTestfile.cmake" "subdirs(\"${BUILD_DIR}\")\n")
+execute_process(COMMAND "${CTEST}" --test-dir "${listing_dir}" -N
     OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "ctest -N failed: ${result}")
