@@ -1,7 +1,12 @@
-// The one-pass skeleton reader: a small JSON scanner that fills SkeletonData as it goes. Building the
-// document first costs several times more than reading it, and the menu's first frame waits for two
-// skeletons. Every check the document reader makes is made here too; where one fails, or the text takes a
-// form this scanner leaves alone, it gives up and the document reader reads the text.
+// The one-pass skeleton reader: a small JSON scanner that fills SkeletonData as it goes.
+//
+// Why a second reader beside the document reader in SkeletonData.cpp: building the JSON document first costs
+// several times more than reading it, and the menu's first frame waits for two skeletons. The document
+// reader stays the one that decides what a file means and names its faults; this one only takes the
+// well-formed files we ship. Every check the document reader makes is made here too; where one fails, or the
+// text takes a form this scanner leaves alone, it gives up and the document reader reads the text. That the
+// two agree is held by a test over every shipped skeleton and by the skeleton fuzz target, which reads each
+// input both ways and compares the results field by field.
 #include <algorithm>
 #include <array>
 #include <cmath>
