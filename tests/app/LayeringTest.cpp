@@ -1,6 +1,8 @@
 // Every quoted include under src/ must point down the layers (or stay inside its own); fakes in testing/ and
-// the SDL back end are reachable from the app alone. The build already refuses most upward includes through
-// the per-layer include roots; this check also catches relative paths and folders that share a root.
+// the SDL back end are reachable from the app alone. Inside the game and the platform the folders are ordered
+// too: no mode reaches another or is reached by the level hub, and no back end reaches the simulated services
+// or a folder above it. The build already refuses most upward includes through the per-layer include roots;
+// this check also catches relative paths, folders that share a root, and arrows between folders of a layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +43,32 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     return allowed;
 }
 
+// Inside the layers that hold several concepts, which folders each folder may include besides its own. Files
+// at the top of a layer (folder "") may be included by all of its folders.
+const std::map<std::string, std::set<std::string>>& AllowedFolders() {
+    static const std::map<std::string, std::set<std::string>> allowed = [] {
+        std::map<std::string, std::set<std::string>> table;
+        const std::set<std::string> modeGround{"game/common", "game/progress"};
+        table["game/common"] = {};
+        table["game/progress"] = {"game/common"};
+        for (const char* mode : {"game/route", "game/chase", "game/board"}) {
+            table[mode] = modeGround;
+        }
+        table["game/solver"] = {"game/common", "game/progress", "game/route", "game/chase", "game/board"};
+        for (const char* service : {"platform/ads", "platform/analytics", "platform/device", "platform/media",
+                                    "platform/net", "platform/notify"}) {
+            table[service] = {};
+        }
+        table["platform/simulated"] = {"platform/ads", "platform/device"};
+        table["platform/sdl/art"] = {};
+        table["platform/sdl/audio"] = {};
+        table["platform/sdl/render"] = {"platform/sdl/art"};
+        table["platform/sdl/window"] = {"platform/sdl/render", "platform/sdl/art"};
+        return table;
+    }();
+    return allowed;
+}
+
 // The layer of a path relative to src/: its first folder, with the SDL back end apart from the platform.
 std::string LayerOf(const fs::path& relative) {
     auto part = relative.begin();
@@ -53,6 +81,25 @@ std::string LayerOf(const fs::path& relative) {
         return "platform/sdl";
     }
     return first;
+}
+
+// The folder of a path inside its layer, for the layers ordered by folder ("game/route", "platform/net",
+// "platform/sdl/render"); browser and desktop back ends count with their service ("platform/net/web" is
+// "platform/net"); "" for a file at the top of a layer and for layers without folders.
+std::string FolderOf(const fs::path& relative, const std::string& layer) {
+    if (layer != "game" && layer != "platform" && layer != "platform/sdl") {
+        return "";
+    }
+    const size_t depth = layer == "platform/sdl" ? 3 : 2;
+    std::vector<std::string> parts(relative.begin(), relative.end());
+    if (parts.size() <= depth) {
+        return "";
+    }
+    std::string folder;
+    for (size_t i = 0; i < depth; ++i) {
+        folder += (i ? "/" : "") + parts[i];
+    }
+    return folder;
 }
 
 // An include is looked up beside the including file first, as the compiler does, then from src/. One found in
@@ -107,6 +154,12 @@ std::vector<std::string> FindLayerFaults(const fs::path& srcRootGiven) {
             faults.push_back(shown + ":1: folder '" + from + "' is not a known layer");
             continue;
         }
+        const std::string fromFolder = FolderOf(fs::relative(file, srcRoot), from);
+        auto folderRule = AllowedFolders().find(fromFolder);
+        if (!fromFolder.empty() && folderRule == AllowedFolders().end()) {
+            faults.push_back(shown + ":1: folder '" + fromFolder + "' is not a known folder of " + from);
+            continue;
+        }
         std::ifstream in(file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
@@ -128,6 +181,13 @@ std::vector<std::string> FindLayerFaults(const fs::path& srcRootGiven) {
             if (!allowed->second.contains(to)) {
                 faults.push_back(shown + ":" + std::to_string(number) + ": " + from + " includes \"" +
                                  included + "\" of " + to + ", which it may not reach");
+                continue;
+            }
+            const std::string toFolder = FolderOf(relative, to);
+            if (to == from && !fromFolder.empty() && !toFolder.empty() && toFolder != fromFolder &&
+                !folderRule->second.contains(toFolder)) {
+                faults.push_back(shown + ":" + std::to_string(number) + ": " + fromFolder + " includes \"" +
+                                 included + "\" of " + toFolder + ", which it may not reach");
             }
         }
     }
@@ -163,7 +223,9 @@ TEST_P(LayeringFaultTest, ReportsTheFileLineAndLayers) {
     for (const char* header :
          {"core/Log.h", "engine/scene/Ref.h", "platform/net/WebClient.h", "platform/sdl/window/Window.h",
           "testing/DeviceFake.h", "services/ads/API.h", "game/progress/GameManager.h", "ui/UIController.h",
-          "prototype/PrototypeMap.h", "app/Scenes.h"}) {
+          "prototype/PrototypeMap.h", "app/Scenes.h", "game/chase/ChaseLevel.h", "game/route/RoutePoint.h",
+          "game/board/BoardView.h", "game/common/Character.h", "platform/simulated/SimulatedAdCore.h",
+          "platform/ads/AdServices.h", "platform/sdl/render/Painter.h", "platform/SharedLibrary.h"}) {
         fs::create_directories((src / header).parent_path());
         std::ofstream(src / header) << "#pragma once\n";
     }
@@ -210,7 +272,37 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedInclude{"SameFolderIsFine", "ui/Selector.cpp", "UIController.h", ""},
         PlantedInclude{"AppIntoTestingIsFine", "app/Main.cpp", "testing/DeviceFake.h", ""},
         PlantedInclude{"SdlIntoPlatformIsFine", "platform/sdl/Audio.cpp", "platform/net/WebClient.h", ""},
-        PlantedInclude{"SystemHeaderIsFine", "core/Clock.cpp", "sqlite3.h", ""}),
+        PlantedInclude{"SystemHeaderIsFine", "core/Clock.cpp", "sqlite3.h", ""},
+        PlantedInclude{
+            "ModeIntoMode", "game/route/Level.cpp", "game/chase/ChaseLevel.h",
+            ":4: game/route includes \"game/chase/ChaseLevel.h\" of game/chase, which it may not reach"},
+        PlantedInclude{
+            "HubIntoMode", "game/progress/Hub.cpp", "game/board/BoardView.h",
+            ":4: game/progress includes \"game/board/BoardView.h\" of game/board, which it may not reach"},
+        PlantedInclude{
+            "CommonIntoHub", "game/common/Unit.cpp", "game/progress/GameManager.h",
+            ":4: game/common includes \"game/progress/GameManager.h\" of game/progress, which it may not "
+            "reach"},
+        PlantedInclude{"ModeIntoCommonIsFine", "game/chase/Zone.cpp", "game/common/Character.h", ""},
+        PlantedInclude{"SolverIntoModeIsFine", "game/solver/Solve.cpp", "game/route/RoutePoint.h", ""},
+        PlantedInclude{"UnknownGameFolder", "game/arena/Arena.cpp", "core/Log.h",
+                       ":1: folder 'game/arena' is not a known folder of game"},
+        PlantedInclude{"InterfaceIntoSimulated", "platform/ads/AdServices.cpp",
+                       "platform/simulated/SimulatedAdCore.h",
+                       ":4: platform/ads includes \"platform/simulated/SimulatedAdCore.h\" of "
+                       "platform/simulated, which it "
+                       "may not reach"},
+        PlantedInclude{"SimulatedIntoInterfaceIsFine", "platform/simulated/Sim.cpp",
+                       "platform/ads/AdServices.h", ""},
+        PlantedInclude{"BrowserBackEndCountsWithItsService", "platform/net/web/Fetch.cpp",
+                       "platform/net/WebClient.h", ""},
+        PlantedInclude{"TopOfALayerIsFine", "platform/notify/Run.cpp", "platform/SharedLibrary.h", ""},
+        PlantedInclude{
+            "ArtIntoRender", "platform/sdl/art/Art.cpp", "platform/sdl/render/Painter.h",
+            ":4: platform/sdl/art includes \"platform/sdl/render/Painter.h\" of platform/sdl/render, "
+            "which it may not reach"},
+        PlantedInclude{"WindowIntoRenderIsFine", "platform/sdl/window/View.cpp",
+                       "platform/sdl/render/Painter.h", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
