@@ -2,9 +2,9 @@
 // for in the symbol tables of the headless runner and the window program, read with nm.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -19,17 +19,26 @@ namespace fs = std::filesystem;
 // The names of the classes and structs declared at the top of the fakes' namespace, header by header.
 std::set<std::string> FakeClassNames() {
     std::set<std::string> names;
-    const std::regex declaration(R"(^(?:class|struct) ([A-Z]\w*)\b[^;]*$)");
     for (const auto& entry : fs::directory_iterator(fs::path(ZORVEX_SOURCE_DIR) / "src" / "testing")) {
         if (entry.path().extension() != ".h") {
             continue;
         }
         std::ifstream in(entry.path());
         std::string line;
-        std::smatch match;
         while (std::getline(in, line)) {
-            if (std::regex_match(line, match, declaration)) {
-                names.insert(match[1]);
+            // A definition at the start of a line; forward declarations end in a semicolon.
+            for (const std::string keyword : {"class ", "struct "}) {
+                if (line.rfind(keyword, 0) != 0 || line.ends_with(";")) {
+                    continue;
+                }
+                size_t end = keyword.size();
+                while (end < line.size() &&
+                       (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) {
+                    ++end;
+                }
+                if (end > keyword.size() && std::isupper(static_cast<unsigned char>(line[keyword.size()]))) {
+                    names.insert(line.substr(keyword.size(), end - keyword.size()));
+                }
             }
         }
     }
