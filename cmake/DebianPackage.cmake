@@ -10,10 +10,12 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "${ZORVEX_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle-battle game: lead the hero's army and outnumber every enemy")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zorvex is a single-player puzzle-battle game. A hero who carries an army number walks a map of route
-points and roads; every enemy he meets must be strictly weaker than his army. Board levels have the player
-drag through a grid of army buttons before the boss fight, and chase levels a rope tied to a pillar.
-Lives refill on a timer, wins pay coins and a level selector replays any unlocked level.")
+    "Zorvex is a single-player puzzle-battle game. A hero who carries an army
+number walks a map of route points and roads; every enemy he meets must be
+strictly weaker than his army. Board levels have the player drag through a
+grid of army buttons before the boss fight, and chase levels a rope tied to
+a pillar. Lives refill on a timer, wins pay coins and a level selector
+replays any unlocked level.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,6 +1,7 @@
-# Install rules. `cmake --install BUILD [--prefix P]` lays the game out as Linux desktop software:
-#   bin/zorvex, bin/zorvex-window          the programs
-#   share/zorvex/                          the packaged data
+# Install rules. `cmake --install BUILD [--prefix P]` lays the game out as Linux desktop software, with
+# the programs and data where Debian keeps games:
+#   games/zorvex, games/zorvex-window      the programs
+#   share/games/zorvex/                    the packaged data
 #   share/applications, share/metainfo     the menu entry and the store metadata
 #   share/icons/hicolor/*/apps             the icon, 48 to 512 px and scalable
 #   share/man/man6/zorvex.6.gz             the manual page
@@ -11,7 +12,9 @@ include(GNUInstallDirs)
 set(ZORVEX_APP_ID "org.zorvex.Zorvex")
 set(ZORVEX_HOMEPAGE "https://zorvex.org" CACHE STRING
     "Address of the game's page; the store metadata points at screenshots under it")
-set(ZORVEX_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/zorvex")
+set(ZORVEX_INSTALL_BINDIR "games" CACHE STRING "Folder under the prefix for the programs")
+set(ZORVEX_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/games/zorvex" CACHE STRING
+    "Folder under the prefix for the packaged data")
 set(ZORVEX_INSTALL_ICONDIR "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
 
 set_property(SOURCE "${CMAKE_SOURCE_DIR}/src/app/CommandLine.cpp" DIRECTORY "${CMAKE_SOURCE_DIR}/src"
@@ -22,14 +25,15 @@ if(EMSCRIPTEN)
     return()
 endif()
 
-file(RELATIVE_PATH data_from_bin "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_PREFIX}/${ZORVEX_INSTALL_DATADIR}")
-file(RELATIVE_PATH icon_from_bin "${CMAKE_INSTALL_FULL_BINDIR}"
+set(bin_dir "${CMAKE_INSTALL_PREFIX}/${ZORVEX_INSTALL_BINDIR}")
+file(RELATIVE_PATH data_from_bin "${bin_dir}" "${CMAKE_INSTALL_PREFIX}/${ZORVEX_INSTALL_DATADIR}")
+file(RELATIVE_PATH icon_from_bin "${bin_dir}"
      "${CMAKE_INSTALL_PREFIX}/${ZORVEX_INSTALL_ICONDIR}/256x256/apps/${ZORVEX_APP_ID}.png")
 set_property(SOURCE "${CMAKE_SOURCE_DIR}/src/core/InstallLayout.cpp" DIRECTORY "${CMAKE_SOURCE_DIR}/src"
              APPEND PROPERTY COMPILE_DEFINITIONS ZORVEX_APP_ID="${ZORVEX_APP_ID}"
              ZORVEX_DATA_FROM_BIN="${data_from_bin}" ZORVEX_ICON_FROM_BIN="${icon_from_bin}")
 
-install(TARGETS zorvex zorvex-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zorvex zorvex-window RUNTIME DESTINATION "${ZORVEX_INSTALL_BINDIR}")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/" DESTINATION "${ZORVEX_INSTALL_DATADIR}")
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/packaging ${CMAKE_BINARY_DIR}/packaging)
