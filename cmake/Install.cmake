@@ -38,3 +38,9 @@ install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/" DESTINATION "${ZORVEX_INSTALL_DATA
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/packaging ${CMAKE_BINARY_DIR}/packaging)
 include(${CMAKE_SOURCE_DIR}/cmake/DebianPackage.cmake)
+
+if(ZORVEX_TESTS)
+    add_test(NAME Install.AMovedTreeRunsFromTheRootFolder
+        COMMAND "${CMAKE_SOURCE_DIR}/tests/install/check-installed-tree" "${CMAKE_BINARY_DIR}")
+    set_tests_properties(Install.AMovedTreeRunsFromTheRootFolder PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
