@@ -1,3 +1,4 @@
+// The install layout as the build computed it, and its lookup from /proc/self/exe.
 #include "core/InstallLayout.h"
 
 #include <system_error>
