@@ -43,4 +43,11 @@ if(ZORVEX_TESTS)
     add_test(NAME Install.AMovedTreeRunsFromTheRootFolder
         COMMAND "${CMAKE_SOURCE_DIR}/tests/install/check-installed-tree" "${CMAKE_BINARY_DIR}")
     set_tests_properties(Install.AMovedTreeRunsFromTheRootFolder PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+    # A sanitizer build is never what gets packaged.
+    if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+        add_test(NAME Install.TheDebianPackageIsLintianCleanAndPlaysUnpacked
+            COMMAND "${CMAKE_SOURCE_DIR}/tests/install/check-debian-package" "${CMAKE_BINARY_DIR}")
+        set_tests_properties(Install.TheDebianPackageIsLintianCleanAndPlaysUnpacked
+            PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+    endif()
 endif()
