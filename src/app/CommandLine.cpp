@@ -71,6 +71,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     app.add_flag("--remind", options.remind, "Show one reminder notification and exit (run by its timer)");
     app.add_option("--title", options.remindTitle, "Title of the --remind notification");
     app.add_option("--message", options.remindMessage, "Message of the --remind notification");
+    app.add_flag("--remove-reminders", options.removeReminders,
+                 "Stop and delete this user's reminder timers, then exit (before uninstalling the game)");
+    app.set_version_flag("--version", std::string("zorvex ") + ZORVEX_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

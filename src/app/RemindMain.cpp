@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/device/DeviceSettings.h"
 #include "platform/notify/DesktopNotifier.h"
+#include "platform/notify/UserTimers.h"
 #include "services/daily/AlarmManager.h"
 
 namespace zx {
@@ -14,6 +16,22 @@ int RunRemind(const RunOptions& options) {
         std::fprintf(stderr, "zorvex --remind: the reminder was not shown: %s\n", error.c_str());
         return 1;
     }
+    return 0;
+}
+
+int RunRemoveReminders() {
+    const nlohmann::json reminders = DeviceSettings::Section(DeviceSettings::Load(), "reminders");
+    std::string folder = DeviceSettings::GetText(reminders, "timerDir", "");
+    if (folder.empty()) {
+        folder = UserTimers::DefaultFolder();
+    }
+    const bool tellManager = UserTimers::ManagerReachable();
+    UserTimers timers(
+        folder, "", tellManager ? DeviceSettings::GetText(reminders, "systemctl", "systemctl") : "", nullptr);
+    const size_t count = timers.Installed().size();
+    timers.RemoveAll();
+    timers.Apply();
+    std::printf("removed %zu reminder timers from %s\n", count, folder.c_str());
     return 0;
 }
 

@@ -31,6 +31,7 @@ struct RunOptions {
     bool remind = false;  // show one reminder and exit (what the reminder timers run)
     std::string remindTitle;
     std::string remindMessage;
+    bool removeReminders = false;  // stop and delete the reminder timers, then exit
 };
 
 // Parses argv; returns the exit code to stop with (0 after --help, 2 on bad arguments) or nullopt to run.

@@ -9,6 +9,9 @@ int main(int argc, char** argv) {
     if (auto exitCode = zx::ParseCommandLine(argc, argv, options)) {
         return *exitCode;
     }
+    if (options.removeReminders) {
+        return zx::RunRemoveReminders();
+    }
     if (options.remind) {
         return zx::RunRemind(options);
     }

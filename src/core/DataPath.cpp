@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/InstallLayout.h"
+
 namespace zx {
 namespace {
 
@@ -32,6 +34,9 @@ std::string DataRoot() {
     }
     if (const char* fromEnv = std::getenv("ZORVEX_DATA"); fromEnv && *fromEnv) {
         return fromEnv;
+    }
+    if (const std::string& installed = InstallLayout::InstalledDataDir(); !installed.empty()) {
+        return installed;
     }
     return ZORVEX_DEFAULT_DATA_DIR;
 }

@@ -5,7 +5,8 @@
 
 namespace zx {
 
-// The data root: the one set by SetDataRoot, else $ZORVEX_DATA, else the build's data/ directory.
+// The data root: the one set by SetDataRoot, else $ZORVEX_DATA, else the data of the tree the program was
+// installed in, else the build's data/ directory.
 std::string DataRoot();
 // An empty path goes back to the default.
 void SetDataRoot(std::string path);

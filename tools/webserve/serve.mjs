@@ -1,6 +1,8 @@
 // Serves the browser build from one folder on 127.0.0.1 only, with the types and isolation headers a page
 // with WebAssembly and shared memory needs. Further folders are looked in, in order, for what the first does
-// not hold (a settings file beside a build, say). Usage: node serve.mjs FOLDER PORT [FOLDER...]
+// not hold (a settings file beside a build, say). A deployable folder (scripts/web --dist) is served as a
+// static host would: its index.html at /, and a file's precompressed twin (.br, .gz) to a browser that
+// accepts it. Usage: node serve.mjs FOLDER PORT [FOLDER...]
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -35,13 +37,27 @@ const server = createServer(async (request, response) => {
     response.writeHead(400).end();
     return;
   }
-  const found = await find(path === '/' ? '/zorvex.html' : path);
+  if (path === '/') {
+    path = (await find('/zorvex.html')) ? '/zorvex.html' : '/index.html';
+  }
+  const accepted = request.headers['accept-encoding'] ?? '';
+  let encoding = null;
+  let found = null;
+  for (const [suffix, name] of [['.br', 'br'], ['.gz', 'gzip']]) {
+    if (!found && accepted.includes(name)) {
+      found = await find(path + suffix);
+      encoding = found ? name : null;
+    }
+  }
+  found = found ?? await find(path);
   if (!found) {
     response.writeHead(404).end();
     return;
   }
   response.writeHead(200, {
-    'Content-Type': types[extname(found.file)] ?? 'application/octet-stream',
+    ...(encoding ? { 'Content-Encoding': encoding } : {}),
+    'Content-Type': types[extname(encoding ? found.file.slice(0, found.file.lastIndexOf('.')) : found.file)] ??
+                    'application/octet-stream',
     'Cross-Origin-Opener-Policy': 'same-origin',
     'Cross-Origin-Embedder-Policy': 'require-corp',
     'Cache-Control': 'no-store',

@@ -42,6 +42,15 @@ int IdOfFile(const std::string& name) {
     return id;
 }
 
+// A path as a unit setting's value, which systemd reads unquoted but with its %-specifiers expanded.
+std::string EscapeSpecifiers(std::string_view text) {
+    std::string escaped;
+    for (char c : text) {
+        escaped += c == '%' ? std::string("%%") : std::string(1, c);
+    }
+    return escaped;
+}
+
 }  // namespace
 
 UserTimers::UserTimers(std::string folder, std::string program, std::string systemctl, CommandRunner run)
@@ -118,11 +127,17 @@ std::string UserTimers::TimerText(const LocalNotification& notification) {
 }
 
 std::string UserTimers::ServiceText(const LocalNotification& notification) const {
+    // A game uninstalled since leaves its player's timers behind: they then skip the program, unheard,
+    // instead of failing to start it every evening.
+    std::string condition;
+    if (fs::path(program_).is_absolute()) {
+        condition = "ConditionFileIsExecutable=" + EscapeSpecifiers(program_) + "\n";
+    }
     return "# Shows a Zorvex reminder and exits.\n"
            "[Unit]\n"
            "Description=Zorvex reminder " +
-           std::to_string(notification.id) +
-           "\n\n"
+           std::to_string(notification.id) + "\n" + condition +
+           "\n"
            "[Service]\n"
            "Type=oneshot\n"
            "ExecStart=" +

@@ -196,6 +196,37 @@ TEST_F(UserTimersTest, TheUnitsPassSystemdsOwnCheck) {
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.File("verify.txt"));
 }
 
+// The service's line starting with `key`, or empty.
+std::string UnitLine(const std::string& unit, const std::string& key) {
+    const size_t at = unit.find("\n" + key);
+    return at == std::string::npos ? "" : unit.substr(at + 1, unit.find('\n', at + 1) - at - 1);
+}
+
+TEST_F(UserTimersTest, OnceTheProgramIsGoneTheServiceSkipsItInsteadOfStartingIt) {
+    if (std::system("command -v systemd-analyze >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "systemd-analyze is not installed";
+    }
+    // A folder name with systemd's specifier character, as an unpacked tree might have.
+    const std::string program = folder.Path() + "/100% games/bin/zorvex";
+    fs::create_directories(fs::path(program).parent_path());
+    fs::copy_file(test::ZorvexBinary(), program);
+    UserTimers timers(folder.Path() + "/units", program, "", nullptr);
+    ASSERT_TRUE(timers.Write(Evening(6)));
+    const std::string condition = UnitLine(ReadFile(Unit(6, ".service")), "ConditionFileIsExecutable=");
+    ASSERT_FALSE(condition.empty()) << ReadFile(Unit(6, ".service"));
+    const std::string check =
+        "systemd-analyze condition '" + condition + "' >'" + folder.File("check.txt") + "' 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << ReadFile(folder.File("check.txt"));
+    fs::remove(program);
+    EXPECT_NE(std::system(check.c_str()), 0) << ReadFile(folder.File("check.txt"));
+}
+
+TEST_F(UserTimersTest, AProgramFoundOnlyByNameGetsNoCondition) {
+    UserTimers timers(folder.Path() + "/units", "zorvex", "", nullptr);
+    ASSERT_TRUE(timers.Write(Evening(2)));
+    EXPECT_EQ(UnitLine(ReadFile(Unit(2, ".service")), "Condition"), "");
+}
+
 TEST(UserTimersFolder, AnEnvironmentVariableChoosesIt) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string savedConfig = config ? config : "";
