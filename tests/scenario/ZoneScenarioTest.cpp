@@ -73,8 +73,9 @@ TEST(ZoneScenario, AReleaseBeforeAnyPillarReleasesNothingButRebuildsTheRope) {
 
 TEST(ZoneScenario, ASecondReleaseReAimsTheChasers) {
     TempDir dir;
-    // Fixed once; then head 1 is dragged off and let go far away: it jumps back and the chasers run on.
-    std::string script = std::string(kLaunch) + kPlay + Drag("2.5 -1.8", "-0.7 0.5") + "wait 0.5\n" +
+    // Tied at both ends; then head 1 is dragged off and let go far away: it jumps back and the chasers run
+    // on.
+    std::string script = std::string(kLaunch) + kPlay + kShutTheMiddle + "wait 0.5\n" +
                          Drag("-0.7 0.5", "2.0 -2.5") + "wait 0.2\nquit\n";
     RunResult run = RunZorvex(dir, script, kLevel41);
     ASSERT_EQ(run.exitCode, 0) << run.output;

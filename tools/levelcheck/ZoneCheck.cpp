@@ -3,11 +3,21 @@
 #include "LevelCheck.h"
 #include "core/Log.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace zx::levelcheck {
 namespace {
 
 std::string Pair(ZonePlacement placement) {
     return std::to_string(placement.head1) + "-" + std::to_string(placement.head2);
+}
+
+std::string PaceText(const ZonePace& pace) {
+    char text[96];
+    std::snprintf(text, sizeof text, "with head %d first, %.2f s drags and %.2f s between them",
+                  pace.head2First ? 2 : 1, pace.dragSeconds, pace.gapSeconds);
+    return text;
 }
 
 }  // namespace
@@ -52,12 +62,28 @@ void CheckZone(LevelResult& result, const std::string& path, const nlohmann::jso
     Log::SetEnabled(logging);
     const ZoneRun* hinted =
         level.hint.size() == 2 ? result.zone->Find({level.hint[0], level.hint[1]}) : nullptr;
-    if (!result.zone->Winnable()) {
+    std::vector<ZoneRun> paced;
+    if (hinted && hinted->end == ZoneEnd::Won) {
+        Log::SetEnabled(false);
+        paced = ZoneSolver::PlayAtPersonPaces(level, {level.hint[0], level.hint[1]});
+        Log::SetEnabled(logging);
+    }
+    auto lostAtPace =
+        std::find_if(paced.begin(), paced.end(), [](const ZoneRun& run) { return run.end != ZoneEnd::Won; });
+    auto endless = std::find_if(result.zone->runs.begin(), result.zone->runs.end(),
+                                [](const ZoneRun& run) { return run.end == ZoneEnd::Undecided; });
+    if (endless != result.zone->runs.end()) {
+        result.fault = "pillars " + Pair(endless->placement) + ": the chase never ends";
+    } else if (!result.zone->Winnable()) {
         result.fault = "no rope placement wins";
     } else if (level.hint.size() != 2) {
         result.fault = "no \"hint\" placement";
     } else if (!hinted || hinted->end != ZoneEnd::Won) {
         result.fault = "the hint's placement does not win";
+    } else if (lostAtPace != paced.end()) {
+        result.fault = "the hint's placement " +
+                       std::string(lostAtPace->end == ZoneEnd::Lost ? "loses" : "never ends") + " " +
+                       PaceText(lostAtPace->pace);
     } else {
         result.ok = true;
     }
