@@ -1,6 +1,7 @@
 #include "ZoneCheck.h"
 
 #include "LevelCheck.h"
+#include "ScreenCheck.h"
 #include "core/Log.h"
 
 #include <algorithm>
@@ -20,11 +21,53 @@ std::string PaceText(const ZonePace& pace) {
     return text;
 }
 
+const std::vector<WorldBox>& Controls() {
+    static const std::vector<WorldBox> controls = ScreenControls();
+    return controls;
+}
+
+// Two rope lines this close at both ends are the same answer.
+constexpr float kSameAnswer = 0.25f;
+
+std::optional<std::pair<Vector2, Vector2>> HintLine(const ZoneLevelData& level) {
+    if (level.hint.size() != 2) {
+        return std::nullopt;
+    }
+    const PillarData& a = level.pillars[size_t(level.hint[0])];
+    const PillarData& b = level.pillars[size_t(level.hint[1])];
+    return std::pair{a.pos + a.snap, b.pos + b.snap};
+}
+
 }  // namespace
 
+bool SameAnswer(const ZoneLevelData& a, const ZoneLevelData& b) {
+    auto la = HintLine(a);
+    auto lb = HintLine(b);
+    if (!la || !lb) {
+        return false;
+    }
+    auto near = [](Vector2 p, Vector2 q) { return Vector2::Distance(p, q) < kSameAnswer; };
+    return (near(la->first, lb->first) && near(la->second, lb->second)) ||
+           (near(la->first, lb->second) && near(la->second, lb->first));
+}
+
+void CheckRepeatedAnswer(LevelResult& result, const std::vector<LevelResult>& earlier) {
+    if (!result.ok || !result.zoneLevel) {
+        return;
+    }
+    for (const LevelResult& other : earlier) {
+        if (other.zoneLevel && SameAnswer(*result.zoneLevel, *other.zoneLevel)) {
+            result.ok = false;
+            result.fault = "its answer repeats level " + std::to_string(other.number) +
+                           "'s: the same rope line wins both";
+            return;
+        }
+    }
+}
+
 std::string ZoneLine(const ZoneSolution& solution, const ZoneLevelData& level) {
-    std::string text = std::to_string(solution.runs.size()) + " placements, " +
-                       std::to_string(solution.Wins()) + (solution.Wins() == 1 ? " wins" : " win");
+    std::string text =
+        std::to_string(solution.runs.size()) + " placements, " + std::to_string(solution.Wins()) + " win";
     if (std::optional<ZoneRun> best = solution.Best()) {
         text += ": best army " + std::to_string(best->heroArmy) + " with pillars " + Pair(best->placement);
     }
@@ -80,6 +123,8 @@ void CheckZone(LevelResult& result, const std::string& path, const nlohmann::jso
         result.fault = "no \"hint\" placement";
     } else if (!hinted || hinted->end != ZoneEnd::Won) {
         result.fault = "the hint's placement does not win";
+    } else if (std::string hidden = HiddenPiece(level, Controls()); !hidden.empty()) {
+        result.fault = hidden;
     } else if (lostAtPace != paced.end()) {
         result.fault = "the hint's placement " +
                        std::string(lostAtPace->end == ZoneEnd::Lost ? "loses" : "never ends") + " " +
