@@ -74,18 +74,21 @@ void AddUnit(std::vector<Piece>& pieces, const GameManager& manager, TypePoint k
     }
     UnitShape shape = ShapeOf(prefab);
     float s = shape.scale;
-    piece.boxes.push_back({name, at + Vector2(-kFigureHalfWidth * s, kFigureFoot * s),
-                           at + Vector2(kFigureHalfWidth * s, kFigureTop * s)});
     if (shape.number) {
         piece.name = "the " + std::to_string(army) + " of " + name;
         WorldBox number{piece.name, shape.number->min + at, shape.number->max + at};
         piece.boxes.push_back(number);
         piece.number = number;
     }
+    piece.boxes.push_back({name, at + Vector2(-kFigureHalfWidth * s, kFigureFoot * s),
+                           at + Vector2(kFigureHalfWidth * s, kFigureTop * s)});
     pieces.push_back(piece);
 }
 
 std::vector<Piece> PiecesOf(const ZoneLevelData& level) {
+    // The templates' figures look for their art; only their boxes matter here.
+    bool logging = Log::Enabled();
+    Log::SetEnabled(false);
     Engine engine;
     GameManager manager;
     FillUnitTemplates(manager);
@@ -103,6 +106,7 @@ std::vector<Piece> PiecesOf(const ZoneLevelData& level) {
         pieces.push_back(
             {name, {Box(name, level.pillars[i].pos + kPillarSpriteCenter, kPillarSpriteSize)}, {}});
     }
+    Log::SetEnabled(logging);
     return pieces;
 }
 
