@@ -25,6 +25,7 @@ constexpr float kFigureTop = 0.95f;
 constexpr Vector2 kPillarSpriteCenter{0, 0.2f};
 constexpr Vector2 kPillarSpriteSize{0.45f, 0.8f};
 constexpr float kMarkSide = 0.7f;
+constexpr float kHeadSide = 0.45f;
 
 WorldBox Box(std::string name, Vector2 center, Vector2 size) {
     return {std::move(name), center - size * 0.5f, center + size * 0.5f};
@@ -105,6 +106,10 @@ std::vector<Piece> PiecesOf(const ZoneLevelData& level) {
         std::string name = "pillars[" + std::to_string(i) + "]";
         pieces.push_back(
             {name, {Box(name, level.pillars[i].pos + kPillarSpriteCenter, kPillarSpriteSize)}, {}});
+    }
+    for (const auto& [name, at] :
+         {std::pair{"rope head 1", level.head1}, std::pair{"rope head 2", level.head2}}) {
+        pieces.push_back({name, {Box(name, at, {kHeadSide, kHeadSide})}, {}});
     }
     Log::SetEnabled(logging);
     return pieces;

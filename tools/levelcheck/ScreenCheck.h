@@ -1,5 +1,6 @@
-// Whether a zone level shows the player everything its puzzle depends on: every unit, its number and every
-// pillar inside the window and clear of the gameplay screen's controls and of one another's numbers.
+// Whether a zone level shows the player everything its puzzle depends on: every unit, its number, every
+// pillar and both rope heads inside the window and clear of the gameplay screen's controls, and no number
+// covered by another piece.
 #pragma once
 
 #include <string>

@@ -14,6 +14,18 @@ std::string Pair(ZonePlacement placement) {
     return std::to_string(placement.head1) + "-" + std::to_string(placement.head2);
 }
 
+const char* EndText(ZoneEnd end) {
+    switch (end) {
+        case ZoneEnd::Won:
+            return "win";
+        case ZoneEnd::Lost:
+            return "lose";
+        case ZoneEnd::Undecided:
+            break;
+    }
+    return "never end";
+}
+
 std::string PaceText(const ZonePace& pace) {
     char text[96];
     std::snprintf(text, sizeof text, "with head %d first, %.2f s drags and %.2f s between them",
@@ -105,14 +117,6 @@ void CheckZone(LevelResult& result, const std::string& path, const nlohmann::jso
     Log::SetEnabled(logging);
     const ZoneRun* hinted =
         level.hint.size() == 2 ? result.zone->Find({level.hint[0], level.hint[1]}) : nullptr;
-    std::vector<ZoneRun> paced;
-    if (hinted && hinted->end == ZoneEnd::Won) {
-        Log::SetEnabled(false);
-        paced = ZoneSolver::PlayAtPersonPaces(level, {level.hint[0], level.hint[1]});
-        Log::SetEnabled(logging);
-    }
-    auto lostAtPace =
-        std::find_if(paced.begin(), paced.end(), [](const ZoneRun& run) { return run.end != ZoneEnd::Won; });
     auto endless = std::find_if(result.zone->runs.begin(), result.zone->runs.end(),
                                 [](const ZoneRun& run) { return run.end == ZoneEnd::Undecided; });
     if (endless != result.zone->runs.end()) {
@@ -125,10 +129,9 @@ void CheckZone(LevelResult& result, const std::string& path, const nlohmann::jso
         result.fault = "the hint's placement does not win";
     } else if (std::string hidden = HiddenPiece(level, Controls()); !hidden.empty()) {
         result.fault = hidden;
-    } else if (lostAtPace != paced.end()) {
-        result.fault = "the hint's placement " +
-                       std::string(lostAtPace->end == ZoneEnd::Lost ? "loses" : "never ends") + " " +
-                       PaceText(lostAtPace->pace);
+    } else if (const std::optional<ZoneRun>& paced = result.zone->paceDependent) {
+        result.fault = "pillars " + Pair(paced->placement) + " " + EndText(paced->end) + " " +
+                       PaceText(paced->pace) + ", unlike at the other paces";
     } else {
         result.ok = true;
     }

@@ -131,7 +131,13 @@ ZoneSolution ZoneSolver::Solve(const ZoneLevelData& level) {
     int count = int(level.pillars.size());
     for (int a = 0; a < count; ++a) {
         for (int b = a; b < count; ++b) {
-            solution.runs.push_back(Play(level, {a, b}));
+            std::vector<ZoneRun> paced = PlayAtPersonPaces(level, {a, b});
+            for (const ZoneRun& run : paced) {
+                if (run.end != paced.front().end && !solution.paceDependent) {
+                    solution.paceDependent = run;
+                }
+            }
+            solution.runs.push_back(paced.front());
         }
     }
     return solution;

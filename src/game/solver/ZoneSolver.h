@@ -33,7 +33,10 @@ struct ZoneRun {
 };
 
 struct ZoneSolution {
-    std::vector<ZoneRun> runs;  // one per placement, pillar pairs in order
+    std::vector<ZoneRun> runs;  // one per placement, pillar pairs in order, at the first person's pace
+    // A placement whose end changed with the pace it was made at, and that pace; none when every placement
+    // ends the same at every pace.
+    std::optional<ZoneRun> paceDependent;
 
     int Wins() const;
     int Losses() const;
@@ -53,8 +56,8 @@ class ZoneSolver {
     // Plays one placement to its end. Needs no engine live; makes and drops its own.
     static ZoneRun Play(const ZoneLevelData& level, ZonePlacement placement, ZonePace pace = {},
                         double frame = kFrame);
-    // Every unordered pair of pillars, a pillar with itself included, at the default pace: the rope's line
-    // is the same whichever head goes where.
+    // Every unordered pair of pillars, a pillar with itself included (the rope's line is the same whichever
+    // head goes where), each played at every person's pace.
     static ZoneSolution Solve(const ZoneLevelData& level);
     // The ways a person places a rope: both orders of the heads, drags of 0.3 and 0.5 s, pauses of 0 to 1 s.
     static std::vector<ZonePace> PersonPaces();
