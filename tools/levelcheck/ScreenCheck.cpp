@@ -11,6 +11,7 @@
 #include "engine/scene/Engine.h"
 #include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
+#include "platform/sdl/window/Window.h"
 
 namespace zx::levelcheck {
 namespace {
@@ -155,7 +156,9 @@ std::vector<WorldBox> ScreenControls() {
 std::string HiddenPiece(const ZoneLevelData& level, const std::vector<WorldBox>& controls) {
     std::vector<Piece> pieces = PiecesOf(level);
     for (const WindowSize& window : CheckedWindows()) {
-        float halfWidth = ZoneLevelFile::kViewHalfHeight * float(window.width) / float(window.height);
+        // The window shows the game in the 9:16 viewport it fits, letterboxed: the camera's height spans it.
+        SDL_Rect viewport = sdl::FitPortrait(window.width, window.height);
+        float halfWidth = ZoneLevelFile::kViewHalfHeight * float(viewport.w) / float(viewport.h);
         WorldBox view{
             "", {-halfWidth, -ZoneLevelFile::kViewHalfHeight}, {halfWidth, ZoneLevelFile::kViewHalfHeight}};
         for (const Piece& piece : pieces) {

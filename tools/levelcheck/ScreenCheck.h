@@ -29,7 +29,7 @@ struct WindowSize {
 const std::vector<WindowSize>& CheckedWindows();
 
 // The gameplay screen's controls as they lie over the world (the canvas and the camera both scale with the
-// window's height, so they lie over the same world at every size), with the banner ad along the foot.
+// viewport's height, so they lie over the same world at every size), with the banner ad along the foot.
 std::vector<WorldBox> ScreenControls();
 
 // The first thing hidden on a zone level, as "the 12 of chasers[1] lies under LivesGp at 450x800"; empty
