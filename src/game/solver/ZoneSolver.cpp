@@ -84,7 +84,7 @@ const ZoneRun* ZoneSolution::Find(ZonePlacement placement) const {
     return nullptr;
 }
 
-ZoneRun ZoneSolver::Play(const ZoneLevelData& level, ZonePlacement placement, ZonePace pace, double frame) {
+ZoneRun ZoneSolver::Play(const ZoneLevelData& level, ZonePlacement placement, double frame, ZonePace pace) {
     ZoneRun run;
     run.placement = placement;
     run.pace = pace;
@@ -158,7 +158,7 @@ std::vector<ZonePace> ZoneSolver::PersonPaces() {
 std::vector<ZoneRun> ZoneSolver::PlayAtPersonPaces(const ZoneLevelData& level, ZonePlacement placement) {
     std::vector<ZoneRun> runs;
     for (const ZonePace& pace : PersonPaces()) {
-        runs.push_back(Play(level, placement, pace));
+        runs.push_back(Play(level, placement, kFrame, pace));
     }
     return runs;
 }

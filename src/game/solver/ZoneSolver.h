@@ -54,8 +54,8 @@ class ZoneSolver {
     static constexpr double kMaxSeconds = 90;
 
     // Plays one placement to its end. Needs no engine live; makes and drops its own.
-    static ZoneRun Play(const ZoneLevelData& level, ZonePlacement placement, ZonePace pace = {},
-                        double frame = kFrame);
+    static ZoneRun Play(const ZoneLevelData& level, ZonePlacement placement, double frame = kFrame,
+                        ZonePace pace = {});
     // Every unordered pair of pillars, a pillar with itself included (the rope's line is the same whichever
     // head goes where), each played at every person's pace.
     static ZoneSolution Solve(const ZoneLevelData& level);
