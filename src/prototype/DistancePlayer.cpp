@@ -1,6 +1,7 @@
 #include "prototype/DistancePlayer.h"
 
-#include "core/Log.h"
+#include <cmath>
+
 #include "engine/scene/GameObject.h"
 #include "prototype/DrawLineRender.h"
 #include "prototype/PrototypeLayers.h"
@@ -45,6 +46,8 @@ int DistancePlayer::CheckIndexOfLineRender(Vector2 unit) const {
 }
 
 // Arrow pictures point along the collider: `arrowDown` towards its +x end, `arrowUp` towards its -x end.
+// The arrow points from the unit's end to the far end, so every road the unit can take shows one, level and
+// upright roads too.
 void DistancePlayer::DirectArrow(Vector2 unit) {
     DrawLineRender* road = parent.Get();
     PrototypeUnit* player = road ? road->player.Get() : nullptr;
@@ -53,23 +56,12 @@ void DistancePlayer::DirectArrow(Vector2 unit) {
     }
     Vector2 p0 = road->startPos;
     Vector2 p1 = road->endPos;
-    const PrefabRef* chosen = nullptr;
-    if (CheckIndexOfLineRender(unit) == 1) {
-        if (p1.y > p0.y) {
-            // From the upper left end the way down to point 0 runs towards +x.
-            chosen = p1.x < p0.x ? &road->arrowDown : &road->arrowUp;
-        } else if (p1.y == p0.y) {
-            Log::Info("no arrow on a level road: " + std::to_string(p0.x) + " " + std::to_string(p1.x));
-        } else {
-            chosen = p1.x <= p0.x ? &road->arrowDown : &road->arrowUp;
-        }
-    } else if (p0.x > p1.x && p0.y >= p1.y) {
-        chosen = &road->arrowUp;
-    } else if (p0.x < p1.x) {
-        chosen = &road->arrowDown;
-    }
-    if (chosen && *chosen) {
-        road->controlArrow = Instantiate(*chosen, gameObject);
+    Vector2 away = CheckIndexOfLineRender(unit) == 1 ? p0 - p1 : p1 - p0;
+    float turn = DrawLineRender::Angle(p0, p1) * kDegToRad;
+    bool towardsPlusX = away.x * std::cos(turn) + away.y * std::sin(turn) > 0;
+    const PrefabRef& chosen = towardsPlusX ? road->arrowDown : road->arrowUp;
+    if (chosen) {
+        road->controlArrow = Instantiate(chosen, gameObject);
     }
     road->maxArrow -= 1;
 }

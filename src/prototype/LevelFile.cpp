@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "prototype/MapLayout.h"
+
 namespace zx::LevelFile {
 namespace {
 
@@ -135,7 +137,15 @@ std::string Check(const NodeMatrix& m) {
         return "the player stands on nodes " + std::to_string(players[0]) + " and " +
                std::to_string(players[1]) + "; a map has one";
     }
-    return {};
+    // Beating the big boss is the only win: without one the level can be neither won nor lost.
+    bool bigBoss = false;
+    for (int r = 0; r < kNodeCount; ++r) {
+        bigBoss = bigBoss || (InPlay(m, r) && ObjectAt(m, r) == ObjType::BigBoss);
+    }
+    if (!bigBoss) {
+        return "no node in play holds the big boss";
+    }
+    return CheckClearance(m);
 }
 
 }  // namespace zx::LevelFile

@@ -11,13 +11,19 @@ namespace {
 
 const std::string kEmptyLine = "{0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0},";
 const std::string kPlayerLine = "{0,0,0,0,0,0,0,0,0,0,0,0,0,7,30},";
+const std::string kBigBossLine = "{0,0,0,0,0,0,0,0,0,0,0,0,0,2,50},";
 
-// Thirteen lines: the given lines by node, the player on node 10 unless given, empty nodes elsewhere.
+// Thirteen lines: the given lines by node, the player on node 10 and the big boss on node 12 unless given,
+// empty nodes elsewhere.
 std::string File(const std::map<int, std::string>& lines) {
     std::string text;
     for (int r = 0; r < kNodeCount; ++r) {
         auto given = lines.find(r);
-        text += (given != lines.end() ? given->second : r == 10 ? kPlayerLine : kEmptyLine) + "\n";
+        text += (given != lines.end() ? given->second
+                 : r == 10            ? kPlayerLine
+                 : r == 12            ? kBigBossLine
+                                      : kEmptyLine) +
+                "\n";
     }
     return text;
 }
@@ -110,7 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"RoadFromAnEmptyNode", File("{0,0,0,0,0,0,0,0,0,0,1,0,-1,0,0}", 4),
                 "node 4 is not in play but"},
         Refused{"NoPlayer", Lines(13), "no node in play holds the player"},
-        Refused{"TwoPlayers", File(kPlayerLine, 3), "the player stands on nodes 3 and 10"}),
+        Refused{"TwoPlayers", File(kPlayerLine, 3), "the player stands on nodes 3 and 10"},
+        Refused{"NoBigBoss", File({{7, "{0,0,0,0,0,0,0,0,0,0,1,0,0,1,5}"}, {12, kEmptyLine}}),
+                "no node in play holds the big boss"},
+        Refused{"RoadOverANode",
+                File({{9, "{0,0,0,0,0,0,0,0,0,0,0,1,0,2,5}"}, {11, "{0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}"}}),
+                "the road from node 9 to node 11 runs over node 10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

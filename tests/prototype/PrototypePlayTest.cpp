@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/canvas/UI.h"
@@ -183,13 +185,13 @@ TEST_F(PrototypePlayTest, LeavingAndReplayingLeavesNoFlagsOfTheOldMap) {
     EXPECT_EQ(State()["unit"]["number"], 30);
 }
 
-// A one-road map with the unit at one end; the arrow that shows, if any.
+// A one-road map with the unit at one end; the arrow that shows, pointing to the far end.
 struct ArrowCase {
     const char* name;
     int from;
     int to;
     int unitAt;
-    const char* arrow;  // "" for none
+    const char* arrow;
 };
 
 class ArrowTest : public PrototypeTest, public ::testing::WithParamInterface<ArrowCase> {};
@@ -212,36 +214,32 @@ TEST_P(ArrowTest, ShowsTheArrowOfTheRoadsDirection) {
     Start();
     Script(kPlay);
     json arrows = State()["arrows"];
-    if (std::string(c.arrow).empty()) {
-        EXPECT_TRUE(arrows.empty()) << arrows;
-    } else {
-        ASSERT_EQ(arrows.size(), 1u) << arrows;
-        EXPECT_EQ(arrows[0]["arrow"], c.arrow);
-    }
+    ASSERT_EQ(arrows.size(), 1u) << "every road the unit can take is marked: " << arrows;
+    EXPECT_EQ(arrows[0]["arrow"], c.arrow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prototype, ArrowTest,
-                         ::testing::Values(ArrowCase{"LevelRoadFromItsFarEnd", 6, 8, 8, ""},
+                         ::testing::Values(ArrowCase{"LevelRoadFromItsFarEnd", 6, 8, 8, "ArrowUp"},
                                            ArrowCase{"LevelRoadFromItsStart", 6, 8, 6, "ArrowDown"},
                                            ArrowCase{"UpRightRoadFromItsFarEnd", 9, 7, 7, "ArrowUp"},
                                            ArrowCase{"DownRightRoadFromItsFarEnd", 6, 10, 10, "ArrowUp"},
                                            ArrowCase{"DownLeftRoadFromItsStart", 5, 7, 5, "ArrowUp"},
                                            ArrowCase{"UpLeftRoadFromItsFarEnd", 8, 4, 4, "ArrowDown"},
                                            ArrowCase{"VerticalRoadFromBelow", 1, 4, 4, "ArrowDown"},
-                                           ArrowCase{"VerticalRoadFromAbove", 1, 4, 1, ""}),
+                                           ArrowCase{"VerticalRoadFromAbove", 1, 4, 1, "ArrowUp"},
+                                           ArrowCase{"UpLeftRoadFromItsStart", 7, 3, 7, "ArrowUp"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrototypeTest, ALevelRoadSeenFromItsFarEndLogsBothEnds) {
-    std::string text;
-    for (int r = 0; r < kNodeCount; ++r) {
-        text += r == 6   ? "0,0,0,0,0,0,0,0,1,0,0,0,0,2,5\n"
-                : r == 8 ? "0,0,0,0,0,0,0,0,0,0,0,0,0,7,10\n"
-                         : "0,0,0,0,0,0,0,0,0,0,0,0,-1,0,0\n";
-    }
-    WriteLevel(1, text);
+// The last level starts with the unit at the foot between two roads up: both are marked.
+TEST_F(PrototypeTest, EveryRoadFromTheStartOfTheLastLevelShowsItsArrow) {
+    std::ifstream in(std::string(ZORVEX_SOURCE_DIR) + "/data/prototype/Level12.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    WriteLevel(1, text.str());
     Start();
     Script(kPlay);
-    EXPECT_TRUE(Logged("-1.800000 1.800000"));
+    json arrows = State()["arrows"];
+    EXPECT_EQ(arrows.size(), 2u) << arrows;
 }
 
 // Every picture the prototype's pieces and screens name, as a map of the whole board shows them.

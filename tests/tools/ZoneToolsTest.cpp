@@ -49,6 +49,61 @@ TEST_F(ZoneLevelCheck, PlaysEveryPillarPairAndReportsTheLosingShare) {
     EXPECT_NE(run.output.find("  1 zone    33% |"), std::string::npos) << run.output;
 }
 
+TEST_F(ZoneLevelCheck, TheReportListsEachZoneLevelsWinningPlacementsAndLosingShare) {
+    ToolRun run = Check(ZoneLevel(), "--report");
+    EXPECT_NE(run.output.find("  1 winning 0-0 0-2 1-1 2-2; 33% of 6 placements lose"), std::string::npos)
+        << run.output;
+}
+
+// What the puzzle turns on must show at every window size the game is checked at.
+TEST_F(ZoneLevelCheck, FailsAPieceHiddenUnderAControlOrOffTheScreen) {
+    struct Case {
+        const char* piece;
+        nlohmann::json pos;
+        const char* fault;
+    };
+    for (const Case& c :
+         {Case{"chasers", {-1.5, 2.5}, "the 4 of chasers[0] lies under LivesGp at 450x800"},
+          Case{"chasers", {2.3, 2.5}, "the 4 of chasers[0] lies under BtnNoAdsClick at 450x800"},
+          Case{"chasers", {2.6, 0}, "the 4 of chasers[0] lies off the screen at 450x800"},
+          Case{"zones", {-1.5, -3.2}, "zones[0] lies under BtnHintClick at 450x800"},
+          Case{"pillars", {0.0, 2.9}, "the 4 of chasers[0] is covered by pillars[0]"}}) {
+        nlohmann::json level = ZoneLevel();
+        level[c.piece][0]["pos"] = c.pos;
+        ToolRun run = Check(level);
+        EXPECT_EQ(run.exitCode, 1) << c.fault << "\n" << run.output;
+        EXPECT_NE(run.output.find(std::string("Map/Level1.json: ") + c.fault), std::string::npos)
+            << run.output;
+    }
+}
+
+TEST_F(ZoneLevelCheck, FailsALevelWhoseAnswerRepeatsAnEarlierOne) {
+    WriteFile(dir.File("Map/Level2.json"), ZoneLevel().dump());
+    ToolRun run = Check(ZoneLevel());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("  1 zone  ok"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Map/Level2.json: its answer repeats level 1's"), std::string::npos)
+        << run.output;
+}
+
+// A slow chaser on a long zigzag would still be on his way when the proof gives up on the run.
+TEST_F(ZoneLevelCheck, FailsAChaseThatNeverEnds) {
+    nlohmann::json level = ZoneLevel();
+    level["agent"]["speed"] = 0.1;
+    level["walls"] = nlohmann::json::array();
+    for (int i = 0; i < 6; ++i) {
+        double y = -2.25 + i * 1.05;
+        level["walls"].push_back(i % 2 == 0 ? nlohmann::json{{-2.8, y}, {2.1, y + 0.35}}
+                                            : nlohmann::json{{-2.1, y}, {2.8, y + 0.35}});
+    }
+    level["pillars"] = {{{"pos", {-2.4, -2.9}}, {"snap", {0, 0}}}, {{"pos", {2.4, -2.9}}, {"snap", {0, 0}}}};
+    level["hint"] = {0, 1};
+    ToolRun run = Check(level);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Map/Level1.json: pillars 0-0: the chase never ends"), std::string::npos)
+        << run.output;
+}
+
 TEST_F(ZoneLevelCheck, FailsAnUnwinnableLevel) {
     nlohmann::json level = ZoneLevel();
     level["chasers"][0]["army"] = 9;  // a tie loses

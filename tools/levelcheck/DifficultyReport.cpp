@@ -21,7 +21,8 @@ double Average(const std::vector<LevelResult>& levels, size_t from, size_t to) {
 
 std::string DifficultyReport(const std::vector<LevelResult>& levels) {
     std::string text =
-        "\nDifficulty: the share of each level's routes (route) or committed paths (board) that lose\n";
+        "\nDifficulty: the share of each level's routes (route), committed paths (board) or rope placements "
+        "(zone) that lose\n";
     char line[160];
     for (size_t i = 0; i < levels.size(); ++i) {
         const LevelResult& level = levels[i];
@@ -46,6 +47,23 @@ std::string DifficultyReport(const std::vector<LevelResult>& levels) {
     }
     text += "Boards a careless path already wins (the richest free neighbour each time):" +
             (careless.empty() ? std::string(" none") : careless) + "\n";
+    text += "Zone levels, the rope placements that win (pillar of head 1 - pillar of head 2):\n";
+    for (const LevelResult& level : levels) {
+        if (!level.zone) {
+            continue;
+        }
+        std::string winners;
+        for (const ZoneRun& run : level.zone->runs) {
+            if (run.end == ZoneEnd::Won) {
+                winners +=
+                    " " + std::to_string(run.placement.head1) + "-" + std::to_string(run.placement.head2);
+            }
+        }
+        std::snprintf(line, sizeof line, "%3d winning%s; %.0f%% of %zu placements lose\n", level.number,
+                      winners.empty() ? " none" : winners.c_str(), level.LosingShare() * 100,
+                      level.zone->runs.size());
+        text += line;
+    }
     size_t third = levels.size() / 3;
     if (third > 0) {
         std::snprintf(line, sizeof line, "Average by third of the campaign: %.0f%%, %.0f%%, %.0f%%\n",

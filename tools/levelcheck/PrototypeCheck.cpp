@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "prototype/LevelFile.h"
-#include "prototype/MapLayout.h"
 
 namespace zx::levelcheck {
 namespace {
@@ -32,10 +31,6 @@ PrototypeResult CheckOne(const std::string& dataDir, int number) {
     text << in.rdbuf();
     std::optional<NodeMatrix> matrix = LevelFile::Parse(text.str(), result.fault);
     if (!matrix) {
-        return result;
-    }
-    result.fault = CheckClearance(*matrix);
-    if (!result.fault.empty()) {
         return result;
     }
     result.solution = MapSolver::Solve(*matrix);

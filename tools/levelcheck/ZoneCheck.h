@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/solver/ZoneSolver.h"
 
@@ -12,6 +13,8 @@ struct LevelResult;
 
 // Fills the result for a zone map at `path` ("Map/LevelN"): winnable, the hint's placement wins.
 void CheckZone(LevelResult& result, const std::string& path, const nlohmann::json& document);
+// Fails a zone level whose hint ties the rope where an earlier level's hint does.
+void CheckRepeatedAnswer(LevelResult& result, const std::vector<LevelResult>& earlier);
 // "10 placements, 2 win: best army 25 with pillars 0-1; hint 0-1"
 std::string ZoneLine(const ZoneSolution& solution, const ZoneLevelData& level);
 

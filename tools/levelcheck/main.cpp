@@ -8,6 +8,7 @@
 #include "HintWriter.h"
 #include "LevelCheck.h"
 #include "PrototypeCheck.h"
+#include "ZoneCheck.h"
 #include "prototype/GameController.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         if (writeHints && !UpdateHints(check, level)) {
             ++failed;
         }
+        zx::levelcheck::CheckRepeatedAnswer(level, levels);
         std::printf("%s\n", level.Line().c_str());
         for (const std::string& warning : level.warnings) {
             std::printf("warning: %s\n", warning.c_str());

@@ -230,8 +230,12 @@ void ChaseLevel::CheckArrival(Chaser& chaser) {
     if (!hero) {
         return;
     }
-    float distance = Vector2::Distance(chaser.transform().Position().XY(), hero->transform.Position().XY());
-    if (distance > reach) {
+    Vector2 at = chaser.transform().Position().XY();
+    Vector2 heroAt = hero->transform.Position().XY();
+    // A chaser in the hero's own cell has nowhere nearer to go on the grid: it has arrived, however large
+    // the cell.
+    bool sameCell = grid && grid->CellAt(at) && grid->CellAt(at) == grid->CellAt(heroAt);
+    if (!sameCell && Vector2::Distance(at, heroAt) > reach) {
         return;
     }
     chaser.state = Chaser::State::Arrived;

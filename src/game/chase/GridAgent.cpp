@@ -36,6 +36,8 @@ void GridAgent::SearchPath() {
     failed_ = !found;
     if (found) {
         path_ = std::move(*found);
+        // The last cell's centre is not the destination itself: walk on to it.
+        path_.push_back(*destination_);
     }
 }
 

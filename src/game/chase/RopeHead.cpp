@@ -25,6 +25,7 @@ Pillar* PillarOf(Collider2D& other) {
 
 void RopeHead::OnMouseDown() {
     isTouch = true;
+    isTied = false;
 }
 
 void RopeHead::Update() {
@@ -42,14 +43,18 @@ void RopeHead::OnMouseUp() {
     GameObject* snap = fixedTo ? fixedTo->posSnap.Get() : nullptr;
     if (snap) {
         transform().SetPosition(snap->transform.Position());
+        isTied = true;
         ShowSnap();
     }
     // Built after the snap so the wall runs to the pillar the head now stands on, not to where the finger
     // let go.
-    if (RopeLine* rope = line.Get()) {
+    RopeLine* rope = line.Get();
+    if (rope) {
         rope->ResetCollider();
     }
-    if (snap && ChaseLevel::Ins) {
+    // A person ties one head and then the other; chasers let loose by the first would race the second and
+    // judge a rope the player never placed.
+    if (snap && rope && rope->Tied() && ChaseLevel::Ins) {
         ChaseLevel::Ins->CheckTarGet();
     }
 }

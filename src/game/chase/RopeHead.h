@@ -1,5 +1,5 @@
-// A rope head: the finger drags it; let go after it has touched a pillar, it snaps to that pillar and the
-// chasers are released.
+// A rope head: the finger drags it; let go after it has touched a pillar, it snaps to that pillar and is tied
+// there. The chasers are released once both heads of the rope are tied.
 #pragma once
 
 #include "engine/scene/Behaviour.h"
@@ -16,6 +16,7 @@ class RopeHead : public Behaviour {
     Ref<RopeLine> line;
     bool isPillar = false;
     Ref<Pillar> pillar;
+    bool isTied = false;  // let go on its pillar and not picked up since
 
     void OnMouseDown() override;
     void OnMouseUp() override;

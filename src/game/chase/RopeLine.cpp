@@ -7,6 +7,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/scene/Engine.h"
 #include "game/chase/ChaseLevel.h"
+#include "game/chase/RopeHead.h"
 
 namespace zx {
 
@@ -42,6 +43,16 @@ void RopeLine::Strech(GameObject& _sprite, Vector3 _initialPosition, Vector3 _fi
     if (auto* renderer = _sprite.GetComponent<SpriteRenderer>()) {
         renderer->size = {length, kHeight};
     }
+}
+
+bool RopeLine::Tied() const {
+    for (const Ref<GameObject>& end : {head1, head2}) {
+        const RopeHead* head = end ? end->GetComponent<RopeHead>() : nullptr;
+        if (!head || !head->isTied || head->isTouch) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void RopeLine::ResetCollider() {

@@ -24,6 +24,9 @@ class RopeLine : public Behaviour {
     void Update() override;
 
     void ResetCollider();
+    // Both heads let go on a pillar and neither picked up since: only then is the rope a wall the player
+    // meant to place.
+    bool Tied() const;
     // Puts the sprite object midway between two world points, turned along them, its drawn size (distance,
     // 0.1). Two equal points keep the rotation it had: there is no direction to turn to.
     static void Strech(GameObject& _sprite, Vector3 _initialPosition, Vector3 _finalPosition, bool _mirrorZ);

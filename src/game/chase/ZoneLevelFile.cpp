@@ -70,7 +70,7 @@ void ReadGrid(const JsonReader& root, ZoneLevelData& data) {
     }
 }
 
-void ReadZones(const JsonReader& root, ZoneLevelData& data) {
+void ReadZones(const JsonReader& root, ZoneLevelData& data, const GridBounds& bounds) {
     auto zones = root.Array("zones", 1, ZoneLevelFile::kMaxZones);
     for (size_t i = 0; zones && i < zones->size() && root.Ok(); ++i) {
         const JsonReader& entry = (*zones)[i];
@@ -81,6 +81,11 @@ void ReadZones(const JsonReader& root, ZoneLevelData& data) {
         zone.kind = ReadKind(entry).value_or(TypePoint::None);
         zone.army = entry.IntOr("army", 0);
         zone.pos = ReadPoint(entry, "pos").value_or(Vector2());
+        // No chaser can reach a hero off the grid: the level could never end.
+        if (entry.Ok() && zone.kind == TypePoint::User && !bounds.Contains(zone.pos)) {
+            entry.Fail("the hero stands outside the grid");
+            return;
+        }
         data.heroZones += zone.kind == TypePoint::User ? 1 : 0;
         data.zones.push_back(zone);
     }
@@ -108,7 +113,7 @@ void ReadChasers(const JsonReader& root, ZoneLevelData& data, const GridBounds& 
     }
 }
 
-void ReadRope(const JsonReader& root, ZoneLevelData& data) {
+void ReadRope(const JsonReader& root, ZoneLevelData& data, const GridBounds& bounds) {
     auto rope = root.Field("rope");
     if (rope && rope->ObjectWith({"head1", "head2"})) {
         data.head1 = ReadPoint(*rope, "head1").value_or(Vector2());
@@ -127,6 +132,14 @@ void ReadRope(const JsonReader& root, ZoneLevelData& data) {
         PillarData pillar;
         pillar.pos = ReadPoint(entry, "pos").value_or(Vector2());
         pillar.snap = ReadPoint(entry, "snap").value_or(Vector2());
+        if (entry.Ok() && !bounds.Contains(pillar.pos + pillar.snap)) {
+            entry.Fail("snap point stands outside the grid");
+            return;
+        }
+        if (entry.Ok() && !ZoneLevelFile::OnScreen(pillar.pos + pillar.snap)) {
+            entry.Fail("snap point lies off the screen, where no finger reaches it");
+            return;
+        }
         data.pillars.push_back(pillar);
     }
     if (!root.Has("hint") || !root.Ok()) {
@@ -180,14 +193,15 @@ std::optional<ZoneLevelData> ZoneLevelFile::Parse(const nlohmann::json& document
             root.Fail("mode: must be \"zone\"");
         }
         ReadGrid(root, data);
+        GridBounds bounds{data.gridOrigin, data.cols, data.rows, data.cell};
         if (root.Ok()) {
-            ReadZones(root, data);
+            ReadZones(root, data, bounds);
         }
         if (root.Ok()) {
-            ReadChasers(root, data, GridBounds{data.gridOrigin, data.cols, data.rows, data.cell});
+            ReadChasers(root, data, bounds);
         }
         if (root.Ok()) {
-            ReadRope(root, data);
+            ReadRope(root, data, bounds);
         }
         if (root.Ok()) {
             ReadPieces(root, data);

@@ -62,6 +62,14 @@ class ZoneLevelFile {
     static constexpr size_t kMaxChasers = 16;
     static constexpr size_t kMaxPillars = 12;
     static constexpr size_t kMaxPieces = 64;
+    // Half the world a 9:16 window shows with the camera at rest (size 5, at the origin): the narrowest
+    // window the game supports, so what lies inside it is on screen at every size.
+    static constexpr float kViewHalfWidth = 5.0f * 9.0f / 16.0f;
+    static constexpr float kViewHalfHeight = 5.0f;
+    static bool OnScreen(Vector2 p) {
+        return p.x >= -kViewHalfWidth && p.x <= kViewHalfWidth && p.y >= -kViewHalfHeight &&
+               p.y <= kViewHalfHeight;
+    }
 
     // Checks a document; on any fault logs one line naming `file` and the fault, and returns nullopt.
     static std::optional<ZoneLevelData> Parse(const nlohmann::json& document, const std::string& file);

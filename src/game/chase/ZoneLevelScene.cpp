@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/anim/Tween.h"
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
@@ -14,6 +13,7 @@
 #include "game/chase/RopeHead.h"
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
+#include "game/chase/TutorialHand.h"
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 
@@ -180,18 +180,19 @@ void BuildRope(GameObject& root, ChaseLevel& level, const ZoneLevelData& data) {
     }
 }
 
-// A hand that glides from head 1 to its pillar in the hint, over and over, until the first release.
+// A hand that shows each loose head the way to its pillar in the hint, until the rope is tied.
 void BuildTutorial(GameObject& root, ChaseLevel& level, const ZoneLevelData& data) {
     if (!data.tutorial) {
         return;
     }
-    const PillarData& pillar = data.pillars[size_t(data.hint[0])];
-    Vector2 to = pillar.pos + pillar.snap;
     GameObject* hand = Child(&root, "Tutorial", data.head1);
     AddSprite(Child(hand, "Hand", {0.25f, -0.3f}), "tutorial_hand", {0.7f, 0.7f}, 15);
-    DOMove(hand->transform, Vector3(to), kTutorialSeconds)
-        .SetEase(Ease::InOutSine)
-        .SetLoops(-1, LoopType::Restart);
+    auto* guide = hand->AddComponent<TutorialHand>();
+    guide->glideSeconds = kTutorialSeconds;
+    for (size_t i = 0; i < level.lstHead.size() && i < data.hint.size(); ++i) {
+        const PillarData& pillar = data.pillars[size_t(data.hint[i])];
+        guide->steps.push_back({level.lstHead[i], pillar.pos + pillar.snap});
+    }
     level.tutorial = hand;
 }
 

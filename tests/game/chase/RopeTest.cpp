@@ -41,18 +41,50 @@ TEST_F(Rope, LetGoBeforeAnyPillarTheHeadStaysAndNothingIsReleasedButTheColliderI
         << "the new collider lies where the line is now";
 }
 
-TEST_F(Rope, FixedToAPillarTheHeadSnapsAndTheChasersRun) {
+TEST_F(Rope, FixedToAPillarTheHeadSnapsAndTheChasersRunOnceBothHeadsAreTied) {
     DragHead(0, SnapOf(0) + Vector3(0.1f, 0.1f, 0));
     EXPECT_EQ(Head(0).pillar.Get(), Zone().lstPillar[0].Get());
     EXPECT_EQ(Head(0).transform().Position(), SnapOf(0));
+    EXPECT_TRUE(Head(0).isTied);
+    EXPECT_EQ(Edge().pointA, SnapOf(0).XY()) << "the wall runs to the pillar, not to where the finger let go";
+    EXPECT_EQ(Zone().releasedCount, 0) << "one head tied is no rope placed yet";
+    EXPECT_EQ(ChaserAt(0).state, Chaser::State::Waiting);
+    DragHead(1, SnapOf(1));
     EXPECT_EQ(Zone().releasedCount, 1);
     EXPECT_TRUE(ChaserAt(0).isFind);
     EXPECT_EQ(ChaserAt(0).state, Chaser::State::Chasing);
-    EXPECT_EQ(Edge().pointA, SnapOf(0).XY()) << "the wall runs to the pillar, not to where the finger let go";
+}
+
+TEST_F(Rope, APausedPersonIsNotRacedByTheChasers) {
+    DragHead(1, SnapOf(1));
+    Frames(120);
+    EXPECT_EQ(ChaserAt(0).state, Chaser::State::Waiting);
+    EXPECT_EQ(ChaserAt(0).transform().Position().y, 2.5f) << "no chaser moves while a head is loose";
+    EXPECT_EQ(Zone().result, ChaseLevel::Result::Playing);
+    // The second head dragged over a third of a second, held on its pillar before the finger lifts.
+    Pointer(PointerAction::Kind::Down, Head(0).transform().Position());
+    Pointer(PointerAction::Kind::Move, {0, -1.0f, 0});
+    EXPECT_EQ(Zone().releasedCount, 0);
+    Pointer(PointerAction::Kind::Move, SnapOf(0));
+    Frames(18);
+    EXPECT_EQ(Zone().releasedCount, 0) << "not while the finger still holds the head";
+    Pointer(PointerAction::Kind::Up, SnapOf(0));
+    EXPECT_EQ(Zone().releasedCount, 1);
+}
+
+TEST_F(Rope, PickingATiedHeadUpUntiesItUntilItIsLetGoAgain) {
+    FixRope(0, 1);
+    ASSERT_EQ(Zone().releasedCount, 1);
+    Pointer(PointerAction::Kind::Down, Head(0).transform().Position());
+    EXPECT_FALSE(Head(0).isTied);
+    EXPECT_FALSE(Line().Tied());
+    Pointer(PointerAction::Kind::Move, {1.0f, -2.0f, 0});
+    Pointer(PointerAction::Kind::Up, {1.0f, -2.0f, 0});
+    EXPECT_TRUE(Line().Tied()) << "it went back to its pillar";
 }
 
 TEST_F(Rope, LetGoFarAwayAfterAPillarTheHeadJumpsBackAndReleasesAgain) {
-    DragHead(0, SnapOf(0));
+    FixRope(0, 1);
     int searches = ChaserAt(0).ai->Searches();
     DragHead(0, {2.0f, -2.5f, 0});
     EXPECT_EQ(Head(0).transform().Position(), SnapOf(0));

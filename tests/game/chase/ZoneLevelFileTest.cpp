@@ -49,6 +49,22 @@ INSTANTIATE_TEST_SUITE_P(
                         m["chasers"][0]["pos"] = {3.0, 0};
                     },
                     "chasers[0]: stands outside the grid"},
+        RefusalCase{"APillarOffTheGrid",
+                    [](nlohmann::json& m) {
+                        m["pillars"][2]["pos"] = {-2.4, -4.0};
+                    },
+                    "pillars[2]: snap point stands outside the grid"},
+        RefusalCase{"APillarOffTheScreen",
+                    [](nlohmann::json& m) {
+                        m["grid"]["cols"] = 20;
+                        m["pillars"][1]["pos"] = {3.5, 0.5};
+                    },
+                    "pillars[1]: snap point lies off the screen"},
+        RefusalCase{"AHeroOffTheGrid",
+                    [](nlohmann::json& m) {
+                        m["zones"][0]["pos"] = {0, -4.0};
+                    },
+                    "zones[0]: the hero stands outside the grid"},
         RefusalCase{"AGridPastTheLimit", [](nlohmann::json& m) { m["grid"]["cols"] = 65; }, "grid.cols"},
         RefusalCase{"ATinyCell", [](nlohmann::json& m) { m["grid"]["cell"] = 0.01; }, "grid.cell"},
         RefusalCase{"TooManyChasers",

@@ -132,6 +132,25 @@ TEST_F(ZoneRules, ABombsBlastBreaksTheStonesNearItOnly) {
     EXPECT_TRUE(Zone().lstStone[1]->gameObject->activeSelf());
 }
 
+// Cells wider than the arrival distance: a chaser standing still in the hero's cell, a cell's width from
+// him, has no step left to take on the grid.
+TEST_F(ZoneRules, AChaserAtRestInTheHerosCellArrivesAndTheFightResolves) {
+    for (float offset : {0.0f, 0.7f}) {
+        nlohmann::json map = ZoneMap();
+        map["grid"] = {{"origin", {-2.8, -3.3}}, {"cols", 4}, {"rows", 5}, {"cell", 1.4}};
+        map["walls"] = nlohmann::json::array();
+        map["zones"] = {ZoneJson("User", 9, -2.1f + offset, -2.6f)};
+        map["chasers"] = {ZoneJson("MEnemy", 4, -1.45f, -2.0f)};
+        ASSERT_TRUE(PlayZone(map));
+        Zone().CheckTarGet();
+        RunToEnd(10);
+        EXPECT_EQ(Zone().result, ChaseLevel::Result::Won) << "hero at offset " << offset;
+        EXPECT_EQ(Zone().heroArmy, 13);
+        Destroy(level);
+        Frames(1);
+    }
+}
+
 TEST_F(ZoneRules, NothingIsDecidedBeforeTheRelease) {
     ASSERT_TRUE(PlayZone(ZoneMap()));
     Run(3);

@@ -56,7 +56,7 @@ TEST_F(ZoneSetup, PlaysTheLevelMusicAndMakesTheHero) {
     EXPECT_TRUE(hero->lstCharChildUser.empty());
 }
 
-TEST_F(ZoneSetup, TheTutorialHandShowsTheHintsFirstMoveUntilTheFirstRelease) {
+TEST_F(ZoneSetup, TheTutorialHandShowsEachLooseHeadItsPillarUntilTheRopeIsTied) {
     nlohmann::json map = ZoneMap();
     map["tutorial"] = true;
     ASSERT_TRUE(PlayZone(map));
@@ -69,7 +69,16 @@ TEST_F(ZoneSetup, TheTutorialHandShowsTheHintsFirstMoveUntilTheFirstRelease) {
         << "it glides towards the hint's pillar";
     DragHead(1, {1.5f, -2.0f, 0});
     EXPECT_TRUE(hand->activeSelf()) << "a release off every pillar releases nothing";
-    FixRope(0, 1);
+    DragHead(0, SnapOf(0));
+    Frames(1);
+    EXPECT_TRUE(hand->activeSelf());
+    EXPECT_NEAR(Vector3::Distance(hand->transform.Position(), Head(1).transform().Position()), 0, 0.05f)
+        << "with head 1 tied the hand starts again from head 2";
+    Run(0.7);
+    EXPECT_LT(Vector3::Distance(hand->transform.Position(), SnapOf(1)),
+              Vector3::Distance(Head(1).transform().Position(), SnapOf(1)))
+        << "towards head 2's pillar";
+    DragHead(1, SnapOf(1));
     EXPECT_FALSE(hand->activeSelf());
 }
 
