@@ -9,6 +9,7 @@
 #include "tests/common/PromoServer.h"
 #include "tests/common/RunZorvex.h"
 #include "tests/common/ScenarioHelpers.h"
+#include "tests/scenario/WindowRun.h"
 
 namespace zx::test {
 namespace {
@@ -251,6 +252,41 @@ TEST_F(PromoScenario, SettingsPanelRatesSharesAndOpensTheMakersPage) {
     EXPECT_EQ(run.state["prefs"]["IsRate"], 1);
 }
 
+struct OpenerCase {
+    const char* name;
+    int exitCode;  // of the xdg-open on the PATH
+    bool counted;  // IsRate stored and the leave flag kept
+};
+
+class PromoOpener : public PromoScenario, public ::testing::WithParamInterface<OpenerCase> {};
+
+// The window build hands addresses to xdg-open; only one that ended well counts as opened.
+TEST_P(PromoOpener, RateCountsOnlyAnOpenThatWorked) {
+    Settings("catalogue");
+    fs::create_directories(dir.File("bin"));
+    std::string opener = dir.File("bin/xdg-open");
+    WriteFile(opener, "#!/bin/sh\necho \"$1\" >> '" + dir.File("opened.txt") + "'\nexit " +
+                          std::to_string(GetParam().exitCode) + "\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    RunResult run =
+        RunZorvexWindow(dir, "wait 1.5\nclick ShowSetting\nwait 1\nclick BtnRateClick\nwait 1\nquit\n",
+                        {{"SDL_VIDEODRIVER", "dummy"},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"PATH", dir.File("bin") + ":" + (path ? path : "/usr/bin:/bin")}},
+                        {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadFile(dir.File("opened.txt")),
+              "https://play.google.com/store/apps/details?id=com.zorvex.game\n");
+    EXPECT_EQ(run.state["prefs"].contains("IsRate"), GetParam().counted) << run.state["prefs"].dump();
+    EXPECT_EQ(run.state["promo"]["IsAdsLeaveApp"].get<bool>(), GetParam().counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PromoOpener,
+                         ::testing::Values(OpenerCase{"OpenerEndsWell", 0, true},
+                                           OpenerCase{"OpenerFindsNoBrowser", 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PromoScenario, ReviewPromptWaitsForThePlayersAnswer) {
     RunResult run = Run("catalogue", "review request\nwait 1\nreview rate\nreview request\nwait 1\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -259,6 +295,43 @@ TEST_F(PromoScenario, ReviewPromptWaitsForThePlayersAnswer) {
     EXPECT_EQ(review["rated"], 1);
     EXPECT_TRUE(review["prompt"].get<bool>()) << "the second prompt is still up";
 }
+
+struct SheetCase {
+    const char* name;
+    const char* key;
+    std::vector<std::string> catalogue;  // the games read, or all but the first when `count` is set
+    size_t count;
+    const char* said;  // a line the run must log
+};
+
+class PromoSheetAnswer : public PromoScenario, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(PromoSheetAnswer, KeepsWhatCanBeReadAndSaysWhatWasNot) {
+    const SheetCase& c = GetParam();
+    RunResult run = Run(c.key, "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> catalogue = Strings(run.state["promo"]["catalogue"]);
+    if (c.count > 0) {
+        EXPECT_EQ(catalogue.size(), c.count);
+    } else {
+        EXPECT_EQ(catalogue, c.catalogue);
+    }
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PromoSheetAnswer,
+    ::testing::Values(SheetCase{"StrayQuoteInAPlainCell",
+                                "strayquote",
+                                {"Sky Raiders", "Crystal Miner 5\" Edition", "Tiny Tanks", "Maze Fox, Deluxe",
+                                 "Pixel Chef"},
+                                0,
+                                "promotion sheet: line 4 skipped: text follows a closing quote"},
+                      SheetCase{"HeaderOnly", "headeronly", {}, 0, "promotion sheet: no game rows"},
+                      SheetCase{"SignInPageSentAsOk", "webpage", {}, 0, "the answer is a web page"},
+                      SheetCase{
+                          "MoreRowsThanASheetHolds", "long", {}, 999, "promotion sheet: cut at 1000 rows"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct HostileCase {
     const char* name;

@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
                     return sink.write("N", 1);
                 });
+        } else if (key == "webpage") {
+            // What a sheet that is no longer shared answers, with a 200.
+            response.set_content("<!DOCTYPE html><html><body>Sign in to continue</body></html>", "text/html");
         } else {
             bool known = false;
             for (const std::string& name : SheetKeys()) {
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
         std::rename(part.c_str(), portFile.c_str());
     }
     std::cout << "promoserver: sheet keys catalogue, dotdot, huge, drip, redirect, truncated, missingpic, "
-                 "errorpage at "
+                 "errorpage, strayquote, headeronly, long, webpage at "
               << base << " for " << lifetime << " s" << std::endl;
     std::this_thread::sleep_for(std::chrono::duration<double>(lifetime));
     running = false;

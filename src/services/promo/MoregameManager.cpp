@@ -125,7 +125,16 @@ Co MoregameManager::LoadMoregameFromGoogleSheet() {
         Log::Info("promotion sheet: " + (*result)->error);
         co_return;
     }
-    MoregameInfors.Moregames = PromoSheet::ReadCatalogue(ParseCsv((*result)->body), APP_LINK);
+    std::string why;
+    if (!PromoSheet::LooksLikeCsv(**result, &why)) {
+        Log::Info("promotion sheet: " + why);
+        co_return;
+    }
+    CsvTable table = ParseCsv((*result)->body);
+    if (table.size() < 2) {
+        Log::Info("promotion sheet: no game rows below the header");
+    }
+    MoregameInfors.Moregames = PromoSheet::ReadCatalogue(table, APP_LINK);
 }
 
 Co MoregameManager::WaitLoadMoreGame() {
@@ -540,10 +549,9 @@ void MoregameManager::OnClick(MoregameFull& item) {
     }
     ++fullClick;
     if (API::Ins) {
-        API::Ins->IsAdsLeaveApp = true;
         API::Ins->OnAdClickLogEvent("Interstitial", "More Game", fullClick);
     }
-    Device::Get().OpenURL(APP_LINK + GetPackage(item.Infor->GameLink));
+    OpenStorePage(GetPackage(item.Infor->GameLink));
 }
 
 void MoregameManager::OnClick(MoregameItemUi& item) {
@@ -552,10 +560,23 @@ void MoregameManager::OnClick(MoregameItemUi& item) {
     }
     ++smallClick;
     if (API::Ins) {
-        API::Ins->IsAdsLeaveApp = true;
         API::Ins->OnAdClickLogEvent("Banner", "More Game", smallClick);
     }
-    Device::Get().OpenURL(APP_LINK + GetPackage(item.Infor->GameLink));
+    OpenStorePage(GetPackage(item.Infor->GameLink));
+}
+
+void MoregameManager::OpenStorePage(const std::string& package) {
+    // Set before the hand-over, since the store may take the focus before the opener reports; taken back
+    // when nothing was opened, so coming back is not taken for a return from the store.
+    Ref<API> api(API::Ins);
+    if (api) {
+        api->IsAdsLeaveApp = true;
+    }
+    Device::Get().OpenURL(APP_LINK + package, [api](bool opened) {
+        if (!opened && api) {
+            api->IsAdsLeaveApp = false;
+        }
+    });
 }
 
 }  // namespace zx

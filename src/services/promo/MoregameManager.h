@@ -123,6 +123,8 @@ class MoregameManager : public Behaviour {
     bool FillPool();
     // The small view's game as its picture: at once when in memory, else after its download.
     void ShowSmallPicture(MoregameItemUi& item);
+    // The store page of `package`, with the facade's leave flag set while it opens and kept if it did.
+    void OpenStorePage(const std::string& package);
 
     WebClient web_;
     PromoCache cache_;
