@@ -66,8 +66,8 @@ bool LayInGame(MoregameManager& manager, const std::string& folder) {
     picture->rgb.assign(size_t(540) * 960 * 3, 90);
     manager.FullMoregameLoaded["com.zorvex.bench"] = picture;
     manager.FullMoregameVideoLoaded["com.zorvex.bench"] = path;
-    MoregameManager::IsMoregameLoaded = true;
-    MoregameManager::IsFullMoregameLoaded = true;
+    manager.MarkCatalogueReady();
+    manager.MarkFullCatalogueReady();
     return true;
 }
 

@@ -156,6 +156,26 @@ TEST_F(PromoScenario, ASecondLoadReplacesTheCatalogueAndLendsNoSlotTwice) {
     EXPECT_EQ(promo["videoRequests"].get<int>(), 5) << "the second load reuses the videos the first cached";
 }
 
+size_t SheetRequests(const std::string& log) {
+    size_t sheets = 0;
+    for (size_t at = log.find("/spreadsheet/"); at != std::string::npos;
+         at = log.find("/spreadsheet/", at + 1)) {
+        ++sheets;
+    }
+    return sheets;
+}
+
+// A reload waits for its own sheet: one asked for while it runs sends nothing more, and the media pass
+// after it runs on the catalogue it read.
+TEST_F(PromoScenario, ALoadAskedForWhileOneRunsSendsNoRequest) {
+    RunResult run = Run("catalogue", "promo load\npromo load\npromo wait media 15\nwait 1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(SheetRequests(server.Log()), 2u) << server.Log();
+    EXPECT_NE(run.output.find("promotion: a load is already running"), std::string::npos);
+    EXPECT_EQ(run.state["promo"]["catalogue"].size(), 5u);
+    EXPECT_TRUE(run.state["promo"]["fullLoaded"].get<bool>());
+}
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }

@@ -93,8 +93,8 @@ nlohmann::json PromoState() {
     if (!manager) {
         return state;
     }
-    state["loaded"] = MoregameManager::IsMoregameLoaded;
-    state["fullLoaded"] = MoregameManager::IsFullMoregameLoaded;
+    state["loaded"] = manager->IsCatalogueReady();
+    state["fullLoaded"] = manager->IsFullCatalogueReady();
     state["catalogue"] = Names(manager->MoregameInfors.Moregames);
     state["fullCatalogue"] = Names(manager->FullMoregameInfors.Moregames);
     state["shownSmall"] = manager->shownSmall;

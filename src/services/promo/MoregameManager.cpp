@@ -19,8 +19,6 @@
 namespace zx {
 
 MoregameManager* MoregameManager::Ins = nullptr;
-bool MoregameManager::IsMoregameLoaded = false;
-bool MoregameManager::IsFullMoregameLoaded = false;
 
 namespace {
 
@@ -61,8 +59,6 @@ void MoregameManager::Start() {
 void MoregameManager::OnDestroy() {
     if (Ins == this) {
         Ins = nullptr;
-        IsMoregameLoaded = false;
-        IsFullMoregameLoaded = false;
     }
 }
 
@@ -94,11 +90,21 @@ void MoregameManager::StartLoadMoreGame() {
     loading_ = true;
     IsLoadingGoogleSheet = false;
     IsLoadingFullGoogleSheet = false;
+    catalogueReady_ = false;
+    fullCatalogueReady_ = false;
     StartCoroutine(LoadGoogleSheet());
     StartCoroutine(WaitLoadMoreGame());
     Log::Info("MoregameFullCount" + std::to_string(FullMoregameInfors.Moregames.size()));
-    StartCoroutine(WaitLoadAllTextureFullMore());
-    StartCoroutine(WaitDownloadAllVideo());
+}
+
+void MoregameManager::MarkCatalogueReady() {
+    catalogueReady_ = true;
+    onCatalogueLoaded.Raise(MoregameInfors);
+}
+
+void MoregameManager::MarkFullCatalogueReady() {
+    fullCatalogueReady_ = true;
+    onFullCatalogueLoaded.Raise(FullMoregameInfors);
 }
 
 Co MoregameManager::LoadGoogleSheet() {
@@ -140,7 +146,7 @@ Co MoregameManager::LoadMoregameFromGoogleSheet() {
 Co MoregameManager::WaitLoadMoreGame() {
     co_await WaitUntil([this] { return IsLoadingGoogleSheet; });
     LoadMoregame(MoregameInfors.Moregames, false);
-    IsMoregameLoaded = true;
+    MarkCatalogueReady();
     StartCoroutine(LoadMoreFullGoogleSheet());
     StartCoroutine(WaitFullLoadMoreGame());
 }
@@ -164,7 +170,10 @@ void MoregameManager::LoadFullMoregame(zx::MoregameInfors& moregameInfors) {
 Co MoregameManager::WaitFullLoadMoreGame() {
     co_await WaitUntil([this] { return IsLoadingFullGoogleSheet; });
     LoadMoregame(FullMoregameInfors.Moregames, true);
-    IsFullMoregameLoaded = true;
+    MarkFullCatalogueReady();
+    // The media passes follow from this load's catalogue, never from an earlier one's.
+    WaitLoadAllTextureFullMore();
+    StartCoroutine(WaitDownloadAllVideo());
 }
 
 bool MoregameManager::LoadMoregame(std::vector<PromoGame>& list, bool isFull) {
@@ -183,8 +192,7 @@ bool MoregameManager::LoadMoregame(std::vector<PromoGame>& list, bool isFull) {
     return true;
 }
 
-Co MoregameManager::WaitLoadAllTextureFullMore() {
-    co_await WaitUntil([] { return IsFullMoregameLoaded; });
+void MoregameManager::WaitLoadAllTextureFullMore() {
     for (const PromoGame& game : FullMoregameInfors.Moregames) {
         if (!game.IconFullLink.empty() && !FullMoregameLoaded.count(GetPackage(game.GameLink))) {
             StartCoroutine(TryStartTexture(game.IconFullLink, game.GameLink));
@@ -313,7 +321,6 @@ Co MoregameManager::DownloadVideo(std::string link, std::string path, std::strin
 }
 
 Co MoregameManager::WaitDownloadAllVideo() {
-    co_await WaitUntil([] { return IsFullMoregameLoaded; });
     FillPool();
     std::set<std::string> packages;
     for (const PromoGame& game : MoregameInfors.Moregames) {
@@ -391,7 +398,7 @@ bool MoregameManager::HasFullPicture() const {
 
 bool MoregameManager::ShowMoreGameFull(const std::string& Location, std::function<void()> OnClose,
                                        bool IsInvokeIfNull) {
-    if (!IsMoregameLoaded) {
+    if (!catalogueReady_) {
         return false;
     }
     Log::Info("FullMoreGameCount" + std::to_string(FullMoregameInfors.Moregames.size()));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Event.h"
 #include "engine/canvas/Texture2D.h"
 #include "engine/scene/Behaviour.h"
 #include "platform/net/WebClient.h"
@@ -41,8 +42,12 @@ class MoregameManager : public Behaviour {
     bool loadOnStart = false;  // the host scene's trigger: StartLoadMoreGame before the first frame
 
     static MoregameManager* Ins;
-    static bool IsMoregameLoaded;
-    static bool IsFullMoregameLoaded;
+
+    // Raised by a load once it has made the small (full) catalogue ready, with that catalogue: a view that
+    // waits learns of the load it waits for, not of an earlier one.
+    using CatalogueEvent = Event<const zx::MoregameInfors&>;
+    CatalogueEvent onCatalogueLoaded;
+    CatalogueEvent onFullCatalogueLoaded;
 
     std::vector<PromoGame> _moregameCanUse;
     std::vector<PromoGame> _moregameUsed;
@@ -81,13 +86,20 @@ class MoregameManager : public Behaviour {
     bool LoadMoregame(std::vector<PromoGame>& list, bool isFull);
     std::string GetPackage(const std::string& link) const;
     bool IsFullAvailable() const;
+    // The small (full) catalogue of the latest load is ready; false again while a new load reads the sheet.
+    bool IsCatalogueReady() const { return catalogueReady_; }
+    bool IsFullCatalogueReady() const { return fullCatalogueReady_; }
+    // The end of a load's small (full) step: the catalogue marked ready and the event raised.
+    void MarkCatalogueReady();
+    void MarkFullCatalogueReady();
     // A load is running: a second StartLoadMoreGame then does nothing.
     bool IsLoading() const { return loading_; }
     // A load or a picture download is still running.
     bool IsBusy() const { return loading_ || picturesInFlight_ > 0; }
 
     // Media.
-    Co WaitLoadAllTextureFullMore();
+    // Begins every full picture's fetch that is not in memory yet.
+    void WaitLoadAllTextureFullMore();
     Co WaitDownloadAllVideo();
     Co TryStartTexture(std::string iconLink, std::string GameLink);
     Co TryLoadGame(Ref<MoregameItemUi> item);
@@ -130,6 +142,8 @@ class MoregameManager : public Behaviour {
     PromoCache cache_;
     int picturesInFlight_ = 0;
     bool loading_ = false;
+    bool catalogueReady_ = false;
+    bool fullCatalogueReady_ = false;
     bool poolFilled_ = false;
     int64_t lastDecodeFrame_ = -1;
 };
