@@ -2,6 +2,7 @@
 // catalogue, the small view's rotation, the full view, the video cache across launches, and hostile sheets
 // and media that must all end cleanly inside the cache folder and within the frame budget.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <set>
@@ -174,6 +175,17 @@ TEST_F(PromoScenario, ALoadAskedForWhileOneRunsSendsNoRequest) {
     EXPECT_NE(run.output.find("promotion: a load is already running"), std::string::npos);
     EXPECT_EQ(run.state["promo"]["catalogue"].size(), 5u);
     EXPECT_TRUE(run.state["promo"]["fullLoaded"].get<bool>());
+}
+
+// The browser build reads the sheet and media from the sample server's origin, which is not the page's.
+TEST_F(PromoScenario, TheSampleServerLetsAPageFromAnyOriginReadItsAnswers) {
+    httplib::Client client("127.0.0.1", server.Port());
+    for (const char* path : {"/spreadsheet/ccc?key=catalogue&gid=0", "/media/skyraiders-icon.png",
+                             "/media/skyraiders-full.mp4", "/media/nothing.png"}) {
+        auto answer = client.Get(path, {{"Origin", "http://localhost:8000"}});
+        ASSERT_TRUE(answer) << path;
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), "*") << path;
+    }
 }
 
 bool Contains(const std::string& text, const std::string& part) {

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
         }
     });
 
+    // The browser build fetches from another origin; without this it may not read any answer.
+    server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     std::string base;
     server.Get("/spreadsheet/ccc", [&](const httplib::Request& request, httplib::Response& response) {
         std::string key = request.get_param_value("key");
