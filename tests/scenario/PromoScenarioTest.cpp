@@ -133,8 +133,10 @@ TEST_F(PromoScenario, WithoutAVideoPlayerTheSmallViewShowsPicturesAndNoVideoIsFe
 // system's: the two must live side by side in one process.
 TEST_F(PromoScenario, TheRealVideoPlayerPlaysTheFullViewsVideoHeadless) {
     Settings("catalogue", "ffmpeg");
+    // The player opens the file on its own thread, in real time while the frames race ahead.
     RunResult run =
-        RunZorvex(dir, "promo wait media 15\npromo full Menu\nwait 1\nquit\n", {"--pref", "RemoveAds=1"});
+        RunZorvex(dir, "promo wait media 15\npromo full Menu\npromo wait video-frames:2 5\nquit\n",
+                  {"--pref", "RemoveAds=1"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& fullView = run.state["promo"]["fullView"];
     EXPECT_TRUE(fullView["on"].get<bool>()) << fullView.dump();
@@ -282,6 +284,51 @@ TEST_F(PromoScenario, SettingsPanelRatesSharesAndOpensTheMakersPage) {
     EXPECT_EQ(Strings(device["shared"]),
               (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.zorvex.game"}));
     EXPECT_EQ(run.state["prefs"]["IsRate"], 1);
+}
+
+struct VideoCase {
+    const char* name;
+    const char* key;
+    bool plays;  // else refused, and the picture stands in
+};
+
+class PromoLargeVideo : public PromoScenario, public ::testing::WithParamInterface<VideoCase> {};
+
+// Whatever size a server sends, the videos decode beside the frames, never in them.
+TEST_P(PromoLargeVideo, NoFrameWaitsForTheVideo) {
+    Settings(GetParam().key, "ffmpeg");
+    RunResult run =
+        RunZorvex(dir, "promo wait media 60\npromo full Test\npromo wait video-frames:8 5\nwait 1\nquit\n",
+                  {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& fullView = run.state["promo"]["fullView"];
+    ASSERT_TRUE(fullView["on"].get<bool>()) << run.state["promo"].dump();
+    EXPECT_TRUE(fullView["picture"].get<bool>());
+    if (GetParam().plays) {
+        EXPECT_GE(fullView["videoFrames"].get<int>(), 8) << fullView.dump();
+    } else {
+        EXPECT_FALSE(fullView["video"].get<bool>()) << fullView.dump();
+        EXPECT_NE(run.output.find("8000x8000 is larger than a view shows"), std::string::npos) << run.output;
+    }
+    EXPECT_LT(run.state["frameCost"]["slowestMs"].get<double>(), kFrameBudgetMs)
+        << run.state["frameCost"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PromoLargeVideo,
+                         ::testing::Values(VideoCase{"Uhd4k", "uhdvideo", true},
+                                           VideoCase{"EightThousandSquare", "hugevideo", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A video cut from a longer one starts at 100 s; it plays from its first frame, not after 100 s.
+TEST_F(PromoScenario, AVideoWhoseTimestampsStartLatePlaysAtOnce) {
+    Settings("latevideo", "ffmpeg");
+    RunResult run =
+        RunZorvex(dir, "promo wait media 30\npromo full Test\npromo wait video-frames:20 3\nquit\n",
+                  {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& fullView = run.state["promo"]["fullView"];
+    EXPECT_TRUE(fullView["video"].get<bool>()) << fullView.dump();
+    EXPECT_GE(fullView["videoFrames"].get<int>(), 20) << "game time " << run.state["time"];
 }
 
 struct OpenerCase {

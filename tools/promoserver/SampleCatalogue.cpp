@@ -15,8 +15,8 @@ const std::vector<SampleGame>& SampleGames() {
 }
 
 std::vector<std::string> SheetKeys() {
-    return {"catalogue",  "dotdot",    "huge",       "drip",       "redirect", "truncated",
-            "missingpic", "errorpage", "strayquote", "headeronly", "long"};
+    return {"catalogue", "dotdot",     "huge",       "drip", "redirect", "truncated", "missingpic",
+            "errorpage", "strayquote", "headeronly", "long", "uhdvideo", "hugevideo", "latevideo"};
 }
 
 namespace {
@@ -58,6 +58,14 @@ std::string SheetCsv(const std::string& key, const std::string& base) {
             csv += Row({"Game " + n, "https://play.google.com/store/apps/details?id=com.zorvex.sample.g" + n,
                         media + "g" + n + "-icon.png", "TRUE", "", "", "3", "4", "", ""});
         }
+        return csv;
+    }
+    if (key == "uhdvideo" || key == "hugevideo" || key == "latevideo") {
+        // One game, whose small and full views both play the one video.
+        std::string video = media + key.substr(0, key.size() - 5) + ".mp4";
+        csv += Row(
+            {"Sky Raiders", "https://play.google.com/store/apps/details?id=com.zorvex.sample.skyraiders",
+             media + "skyraiders-icon", "TRUE", "", media + "skyraiders-full.png", "3", "4", video, video});
         return csv;
     }
     if (key == "dotdot") {

@@ -26,7 +26,9 @@ const std::vector<SampleGame>& SampleGames();
 //   "missingpic" pictures that are 404;  "errorpage" videos that are an HTML page served as 200;
 //   "strayquote" a quote inside a plain cell and a row whose quoting is broken;
 //   "headeronly" the header and no game; "long" 1200 games, more than a sheet may hold;
-//   "webpage"    (main.cpp) a sign-in page sent as 200.
+//   "webpage"    (main.cpp) a sign-in page sent as 200;
+//   "uhdvideo", "hugevideo", "latevideo": one game whose video is 3840x2160, 8000x8000, or starts at 100 s
+//   (made when first asked for: large ones take seconds).
 std::vector<std::string> SheetKeys();
 
 // The CSV of a sheet key, with media addresses under `base` (http://127.0.0.1:PORT).

@@ -50,6 +50,31 @@ std::map<std::string, Media> MakeMedia() {
     return media;
 }
 
+// The videos that take seconds to make are made when first asked for.
+void AddLargeVideo(std::map<std::string, Media>& media, const std::string& name) {
+    struct Large {
+        const char* name;
+        int width, height;
+        double seconds;
+        int fps;
+        double start;
+    };
+    static const Large kLarge[] = {{"uhd.mp4", 3840, 2160, 1, 30, 0},
+                                   {"huge.mp4", 8000, 8000, 0.2, 10, 0},
+                                   {"late.mp4", 270, 480, 4, 15, 100}};
+    for (const Large& large : kLarge) {
+        if (name == large.name && !media.count(name)) {
+            std::string why;
+            std::string video = MakeVideo(large.width, large.height, large.seconds, large.fps, {60, 140, 230},
+                                          &why, large.start);
+            if (video.empty()) {
+                std::cerr << "promoserver: " << name << ": " << why << "\n";
+            }
+            media[name] = {"video/mp4", video};
+        }
+    }
+}
+
 constexpr size_t kHugeBytes = 50u << 20;
 constexpr int kDripSeconds = 120;
 
@@ -129,8 +154,11 @@ int main(int argc, char** argv) {
             response.set_content(SheetCsv(key, base), "text/csv");
         }
     });
+    std::mutex mediaLock;
     server.Get(R"(/media/([A-Za-z0-9_.\-]+))",
                [&](const httplib::Request& request, httplib::Response& response) {
+                   std::lock_guard<std::mutex> hold(mediaLock);
+                   AddLargeVideo(media, request.matches[1].str());
                    auto found = media.find(request.matches[1].str());
                    if (found == media.end()) {
                        response.status = 404;

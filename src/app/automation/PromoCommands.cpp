@@ -49,6 +49,11 @@ void WaitFor(ScriptContext& context, const ScriptLine& line, const std::string& 
         if (what == "full") {
             return manager->IsFullCatalogueReady() && manager->HasFullPicture();
         }
+        if (what.rfind("video-frames:", 0) == 0) {
+            auto slot = manager->fullMoreGameVideos;
+            return slot && slot->texture &&
+                   slot->texture->version >= std::strtoull(what.c_str() + 13, nullptr, 10);
+        }
         if (what.rfind("small:", 0) == 0) {
             return manager->shownSmall.size() >= std::strtoul(what.c_str() + 6, nullptr, 10);
         }

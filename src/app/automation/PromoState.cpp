@@ -57,10 +57,14 @@ nlohmann::json FullViewState(const MoregameManager& manager) {
     bool picture = on && view->IconView && view->IconView->gameObject->activeSelf();
     bool video = picture && manager.fullMoreGameVideos &&
                  view->IconView->texture == manager.fullMoreGameVideos->texture;
+    uint64_t frames = manager.fullMoreGameVideos && manager.fullMoreGameVideos->texture
+                          ? manager.fullMoreGameVideos->texture->version
+                          : 0;
     return {{"on", on},
             {"game", on && view->Infor ? nlohmann::json(view->Infor->GameName) : nlohmann::json()},
             {"picture", picture},
-            {"video", video}};
+            {"video", video},
+            {"videoFrames", frames}};
 }
 
 nlohmann::json DeviceState() {
