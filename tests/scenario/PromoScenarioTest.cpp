@@ -331,6 +331,29 @@ TEST_F(PromoScenario, AVideoWhoseTimestampsStartLatePlaysAtOnce) {
     EXPECT_GE(fullView["videoFrames"].get<int>(), 20) << "game time " << run.state["time"];
 }
 
+// Three hundred games whose icons and full pictures are 2048 x 2048 each: decoded in full and all kept, they
+// would take 3.7 GB. Views keep cycling through them within a few hundred megabytes.
+TEST_F(PromoScenario, ThreeHundredLargePicturesStayWithinTheMemoryBudget) {
+    Settings("manypictures", "none");
+    RunResult run = RunZorvex(dir,
+                              "promo wait media 60\npromo full Test\npromo wait small:4 30\nwait 20\n"
+                              "promo wait media 30\nquit\n",
+                              {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& promo = run.state["promo"];
+    EXPECT_EQ(promo["catalogue"].size(), 300u);
+    EXPECT_LT(promo["peakResidentMB"].get<double>(), 400) << promo["pictures"].dump();
+    EXPECT_GT(promo["peakResidentMB"].get<double>(), 0);
+    EXPECT_LE(promo["pictures"]["full"].size(), 5u);
+    EXPECT_TRUE(promo["fullView"]["picture"].get<bool>()) << promo["fullView"].dump();
+    std::vector<std::string> shown = Strings(promo["shownFull"]);
+    EXPECT_GE(std::set<std::string>(shown.begin(), shown.end()).size(), 4u)
+        << "the full view goes on through the catalogue: " << promo["shownFull"].dump();
+    EXPECT_TRUE(promo["smallView"]["showing"].get<bool>());
+    EXPECT_LT(run.state["frameCost"]["slowestMs"].get<double>(), kFrameBudgetMs)
+        << run.state["frameCost"].dump();
+}
+
 struct OpenerCase {
     const char* name;
     int exitCode;  // of the xdg-open on the PATH

@@ -15,8 +15,9 @@ const std::vector<SampleGame>& SampleGames() {
 }
 
 std::vector<std::string> SheetKeys() {
-    return {"catalogue", "dotdot",     "huge",       "drip", "redirect", "truncated", "missingpic",
-            "errorpage", "strayquote", "headeronly", "long", "uhdvideo", "hugevideo", "latevideo"};
+    return {"catalogue", "dotdot",     "huge",      "drip",       "redirect",
+            "truncated", "missingpic", "errorpage", "strayquote", "headeronly",
+            "long",      "uhdvideo",   "hugevideo", "latevideo",  "manypictures"};
 }
 
 namespace {
@@ -57,6 +58,15 @@ std::string SheetCsv(const std::string& key, const std::string& base) {
             std::string n = std::to_string(i);
             csv += Row({"Game " + n, "https://play.google.com/store/apps/details?id=com.zorvex.sample.g" + n,
                         media + "g" + n + "-icon.png", "TRUE", "", "", "3", "4", "", ""});
+        }
+        return csv;
+    }
+    if (key == "manypictures") {
+        for (int i = 0; i < 300; ++i) {
+            std::string n = std::to_string(i);
+            csv += Row({"Big Game " + n,
+                        "https://play.google.com/store/apps/details?id=com.zorvex.sample.big" + n,
+                        media + "big-" + n, "TRUE", "", media + "big-" + n + ".png", "3", "4", "", ""});
         }
         return csv;
     }

@@ -28,7 +28,8 @@ const std::vector<SampleGame>& SampleGames();
 //   "headeronly" the header and no game; "long" 1200 games, more than a sheet may hold;
 //   "webpage"    (main.cpp) a sign-in page sent as 200;
 //   "uhdvideo", "hugevideo", "latevideo": one game whose video is 3840x2160, 8000x8000, or starts at 100 s
-//   (made when first asked for: large ones take seconds).
+//   (made when first asked for: large ones take seconds);
+//   "manypictures" 300 games, each with its own address for the same 2048 x 2048 icon and full picture.
 std::vector<std::string> SheetKeys();
 
 // The CSV of a sheet key, with media addresses under `base` (http://127.0.0.1:PORT).

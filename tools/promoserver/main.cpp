@@ -158,8 +158,15 @@ int main(int argc, char** argv) {
     server.Get(R"(/media/([A-Za-z0-9_.\-]+))",
                [&](const httplib::Request& request, httplib::Response& response) {
                    std::lock_guard<std::mutex> hold(mediaLock);
-                   AddLargeVideo(media, request.matches[1].str());
-                   auto found = media.find(request.matches[1].str());
+                   std::string name = request.matches[1].str();
+                   AddLargeVideo(media, name);
+                   if (name.rfind("big-", 0) == 0 && name.size() > 8 && name.ends_with(".png")) {
+                       if (!media.count("big.png")) {
+                           media["big.png"] = {"image/png", MakePicture(2048, 2048, {200, 90, 60})};
+                       }
+                       name = "big.png";
+                   }
+                   auto found = media.find(name);
                    if (found == media.end()) {
                        response.status = 404;
                        return;

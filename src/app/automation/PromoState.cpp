@@ -1,5 +1,9 @@
 // The "promo" state section: the catalogues, what the views show and have shown, clicks, video slots,
 // the cache folder, the media downloads, the addresses opened and texts shared, and the review prompt.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "app/PromoScene.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -67,6 +71,17 @@ nlohmann::json FullViewState(const MoregameManager& manager) {
             {"videoFrames", frames}};
 }
 
+// The most memory the process has held at once (VmHWM), in MiB; 0 where the system does not say.
+double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtod(line.c_str() + 6, nullptr) / 1024;
+        }
+    }
+    return 0;
+}
+
 nlohmann::json DeviceState() {
     auto* recorder = dynamic_cast<DeviceRecorder*>(&Device::Get());
     if (!recorder) {
@@ -118,6 +133,7 @@ nlohmann::json PromoState() {
     state["smallView"] = SmallViewState();
     state["fullView"] = FullViewState(*manager);
     state["IsAdsLeaveApp"] = API::Ins && API::Ins->IsAdsLeaveApp;
+    state["peakResidentMB"] = PeakResidentMegabytes();
     return state;
 }
 

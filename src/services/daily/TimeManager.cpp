@@ -45,8 +45,8 @@ std::optional<int64_t> DayNumber(const CalendarDay& date) {
     return midnight ? std::optional<int64_t>(midnight->Ticks() / DateTime::TicksPerDay) : std::nullopt;
 }
 
-// A stored day further ahead of today than any two time zones are apart came from a clock or a server that
-// was wrong; kept, it would hold back every new day until the calendar caught up with it.
+// A stored day more than a month ahead of today came from a clock or a server that was wrong; kept, it would
+// hold back every new day until the calendar caught up with it.
 bool Believable(const CalendarDay& stored, const CalendarDay& today) {
     const auto storedNumber = DayNumber(stored);
     const auto todayNumber = DayNumber(today);

@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/Event.h"
 #include "engine/canvas/Texture2D.h"
 #include "engine/scene/Behaviour.h"
+#include "platform/media/PictureDecodeThreads.h"
 #include "platform/net/WebClient.h"
 #include "services/promo/MoregameVideoItem.h"
 #include "services/promo/PromoCache.h"
@@ -128,9 +130,21 @@ class MoregameManager : public Behaviour {
         bool done = false;
         Picture picture;
     };
-    // One picture download, filed under `package` in the small or full map; waits its turn among the
-    // parallel fetches.
-    Co FetchPicture(std::string link, std::string package, bool isFull, std::shared_ptr<PictureResult> out);
+    // One picture download, decoded off the main loop into the `box` it is drawn in and filed under
+    // `package` in the small or full map; waits its turn among the parallel fetches.
+    Co FetchPicture(std::string link, std::string package, bool isFull, Vector2 box,
+                    std::shared_ptr<PictureResult> out);
+    // The box the full views draw a picture in.
+    Vector2 FullPictureBox() const;
+    // The picture in memory, marked as just used; null when it is not there.
+    Picture UsePicture(bool isFull, const std::string& package);
+    void KeepPicture(bool isFull, const std::string& package, Picture picture);
+    // Drops the least recently used pictures no view holds until the full ones are at most `fullCount` and
+    // all of them within the budget.
+    void TrimPictures(size_t fullCount);
+    // Starts the fetch of one full picture not in memory, chosen at random, so the full view's choice
+    // rolls on through the whole catalogue; `count` of them at the start.
+    void FetchFullPicturesAhead(size_t count);
     Co DownloadVideo(std::string link, std::string path, std::string package, bool isFull);
     bool FillPool();
     // The small view's game as its picture: at once when in memory, else after its download.
@@ -141,11 +155,14 @@ class MoregameManager : public Behaviour {
     WebClient web_;
     PromoCache cache_;
     int picturesInFlight_ = 0;
+    PictureDecodeThreads decodes_;
+    std::map<std::string, uint64_t> pictureUse_;  // "S"/"F" + package id -> last use
+    uint64_t useTick_ = 0;
+    std::set<std::string> fullFetching_;  // package ids
     bool loading_ = false;
     bool catalogueReady_ = false;
     bool fullCatalogueReady_ = false;
     bool poolFilled_ = false;
-    int64_t lastDecodeFrame_ = -1;
 };
 
 }  // namespace zx

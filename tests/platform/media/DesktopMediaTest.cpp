@@ -27,6 +27,22 @@ TEST(StbPicture, DecodesAPngIntoRgbOfItsOwnSize) {
     EXPECT_EQ(texture->rgb[texture->rgb.size() - 1], 30);
 }
 
+TEST(StbPicture, ScalesDownIntoTheBoxItIsDrawnInKeepingItsShape) {
+    StbPictureDecoder decoder;
+    std::string why;
+    PictureLimits limits;
+    limits.fitWidth = 100;
+    limits.fitHeight = 100;
+    auto wide = decoder.Decode(promo::MakePicture(400, 200, {10, 200, 30}), limits, &why);
+    ASSERT_TRUE(wide) << why;
+    EXPECT_EQ(wide->width, 100);
+    EXPECT_EQ(wide->height, 50);
+    EXPECT_EQ(wide->rgb.size(), 100u * 50 * 3);
+    auto small = decoder.Decode(promo::MakePicture(40, 24, {10, 200, 30}), limits, &why);
+    ASSERT_TRUE(small) << why;
+    EXPECT_EQ(small->width, 40) << "a smaller picture is never scaled up";
+}
+
 struct RefusedCase {
     const char* name;
     std::string bytes;
