@@ -228,6 +228,7 @@ TEST(JsonLimitsTest, NestingAndStringMaps) {
     EXPECT_EQ(*values, (std::map<std::string, std::string>{{"a", "1"}}));
     EXPECT_FALSE(ParseStringMap("[]"));
     EXPECT_FALSE(ParseStringMap(std::string(100000, '[')));
+    EXPECT_FALSE(ParseStringMap(std::string("{\"a\":\"1\"}\0{ not JSON", 20))) << "a NUL ends nothing";
 }
 
 // A hostile body of the largest size a fetch takes: members past the cap stop the parse at once, and what is

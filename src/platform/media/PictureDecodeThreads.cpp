@@ -24,8 +24,19 @@ void PictureDecodeThreads::JoinFinished() {
 
 void PictureDecodeThreads::Decode(std::string bytes, PictureLimits limits, Done done) {
     MainLoop::EnsurePump();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads decodes at once; the result still arrives in a later frame.
+    std::string why;
+    std::shared_ptr<Texture2D> picture = MediaServices::Decoder().Decode(bytes, limits, &why);
+    MainLoop::Post(
+        [alive = alive_, done = std::move(done), picture = std::move(picture), why = std::move(why)] {
+            if (*alive) {
+                done(picture, why);
+            }
+        });
+#else
     JoinFinished();
-    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto finished = std::make_shared<Flag>(false);
     // The flag is read on the main loop only, where it is also cleared.
     std::shared_ptr<bool> alive = alive_;
     PictureDecoder* decoder = &MediaServices::Decoder();
@@ -40,6 +51,7 @@ void PictureDecodeThreads::Decode(std::string bytes, PictureLimits limits, Done 
         finished->store(true);
     });
     jobs_.push_back({std::move(thread), std::move(finished)});
+#endif
 }
 
 }  // namespace zx

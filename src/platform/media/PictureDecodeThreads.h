@@ -1,6 +1,7 @@
 // Decodes downloaded pictures on threads of their own with the installed decoder and hands each result to
 // the main loop, so that no decode (tens of milliseconds for a large PNG) lands in a frame. Destroying it
-// waits for the decodes still running and drops their results.
+// waits for the decodes still running and drops their results. A browser page without threads decodes at
+// once.
 #pragma once
 
 #include <atomic>
@@ -28,9 +29,10 @@ class PictureDecodeThreads {
     void Decode(std::string bytes, PictureLimits limits, Done done);
 
   private:
+    using Flag = std::atomic<bool>;
     struct Job {
         std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
+        std::shared_ptr<Flag> finished;
     };
     void JoinFinished();
 
