@@ -34,14 +34,16 @@ class PromoScenario : public ::testing::Test {
 
     void SetUp() override { ASSERT_GT(server.Port(), 0) << "the sample server did not start"; }
 
-    void Settings(const std::string& key, const std::string& videoPlayer = "fake") {
+    // `mediaTimeout` is the seconds a download may take; the sample server makes its largest media when the
+    // sheet is first asked for, which takes it a few seconds.
+    void Settings(const std::string& key, const std::string& videoPlayer = "fake", int mediaTimeout = 3) {
         fs::create_directories(dir.File("config/zorvex"));
-        WriteFile(dir.File("config/zorvex/settings.json"), R"({"promo": {"sheetHost": ")" + server.Base() +
-                                                               R"(", "sheetKey": ")" + key +
-                                                               R"(", "videoPlayer": ")" + videoPlayer +
-                                                               R"(", "sheetTimeout": 2, "mediaTimeout": 3},
+        WriteFile(dir.File("config/zorvex/settings.json"),
+                  R"({"promo": {"sheetHost": ")" + server.Base() + R"(", "sheetKey": ")" + key +
+                      R"(", "videoPlayer": ")" + videoPlayer + R"(", "sheetTimeout": 2, "mediaTimeout": )" +
+                      std::to_string(mediaTimeout) + R"(},
                       "store": {"packageId": "com.zorvex.game", "installed": [")" +
-                                                               kInstalled + R"("]}})");
+                      kInstalled + R"("]}})");
     }
 
     RunResult Run(const std::string& key, const std::string& script) {
@@ -296,7 +298,7 @@ class PromoLargeVideo : public PromoScenario, public ::testing::WithParamInterfa
 
 // Whatever size a server sends, the videos decode beside the frames, never in them.
 TEST_P(PromoLargeVideo, NoFrameWaitsForTheVideo) {
-    Settings(GetParam().key, "ffmpeg");
+    Settings(GetParam().key, "ffmpeg", 60);
     RunResult run =
         RunZorvex(dir, "promo wait media 60\npromo full Test\npromo wait video-frames:8 5\nwait 1\nquit\n",
                   {"--pref", "RemoveAds=1"});
@@ -321,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PromoLargeVideo,
 
 // A video cut from a longer one starts at 100 s; it plays from its first frame, not after 100 s.
 TEST_F(PromoScenario, AVideoWhoseTimestampsStartLatePlaysAtOnce) {
-    Settings("latevideo", "ffmpeg");
+    Settings("latevideo", "ffmpeg", 60);
     RunResult run =
         RunZorvex(dir, "promo wait media 30\npromo full Test\npromo wait video-frames:20 3\nquit\n",
                   {"--pref", "RemoveAds=1"});
@@ -334,7 +336,7 @@ TEST_F(PromoScenario, AVideoWhoseTimestampsStartLatePlaysAtOnce) {
 // Three hundred games whose icons and full pictures are 2048 x 2048 each: decoded in full and all kept, they
 // would take 3.7 GB. Views keep cycling through them within a few hundred megabytes.
 TEST_F(PromoScenario, ThreeHundredLargePicturesStayWithinTheMemoryBudget) {
-    Settings("manypictures", "none");
+    Settings("manypictures", "none", 60);
     RunResult run = RunZorvex(dir,
                               "promo wait media 60\npromo full Test\npromo wait small:4 30\nwait 20\n"
                               "promo wait media 30\nquit\n",

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -50,30 +51,60 @@ std::map<std::string, Media> MakeMedia() {
     return media;
 }
 
-// The videos that take seconds to make are made when first asked for.
-void AddLargeVideo(std::map<std::string, Media>& media, const std::string& name) {
-    struct Large {
-        const char* name;
-        int width, height;
-        double seconds;
-        int fps;
-        double start;
-    };
-    static const Large kLarge[] = {{"uhd.mp4", 3840, 2160, 1, 30, 0},
-                                   {"huge.mp4", 8000, 8000, 0.2, 10, 0},
-                                   {"late.mp4", 270, 480, 4, 15, 100}};
-    for (const Large& large : kLarge) {
-        if (name == large.name && !media.count(name)) {
-            std::string why;
-            std::string video = MakeVideo(large.width, large.height, large.seconds, large.fps, {60, 140, 230},
-                                          &why, large.start);
-            if (video.empty()) {
-                std::cerr << "promoserver: " << name << ": " << why << "\n";
+// Media that take seconds to make: begun when the sheet naming them (or the media itself) is first asked
+// for, on a thread of their own, so other requests are never held up by them.
+class LargeMedia {
+  public:
+    // The media's name for a file name, or empty when it is not one of them ("big-N.png" all share one).
+    static std::string Canonical(const std::string& name) {
+        if (name.rfind("big-", 0) == 0 && name.size() > 8 && name.ends_with(".png")) {
+            return "big.png";
+        }
+        for (const char* large : {"uhd.mp4", "huge.mp4", "late.mp4"}) {
+            if (name == large) {
+                return name;
             }
-            media[name] = {"video/mp4", video};
+        }
+        return "";
+    }
+
+    // The names a sheet key's media need.
+    void BeginForSheet(const std::string& key) {
+        if (key == "uhdvideo" || key == "hugevideo" || key == "latevideo") {
+            Begin(key.substr(0, key.size() - 5) + ".mp4");
+        } else if (key == "manypictures") {
+            Begin("big.png");
         }
     }
-}
+
+    std::shared_future<Media> Begin(const std::string& name) {
+        std::lock_guard<std::mutex> hold(lock_);
+        auto found = made_.find(name);
+        if (found == made_.end()) {
+            found = made_.emplace(name, std::async(std::launch::async, [name] { return Make(name); }).share())
+                        .first;
+        }
+        return found->second;
+    }
+
+  private:
+    static Media Make(const std::string& name) {
+        if (name == "big.png") {
+            return {"image/png", MakePicture(2048, 2048, {200, 90, 60})};
+        }
+        std::string why;
+        std::string video = name == "uhd.mp4"    ? MakeVideo(3840, 2160, 1, 30, {60, 140, 230}, &why)
+                            : name == "huge.mp4" ? MakeVideo(8000, 8000, 0.2, 10, {60, 140, 230}, &why)
+                                                 : MakeVideo(270, 480, 4, 15, {60, 140, 230}, &why, 100);
+        if (video.empty()) {
+            std::cerr << "promoserver: " << name << ": " << why << "\n";
+        }
+        return {"video/mp4", video};
+    }
+
+    std::mutex lock_;
+    std::map<std::string, std::shared_future<Media>> made_;
+};
 
 constexpr size_t kHugeBytes = 50u << 20;
 constexpr int kDripSeconds = 120;
@@ -115,8 +146,10 @@ int main(int argc, char** argv) {
     // The browser build fetches from another origin; without this it may not read any answer.
     server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     std::string base;
+    LargeMedia largeMedia;
     server.Get("/spreadsheet/ccc", [&](const httplib::Request& request, httplib::Response& response) {
         std::string key = request.get_param_value("key");
+        largeMedia.BeginForSheet(key);
         if (key == "redirect") {
             response.set_redirect(base + "/spreadsheet/ccc?key=catalogue&gid=0");
         } else if (key == "huge") {
@@ -154,24 +187,22 @@ int main(int argc, char** argv) {
             response.set_content(SheetCsv(key, base), "text/csv");
         }
     });
-    std::mutex mediaLock;
     server.Get(R"(/media/([A-Za-z0-9_.\-]+))",
                [&](const httplib::Request& request, httplib::Response& response) {
-                   std::lock_guard<std::mutex> hold(mediaLock);
                    std::string name = request.matches[1].str();
-                   AddLargeVideo(media, name);
-                   if (name.rfind("big-", 0) == 0 && name.size() > 8 && name.ends_with(".png")) {
-                       if (!media.count("big.png")) {
-                           media["big.png"] = {"image/png", MakePicture(2048, 2048, {200, 90, 60})};
-                       }
-                       name = "big.png";
+                   const Media* found = nullptr;
+                   Media large;
+                   if (std::string canonical = LargeMedia::Canonical(name); !canonical.empty()) {
+                       large = largeMedia.Begin(canonical).get();
+                       found = &large;
+                   } else if (auto small = media.find(name); small != media.end()) {
+                       found = &small->second;
                    }
-                   auto found = media.find(name);
-                   if (found == media.end()) {
+                   if (!found) {
                        response.status = 404;
                        return;
                    }
-                   response.set_content(found->second.bytes, found->second.type);
+                   response.set_content(found->bytes, found->type);
                });
 
     int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")

@@ -72,13 +72,15 @@ TEST(DesktopDelivery, ADueReminderIsShownByTheSessionsNotificationService) {
 // Runs `command` in a private session with dunst under Xvfb; what dunst's history holds afterwards, its exit
 // code in code.txt and its output in out.txt.
 nlohmann::json ShownInSession(const TempDir& dir, const std::string& command) {
-    test::WriteFile(dir.File("session.sh"),
-                    "dunst >/dev/null 2>&1 &\n"
-                    "for i in $(seq 50); do dunstctl is-paused >/dev/null 2>&1 && break; sleep 0.1; done\n" +
-                        command + " >'" + dir.File("remind.txt") + "' 2>&1; echo $? >'" +
-                        dir.File("code.txt") +
-                        "'\nsleep 0.2; dunstctl close-all; sleep 0.2\ndunstctl history >'" +
-                        dir.File("history.json") + "'\nkill %1\n");
+    test::WriteFile(
+        dir.File("session.sh"),
+        "dunst >/dev/null 2>&1 &\n"
+        "for i in $(seq 50); do dunstctl is-paused >/dev/null 2>&1 && break; sleep 0.1; done\n"
+        "dbus-monitor --session \"interface='org.freedesktop.Notifications',member='Notify'\" >'" +
+            dir.File("calls.txt") + "' 2>&1 &\nsleep 0.3\n" + command + " >'" + dir.File("remind.txt") +
+            "' 2>&1; echo $? >'" + dir.File("code.txt") +
+            "'\nsleep 0.2; dunstctl close-all; sleep 0.2\ndunstctl history >'" + dir.File("history.json") +
+            "'\nkill %2; kill %1\n");
     const std::string run = "timeout 30 xvfb-run -a -s '-screen 0 640x480x24' dbus-run-session -- sh '" +
                             dir.File("session.sh") + "' >'" + dir.File("out.txt") + "' 2>&1";
     std::system(run.c_str());
@@ -88,7 +90,7 @@ nlohmann::json ShownInSession(const TempDir& dir, const std::string& command) {
 // A body the service reads as markup shows as written; a title that is not UTF-8 is repaired, not dropped
 // for the bus's "[Invalid UTF-8]"; the game's icon goes with it.
 TEST(DesktopDelivery, MarkupAndStrayBytesShowAsWritten) {
-    for (const char* program : {"xvfb-run", "dbus-run-session", "dunst", "dunstctl"}) {
+    for (const char* program : {"xvfb-run", "dbus-run-session", "dunst", "dunstctl", "dbus-monitor"}) {
         if (!Installed(program)) {
             GTEST_SKIP() << program << " is not installed (scripts/install-deps adds it)";
         }
@@ -107,6 +109,11 @@ TEST(DesktopDelivery, MarkupAndStrayBytesShowAsWritten) {
         << shown[0].dump();
     EXPECT_NE(ReadFile(dir.File("remind.txt")).find("the title is not UTF-8"), std::string::npos)
         << ReadFile(dir.File("remind.txt"));
+    // The hint names the desktop entry, so the desktop groups the reminder with the game.
+    const std::string calls = ReadFile(dir.File("calls.txt"));
+    const size_t hint = calls.find("string \"desktop-entry\"");
+    ASSERT_NE(hint, std::string::npos) << calls;
+    EXPECT_NE(calls.find("string \"zorvex\"", hint), std::string::npos) << calls;
 }
 
 TEST(DesktopDelivery, WithoutASessionBusRemindFailsAndSaysWhy) {
