@@ -1,12 +1,15 @@
 // The desktop frame on the main menu at 1080 x 1920 with the full promotion view playing a 540 x 960 video
-// (decoded by FFmpeg, uploaded and drawn each frame), against the same menu with the view closed: main-
-// thread CPU time and its share of a 60 Hz frame. SDL's dummy video driver (the software renderer). Also the
-// player alone, decoding one frame per call.
+// (decoded by FFmpeg on the player's thread, uploaded and drawn each frame), against the same menu with the
+// view closed: main-thread CPU time and its share of a 60 Hz frame. SDL's dummy video driver (the software
+// renderer). Also the player alone on 1080p and 4K videos: what a new frame costs the main loop and what
+// decoding and scaling it costs in all, each beside the frame budget.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "MediaMaker.h"
 #include "app/GameSession.h"
@@ -66,8 +69,8 @@ bool LayInGame(MoregameManager& manager, const std::string& folder) {
     picture->rgb.assign(size_t(540) * 960 * 3, 90);
     manager.FullMoregameLoaded["com.zorvex.bench"] = picture;
     manager.FullMoregameVideoLoaded["com.zorvex.bench"] = path;
-    MoregameManager::IsMoregameLoaded = true;
-    MoregameManager::IsFullMoregameLoaded = true;
+    manager.MarkCatalogueReady();
+    manager.MarkFullCatalogueReady();
     return true;
 }
 
@@ -108,8 +111,11 @@ void MeasureMenu(benchmark::State& state, bool withVideo) {
         state.SkipWithError("the full promotion view did not open");
         return;
     }
-    for (int i = 0; i < 60; ++i) {
+    // At the window's pace, so the player's thread has the time it has in a real run to open the video.
+    for (int i = 0;
+         i < 300 && (i < 60 || (withVideo && !manager.fullMoreGameVideos->videoPlayer->isPlaying())); ++i) {
         session->Frame(kFrame);
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
     }
     if (withVideo && !manager.fullMoreGameVideos->videoPlayer->isPlaying()) {
         state.SkipWithError("the promotion video is not playing");
@@ -138,33 +144,60 @@ void BM_MenuFrameWithPromotionVideo(benchmark::State& state) {
     MeasureMenu(state, true);
 }
 
-// The player alone: one new 540 x 960 frame decoded and scaled into the texture per call.
-void BM_VideoFrameDecode(benchmark::State& state) {
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The player alone on a video `state.range(0)` lines high (16:9), one new frame per iteration: main-loop CPU
+// (taking the frame into the texture) and process CPU (the decoder's and scaler's threads as well) per
+// frame, each as a share of a 60 Hz frame.
+void BM_VideoDecode(benchmark::State& state) {
+    const int height = int(state.range(0));
+    const int width = height * 16 / 9;
     std::string folder = (std::filesystem::temp_directory_path() / "zorvex-bench-video").string();
     std::filesystem::create_directories(folder);
     std::string why;
-    std::string video = promo::MakeVideo(540, 960, 2, 30, {40, 120, 230}, &why);
+    std::string video = promo::MakeVideo(width, height, 2, 30, {40, 120, 230}, &why);
     WriteFile(folder + "/v.mp4", video);
     FfmpegVideoPlayer player;
     player.url = folder + "/v.mp4";
     player.Prepare();
+    for (int i = 0; i < 5000 && !player.isPrepared() && !player.failed(); ++i) {
+        player.Update(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (!player.isPrepared()) {
         state.SkipWithError("the video did not prepare");
         return;
     }
     player.Play();
-    double cpu = 0;
+    double main = 0;
+    double all = 0;
     for (auto _ : state) {
-        double start = ThreadSeconds();
-        player.Update(1.0 / 30);
-        cpu += ThreadSeconds() - start;
+        uint64_t shown = player.targetTexture->version;
+        double processStart = ProcessSeconds();
+        // Whole frames of the video's own rate, until the next one is shown.
+        while (player.targetTexture->version == shown) {
+            double start = ThreadSeconds();
+            player.Update(1.0 / 30);
+            main += ThreadSeconds() - start;
+            if (player.targetTexture->version == shown) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        all += ProcessSeconds() - processStart;
     }
-    state.counters["decode_cpu_ms"] = cpu / double(state.iterations()) * 1000;
-    state.counters["decode_share_pct"] = cpu / double(state.iterations()) / kFrame * 100;
+    double n = double(state.iterations());
+    state.counters["main_ms"] = main / n * 1000;
+    state.counters["main_budget_pct"] = main / n / kFrame * 100;
+    state.counters["decode_cpu_ms"] = all / n * 1000;
+    state.counters["decode_budget_pct"] = all / n / kFrame * 100;
     std::filesystem::remove_all(folder);
 }
 
-BENCHMARK(BM_VideoFrameDecode)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_VideoDecode)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_MenuFrameWithPromotionVideo)->Unit(benchmark::kMillisecond)->MinTime(1);
 

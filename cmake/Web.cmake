@@ -52,7 +52,7 @@ target_include_directories(CLI11::CLI11 INTERFACE "${host_headers}")
 # desktop's libstb is built from.
 file(CREATE_LINK /usr/include/stb "${host_headers}/stb" SYMBOLIC)
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/stb_image.c"
-     CONTENT "#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n")
+     CONTENT "#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n#define STB_IMAGE_RESIZE_IMPLEMENTATION\n#include <stb/stb_image_resize.h>\n")
 add_library(zorvex_web_stb STATIC "${CMAKE_BINARY_DIR}/stb_image.c")
 target_compile_options(zorvex_web_stb PRIVATE -w)
 target_include_directories(zorvex_web_stb PUBLIC "${host_headers}")

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes as a response's header lines to the header reader and the time manager: a "date"
-// field that parses must print back as sent, and the date fields it gives must be a real local date.
+// field in the fixed form that parses must print back as sent (one in an obsolete form prints in the fixed
+// form, which reads back as the same instant), and the date fields it gives must be a real local date.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto header = response.Header("date");
     const auto parsed = header ? zx::DateText::ParseHttp(*header) : std::nullopt;
     if (parsed && zx::DateText::FormatHttp(*parsed) != *header) {
-        std::abort();
+        const bool fixedForm = header->size() == 29 && (*header)[3] == ',';
+        const auto again = zx::DateText::ParseHttp(zx::DateText::FormatHttp(*parsed));
+        if (fixedForm || !again || again->Ticks() != parsed->Ticks()) {
+            std::abort();
+        }
     }
     zx::TimeManager time;
     time.TakeFetchedDate(response);

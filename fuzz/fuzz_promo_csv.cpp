@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the promotion sheet reader as a downloaded sheet: the table stays within its
-// bounds, and every game read has a package id that names a file inside the cache folder and sane times.
+// bounds, a text without quotes splits exactly at its commas and line ends, and every game read has a
+// package id that names a file inside the cache folder and sane times.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "services/promo/PromoCache.h"
@@ -20,6 +23,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (row.size() > limits.maxCells) {
             std::abort();
         }
+    }
+    // Without quotes no row can be malformed: every line is a row, every comma ends a cell.
+    if (text.find('"') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
+        size_t lines = 0;
+        for (size_t at = 0; at < text.size(); ++lines) {
+            size_t end = text.find('\n', at);
+            std::string_view line = text.substr(at, end == std::string_view::npos ? text.npos : end - at);
+            size_t cells = size_t(std::count(line.begin(), line.end(), ',')) + 1;
+            if (lines < table.size() && table[lines].size() != std::min(cells, limits.maxCells)) {
+                std::abort();
+            }
+            at = end == std::string_view::npos ? text.size() : end + 1;
+        }
+        if (table.size() != std::min(lines, limits.maxRows)) {
+            std::abort();
+        }
+    }
+    zx::WebResponse response;
+    response.ok = true;
+    response.body = std::string(text);
+    std::string why;
+    if (!zx::PromoSheet::LooksLikeCsv(response, &why) && why.empty()) {
+        std::abort();
     }
     const std::string appLink = "https://play.google.com/store/apps/details?id=";
     zx::PromoCache cache("/cache", 1 << 20, 1 << 24);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     nlohmann::json settings = Settings::Load(FilePath());
+    // The library stops at a NUL: a file with one is not JSON, whatever comes before it.
+    if (std::memchr(data, 0, size) && settings != nlohmann::json::object()) {
+        std::abort();
+    }
     for (const char* section : {"remoteConfig", "remoteSettings", "device"}) {
         ReadSection(settings, section);
     }

@@ -6,11 +6,15 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/Clock.h"
+
 namespace zx::DateText {
 
 namespace {
 
 constexpr std::array<std::string_view, 7> DayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 7> FullDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                          "Thursday", "Friday", "Saturday"};
 constexpr std::array<std::string_view, 12> MonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -387,22 +391,79 @@ std::string FormatHttp(const DateTime& value) {
                    utc.Hour(), utc.Minute(), utc.Second());
 }
 
-std::optional<DateTime> ParseHttp(std::string_view text) {
+namespace {
+
+std::optional<DateTime> HttpDate(int year, int month, int day, const std::array<int, 3>& time, int weekday) {
+    const auto parsed =
+        DateTime::FromParts(year, month, day, time[0], time[1], time[2], 0, DateTimeKind::Utc);
+    if (!parsed || parsed->DayOfWeek() != weekday) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// "Thu, 05 Dec 2024 17:03:07 GMT"
+std::optional<DateTime> ParseFixdate(std::string_view text) {
     Reader reader(text);
     const auto weekday = reader.Name(DayNames);
     const auto day = weekday ? ReadLayout<1>(reader, ", dd ") : std::nullopt;
     const auto month = day ? reader.Name(MonthNames) : std::nullopt;
-    const auto rest = month ? ReadLayout<4>(reader, " dddd dd:dd:dd GMT") : std::nullopt;
+    const auto year = month ? ReadLayout<1>(reader, " dddd ") : std::nullopt;
+    const auto time = year ? ReadLayout<3>(reader, "dd:dd:dd GMT") : std::nullopt;
+    if (!time || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    return HttpDate((*year)[0], *month + 1, (*day)[0], *time, *weekday);
+}
+
+// "Thursday, 05-Dec-24 17:03:07 GMT". A two-digit year more than 50 years ahead of the clock's is the
+// latest past year with those digits.
+std::optional<DateTime> ParseRfc850(std::string_view text) {
+    Reader reader(text);
+    const auto weekday = reader.Name(FullDayNames);
+    const auto day = weekday ? ReadLayout<1>(reader, ", dd-") : std::nullopt;
+    const auto month = day ? reader.Name(MonthNames) : std::nullopt;
+    const auto shortYear = month ? ReadLayout<1>(reader, "-dd ") : std::nullopt;
+    const auto time = shortYear ? ReadLayout<3>(reader, "dd:dd:dd GMT") : std::nullopt;
+    if (!time || !reader.AtEnd()) {
+        return std::nullopt;
+    }
+    const int now = Clock::UtcNow().Year();
+    int year = now - now % 100 + (*shortYear)[0];
+    if (year > now + 50) {
+        year -= 100;
+    } else if (year <= now - 50) {
+        year += 100;
+    }
+    return HttpDate(year, *month + 1, (*day)[0], *time, *weekday);
+}
+
+// "Thu Dec  5 17:03:07 2024": C's asctime, the day of the month padded with a blank.
+std::optional<DateTime> ParseAsctime(std::string_view text) {
+    Reader reader(text);
+    const auto weekday = reader.Name(DayNames);
+    const auto month = weekday && reader.Char(' ') ? reader.Name(MonthNames) : std::nullopt;
+    std::optional<int> day;
+    if (month && reader.Char(' ')) {
+        day = reader.Char(' ') ? reader.Number(1, 1) : reader.Number(2, 2);
+    }
+    const auto rest = day && reader.Char(' ') ? ReadLayout<4>(reader, "dd:dd:dd dddd") : std::nullopt;
     if (!rest || !reader.AtEnd()) {
         return std::nullopt;
     }
-    const auto [year, hour, minute, second] = *rest;
-    const auto parsed =
-        DateTime::FromParts(year, *month + 1, (*day)[0], hour, minute, second, 0, DateTimeKind::Utc);
-    if (!parsed || parsed->DayOfWeek() != *weekday) {
-        return std::nullopt;
+    return HttpDate((*rest)[3], *month + 1, *day, {(*rest)[0], (*rest)[1], (*rest)[2]}, *weekday);
+}
+
+}  // namespace
+
+std::optional<DateTime> ParseHttp(std::string_view text) {
+    if (auto fixdate = ParseFixdate(text)) {
+        return fixdate;
     }
-    return parsed;
+    if (auto rfc850 = ParseRfc850(text)) {
+        return rfc850;
+    }
+    return ParseAsctime(text);
 }
 
 std::string FormatInvariant(const DateTime& value) {

@@ -32,8 +32,10 @@ std::optional<DateTime> ParseRoundTrip(std::string_view text);
 
 // HTTP date (RFC 1123) of the UTC instant (Unspecified taken as UTC): "Thu, 05 Dec 2024 17:03:07 GMT".
 std::string FormatHttp(const DateTime& value);
-// Only that exact shape, English names with their usual capitals. The weekday must be the date's own, as a
-// strict parse of this pattern demands: a mismatched one marks a damaged header. The result is Utc.
+// That exact shape, and the two obsolete forms every HTTP recipient must take: RFC 850
+// ("Thursday, 05-Dec-24 17:03:07 GMT", its two-digit year read against the clock's year) and asctime
+// ("Thu Dec  5 17:03:07 2024"). English names with their usual capitals. The weekday must be the date's
+// own: a mismatched one marks a damaged header. The result is Utc.
 std::optional<DateTime> ParseHttp(std::string_view text);
 
 // Invariant culture general form, MM/dd/yyyy HH:mm:ss: "12/05/2024 19:03:07".

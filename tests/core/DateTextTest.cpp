@@ -320,14 +320,44 @@ TEST_F(DateTextTest, HttpDateParseRejectsAnythingButTheExactShape) {
         "Thu, 05 Dec 2024 23:59:60 GMT",
         "Thu, 31 Feb 2024 17:03:07 GMT",
         "Xyz, 05 Dec 2024 17:03:07 GMT",
-        "Thursday, 05-Dec-24 17:03:07 GMT",
-        "Thu Dec  5 17:03:07 2024",
+        "Thursday, 05-Dec-2024 17:03:07 GMT",
+        "Thu, 05-Dec-24 17:03:07 GMT",
+        "Wednesday, 05-Dec-24 17:03:07 GMT",
+        "Thursday, 05-Dec-24 17:03:07",
+        "Thu Dec 5 17:03:07 2024",
+        "Thu Dec   5 17:03:07 2024",
+        "Thu Dec  5 17:03:07 24",
+        "Thu Dec  5 17:03:07 2024 GMT",
+        "Fri Dec  5 17:03:07 2024",
+        "Thu Dec  5 17:03:07 2024\0"sv,
         "Thu, 05 Dec 2024 17:03:07 GMT\0"sv,
         "Thu, 05 Dec 2024 17:03:07 GM",
     };
     for (const std::string_view text : bad) {
         EXPECT_FALSE(DateText::ParseHttp(text)) << "\"" << text << "\"";
     }
+}
+
+// The clock stands in 2024 here, so a two-digit year is read within 50 years of it.
+TEST_F(DateTextTest, HttpDateTakesTheObsoleteFormsAndWritesTheFixedOne) {
+    const Written cases[] = {
+        {Parts(2024, 12, 5, 17, 3, 7), "Thursday, 05-Dec-24 17:03:07 GMT"},
+        {Parts(1994, 11, 6, 8, 49, 37), "Sunday, 06-Nov-94 08:49:37 GMT"},
+        {Parts(2074, 11, 6, 8, 49, 37), "Tuesday, 06-Nov-74 08:49:37 GMT"},
+        {Parts(1975, 11, 6, 8, 49, 37), "Thursday, 06-Nov-75 08:49:37 GMT"},
+        {Parts(2024, 12, 5, 17, 3, 7), "Thu Dec  5 17:03:07 2024"},
+        {Parts(1994, 11, 6, 8, 49, 37), "Sun Nov  6 08:49:37 1994"},
+        {Parts(2024, 12, 25), "Wed Dec 25 00:00:00 2024"},
+    };
+    for (const Written& c : cases) {
+        const auto parsed = DateText::ParseHttp(c.text);
+        ASSERT_TRUE(parsed) << c.text;
+        EXPECT_EQ(parsed->Ticks(), c.value.Ticks()) << c.text;
+        EXPECT_EQ(parsed->Kind(), DateTimeKind::Utc);
+        EXPECT_EQ(DateText::ParseHttp(DateText::FormatHttp(*parsed))->Ticks(), c.value.Ticks());
+    }
+    EXPECT_EQ(DateText::FormatHttp(*DateText::ParseHttp("Sun Nov  6 08:49:37 1994")),
+              "Sun, 06 Nov 1994 08:49:37 GMT");
 }
 
 TEST_F(DateTextTest, InvariantFormRoundTripsWithTheKindTheCallerNames) {

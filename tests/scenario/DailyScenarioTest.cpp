@@ -160,6 +160,42 @@ TEST_F(DailyScenario, AFreshInstallWithoutAnOfferStoresNoStarterKeys) {
     EXPECT_EQ(run.state["daily"]["starter"]["isStartStarter"], false);
 }
 
+// One answer from a server whose clock ran far ahead must not hold back the days that follow it.
+TEST_F(DailyScenario, AFarFutureAnswerThenAPresentOneCountsANewDay) {
+    LoopbackServer server;
+    server.Get("/ahead", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", "Thu, 02 Dec 9999 10:00:00 GMT");
+    });
+    int port = server.Start();
+    Settings(R"({"daily": {"timeSource": "http://127.0.0.1:)" + std::to_string(port) + R"(/ahead"}})");
+    RunResult ahead = Launch("2024-03-05T09:00:00.0000000+00:00", {"--pref", "MaxLevel=12"},
+                             "daily wait-fetch\nwait 2.5\nquit\n");
+    server.Stop();
+    ASSERT_EQ(Keys(ahead)["YearDailyPuzzle"], 9999) << ahead.output;
+    EXPECT_EQ(Keys(ahead)["DayMapDaily"], 1);
+
+    Settings("{}");
+    RunResult present = Launch("2024-03-06T09:00:00.0000000+00:00", {"--pref", "ItemDaily1=4"});
+    EXPECT_EQ(Keys(present)["YearDailyPuzzle"], 2024) << present.output;
+    EXPECT_EQ(Keys(present)["MonthDailyPuzzle"], 3);
+    EXPECT_EQ(Keys(present)["DayDailyPuzzle"], 6);
+    EXPECT_EQ(Keys(present)["DayMapDaily"], 2);
+    EXPECT_EQ(Keys(present)["DailyPuzzlePassed"], -1);
+    EXPECT_NE(present.output.find("is ahead of today"), std::string::npos) << present.output;
+
+    RunResult sameDay = Launch("2024-03-06T20:00:00.0000000+00:00");
+    EXPECT_EQ(Keys(sameDay)["DayMapDaily"], 2) << "the recovered day holds for the rest of it";
+}
+
+TEST_F(DailyScenario, AStarterSetUpUnderAFarFutureClockStartsAgainAndCountsDown) {
+    Launch("2100-03-05T10:00:00.0000000+00:00", {}, "daily starter\nquit\n");
+    RunResult present = Launch("2024-03-05T10:00:00.0000000+00:00", {}, "wait 0.1\nquit\n");
+    EXPECT_EQ(Keys(present)["StartStarter"], "03/05/2024 10:00:00") << present.output;
+    EXPECT_EQ(Keys(present)["EndStarter"], "03/07/2024 10:00:00");
+    RunResult later = Launch("2024-03-05T11:00:00.0000000+00:00", {}, "wait 0.1\nquit\n");
+    EXPECT_EQ(later.state["daily"]["starter"]["timeRemainStarter"], "47:00:00");
+}
+
 // A local time source whose "date" header the case chooses.
 struct DateHeaderCase {
     const char* name;
@@ -175,6 +211,12 @@ class TimeSourceScenario : public DailyScenario, public ::testing::WithParamInte
     void SetUp() override {
         server.Get("/chosen", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Date", "Thu, 05 Dec 2024 17:03:07 GMT");
+        });
+        server.Get("/rfc850", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Date", "Thursday, 05-Dec-24 17:03:07 GMT");
+        });
+        server.Get("/asctime", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Date", "Thu Dec  5 17:03:07 2024");
         });
         server.Get("/missing", [](const httplib::Request&, httplib::Response&) {});
         server.Get("/malformed", [](const httplib::Request&, httplib::Response& res) {
@@ -206,6 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
     Scenario, TimeSourceScenario,
     ::testing::Values(
         DateHeaderCase{"ChosenDateInLocalTime", "/chosen", "answered", "12/05/2024", "19:03:07", 5},
+        DateHeaderCase{"ObsoleteRfc850Form", "/rfc850", "answered", "12/05/2024", "19:03:07", 5},
+        DateHeaderCase{"ObsoleteAsctimeForm", "/asctime", "answered", "12/05/2024", "19:03:07", 5},
         DateHeaderCase{"MissingHeaderLeavesTheDateUnset", "/missing", "answered", "", "", nullptr},
         DateHeaderCase{"MalformedHeaderLeavesTheDateUnset", "/malformed", "answered", "", "", nullptr},
         DateHeaderCase{"FailedRequestTakesTheDeviceClock", "/error", "failed", "03/05/2024", nullptr, 5}),

@@ -61,6 +61,11 @@ const SettingsCase kSettingsCases[] = {
     {"DeepUnderRemoteConfig",
      [](const std::string& path) { WriteFile(path, R"({"remoteConfig":{"url":)" + Deep(100000) + "}}"); },
      "nested deeper"},
+    {"NulByteBeforeJunk",
+     [](const std::string& path) {
+         WriteFile(path, std::string("{\"reminders\": {\"enabled\": false}}\0{ this is not JSON", 52));
+     },
+     "a NUL byte at byte 33"},
     {"DeepUnderDevice",
      [](const std::string& path) { WriteFile(path, R"({"device":{"connectivity":)" + Deep(100000) + "}}"); },
      "nested deeper"},
@@ -82,6 +87,21 @@ TEST_P(HostileSettingsTest, TheGameStartsOnDefaultsAndSaysWhatTheFileIs) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsTest, ::testing::ValuesIn(kSettingsCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every part of the game takes its section from one reading of the file, so a fault is said once.
+TEST(HostileSettings, TheFileIsReadOnceALaunch) {
+    TempDir dir;
+    fs::create_directories(dir.File("config/zorvex"));
+    WriteFile(dir.File("config/zorvex/settings.json"), "{\"ads\": {\"fill\": \"most\"}} trailing");
+    RunResult run = RunZorvex(dir, kShortRun);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    size_t said = 0;
+    for (size_t at = run.output.find("not valid JSON"); at != std::string::npos;
+         at = run.output.find("not valid JSON", at + 1)) {
+        ++said;
+    }
+    EXPECT_EQ(said, 1u) << run.output;
+}
 
 // A remote settings address that answers one byte at a time for as long as the test lasts, with the
 // longest timeout a fetch takes: quitting must not wait for it.

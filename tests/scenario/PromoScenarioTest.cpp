@@ -2,6 +2,7 @@
 // catalogue, the small view's rotation, the full view, the video cache across launches, and hostile sheets
 // and media that must all end cleanly inside the cache folder and within the frame budget.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <set>
@@ -9,6 +10,7 @@
 #include "tests/common/PromoServer.h"
 #include "tests/common/RunZorvex.h"
 #include "tests/common/ScenarioHelpers.h"
+#include "tests/scenario/WindowRun.h"
 
 namespace zx::test {
 namespace {
@@ -32,14 +34,16 @@ class PromoScenario : public ::testing::Test {
 
     void SetUp() override { ASSERT_GT(server.Port(), 0) << "the sample server did not start"; }
 
-    void Settings(const std::string& key, const std::string& videoPlayer = "fake") {
+    // `mediaTimeout` is the seconds a download may take; the sample server makes its largest media when the
+    // sheet is first asked for, which takes it a few seconds.
+    void Settings(const std::string& key, const std::string& videoPlayer = "fake", int mediaTimeout = 3) {
         fs::create_directories(dir.File("config/zorvex"));
-        WriteFile(dir.File("config/zorvex/settings.json"), R"({"promo": {"sheetHost": ")" + server.Base() +
-                                                               R"(", "sheetKey": ")" + key +
-                                                               R"(", "videoPlayer": ")" + videoPlayer +
-                                                               R"(", "sheetTimeout": 2, "mediaTimeout": 3},
+        WriteFile(dir.File("config/zorvex/settings.json"),
+                  R"({"promo": {"sheetHost": ")" + server.Base() + R"(", "sheetKey": ")" + key +
+                      R"(", "videoPlayer": ")" + videoPlayer + R"(", "sheetTimeout": 2, "mediaTimeout": )" +
+                      std::to_string(mediaTimeout) + R"(},
                       "store": {"packageId": "com.zorvex.game", "installed": [")" +
-                                                               kInstalled + R"("]}})");
+                      kInstalled + R"("]}})");
     }
 
     RunResult Run(const std::string& key, const std::string& script) {
@@ -131,8 +135,10 @@ TEST_F(PromoScenario, WithoutAVideoPlayerTheSmallViewShowsPicturesAndNoVideoIsFe
 // system's: the two must live side by side in one process.
 TEST_F(PromoScenario, TheRealVideoPlayerPlaysTheFullViewsVideoHeadless) {
     Settings("catalogue", "ffmpeg");
+    // The player opens the file on its own thread, in real time while the frames race ahead.
     RunResult run =
-        RunZorvex(dir, "promo wait media 15\npromo full Menu\nwait 1\nquit\n", {"--pref", "RemoveAds=1"});
+        RunZorvex(dir, "promo wait media 15\npromo full Menu\npromo wait video-frames:2 5\nquit\n",
+                  {"--pref", "RemoveAds=1"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& fullView = run.state["promo"]["fullView"];
     EXPECT_TRUE(fullView["on"].get<bool>()) << fullView.dump();
@@ -153,6 +159,37 @@ TEST_F(PromoScenario, ASecondLoadReplacesTheCatalogueAndLendsNoSlotTwice) {
     }
     EXPECT_EQ(sheets, 2u);
     EXPECT_EQ(promo["videoRequests"].get<int>(), 5) << "the second load reuses the videos the first cached";
+}
+
+size_t SheetRequests(const std::string& log) {
+    size_t sheets = 0;
+    for (size_t at = log.find("/spreadsheet/"); at != std::string::npos;
+         at = log.find("/spreadsheet/", at + 1)) {
+        ++sheets;
+    }
+    return sheets;
+}
+
+// A reload waits for its own sheet: one asked for while it runs sends nothing more, and the media pass
+// after it runs on the catalogue it read.
+TEST_F(PromoScenario, ALoadAskedForWhileOneRunsSendsNoRequest) {
+    RunResult run = Run("catalogue", "promo load\npromo load\npromo wait media 15\nwait 1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(SheetRequests(server.Log()), 2u) << server.Log();
+    EXPECT_NE(run.output.find("promotion: a load is already running"), std::string::npos);
+    EXPECT_EQ(run.state["promo"]["catalogue"].size(), 5u);
+    EXPECT_TRUE(run.state["promo"]["fullLoaded"].get<bool>());
+}
+
+// The browser build reads the sheet and media from the sample server's origin, which is not the page's.
+TEST_F(PromoScenario, TheSampleServerLetsAPageFromAnyOriginReadItsAnswers) {
+    httplib::Client client("127.0.0.1", server.Port());
+    for (const char* path : {"/spreadsheet/ccc?key=catalogue&gid=0", "/media/skyraiders-icon.png",
+                             "/media/skyraiders-full.mp4", "/media/nothing.png"}) {
+        auto answer = client.Get(path, {{"Origin", "http://localhost:8000"}});
+        ASSERT_TRUE(answer) << path;
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), "*") << path;
+    }
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -251,6 +288,109 @@ TEST_F(PromoScenario, SettingsPanelRatesSharesAndOpensTheMakersPage) {
     EXPECT_EQ(run.state["prefs"]["IsRate"], 1);
 }
 
+struct VideoCase {
+    const char* name;
+    const char* key;
+    bool plays;  // else refused, and the picture stands in
+};
+
+class PromoLargeVideo : public PromoScenario, public ::testing::WithParamInterface<VideoCase> {};
+
+// Whatever size a server sends, the videos decode beside the frames, never in them.
+TEST_P(PromoLargeVideo, NoFrameWaitsForTheVideo) {
+    Settings(GetParam().key, "ffmpeg", 60);
+    RunResult run =
+        RunZorvex(dir, "promo wait media 60\npromo full Test\npromo wait video-frames:8 5\nwait 1\nquit\n",
+                  {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& fullView = run.state["promo"]["fullView"];
+    ASSERT_TRUE(fullView["on"].get<bool>()) << run.state["promo"].dump();
+    EXPECT_TRUE(fullView["picture"].get<bool>());
+    if (GetParam().plays) {
+        EXPECT_GE(fullView["videoFrames"].get<int>(), 8) << fullView.dump();
+    } else {
+        EXPECT_FALSE(fullView["video"].get<bool>()) << fullView.dump();
+        EXPECT_NE(run.output.find("8000x8000 is larger than a view shows"), std::string::npos) << run.output;
+    }
+    EXPECT_LT(run.state["frameCost"]["slowestMs"].get<double>(), kFrameBudgetMs)
+        << run.state["frameCost"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PromoLargeVideo,
+                         ::testing::Values(VideoCase{"Uhd4k", "uhdvideo", true},
+                                           VideoCase{"EightThousandSquare", "hugevideo", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A video cut from a longer one starts at 100 s; it plays from its first frame, not after 100 s.
+TEST_F(PromoScenario, AVideoWhoseTimestampsStartLatePlaysAtOnce) {
+    Settings("latevideo", "ffmpeg", 60);
+    RunResult run =
+        RunZorvex(dir, "promo wait media 30\npromo full Test\npromo wait video-frames:20 3\nquit\n",
+                  {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& fullView = run.state["promo"]["fullView"];
+    EXPECT_TRUE(fullView["video"].get<bool>()) << fullView.dump();
+    EXPECT_GE(fullView["videoFrames"].get<int>(), 20) << "game time " << run.state["time"];
+}
+
+// Three hundred games whose icons and full pictures are 2048 x 2048 each: decoded in full and all kept, they
+// would take 3.7 GB. Views keep cycling through them within a few hundred megabytes.
+TEST_F(PromoScenario, ThreeHundredLargePicturesStayWithinTheMemoryBudget) {
+    Settings("manypictures", "none", 60);
+    RunResult run = RunZorvex(dir,
+                              "promo wait media 60\npromo full Test\npromo wait small:4 30\nwait 20\n"
+                              "promo wait media 30\nquit\n",
+                              {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& promo = run.state["promo"];
+    EXPECT_EQ(promo["catalogue"].size(), 300u);
+    EXPECT_LT(promo["peakResidentMB"].get<double>(), 400) << promo["pictures"].dump();
+    EXPECT_GT(promo["peakResidentMB"].get<double>(), 0);
+    EXPECT_LE(promo["pictures"]["full"].size(), 5u);
+    EXPECT_TRUE(promo["fullView"]["picture"].get<bool>()) << promo["fullView"].dump();
+    std::vector<std::string> shown = Strings(promo["shownFull"]);
+    EXPECT_GE(std::set<std::string>(shown.begin(), shown.end()).size(), 4u)
+        << "the full view goes on through the catalogue: " << promo["shownFull"].dump();
+    EXPECT_TRUE(promo["smallView"]["showing"].get<bool>());
+    EXPECT_LT(run.state["frameCost"]["slowestMs"].get<double>(), kFrameBudgetMs)
+        << run.state["frameCost"].dump();
+}
+
+struct OpenerCase {
+    const char* name;
+    int exitCode;  // of the xdg-open on the PATH
+    bool counted;  // IsRate stored and the leave flag kept
+};
+
+class PromoOpener : public PromoScenario, public ::testing::WithParamInterface<OpenerCase> {};
+
+// The window build hands addresses to xdg-open; only one that ended well counts as opened.
+TEST_P(PromoOpener, RateCountsOnlyAnOpenThatWorked) {
+    Settings("catalogue");
+    fs::create_directories(dir.File("bin"));
+    std::string opener = dir.File("bin/xdg-open");
+    WriteFile(opener, "#!/bin/sh\necho \"$1\" >> '" + dir.File("opened.txt") + "'\nexit " +
+                          std::to_string(GetParam().exitCode) + "\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    RunResult run =
+        RunZorvexWindow(dir, "wait 1.5\nclick ShowSetting\nwait 1\nclick BtnRateClick\nwait 1\nquit\n",
+                        {{"SDL_VIDEODRIVER", "dummy"},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"PATH", dir.File("bin") + ":" + (path ? path : "/usr/bin:/bin")}},
+                        {"--pref", "RemoveAds=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadFile(dir.File("opened.txt")),
+              "https://play.google.com/store/apps/details?id=com.zorvex.game\n");
+    EXPECT_EQ(run.state["prefs"].contains("IsRate"), GetParam().counted) << run.state["prefs"].dump();
+    EXPECT_EQ(run.state["promo"]["IsAdsLeaveApp"].get<bool>(), GetParam().counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PromoOpener,
+                         ::testing::Values(OpenerCase{"OpenerEndsWell", 0, true},
+                                           OpenerCase{"OpenerFindsNoBrowser", 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PromoScenario, ReviewPromptWaitsForThePlayersAnswer) {
     RunResult run = Run("catalogue", "review request\nwait 1\nreview rate\nreview request\nwait 1\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -259,6 +399,43 @@ TEST_F(PromoScenario, ReviewPromptWaitsForThePlayersAnswer) {
     EXPECT_EQ(review["rated"], 1);
     EXPECT_TRUE(review["prompt"].get<bool>()) << "the second prompt is still up";
 }
+
+struct SheetCase {
+    const char* name;
+    const char* key;
+    std::vector<std::string> catalogue;  // the games read, or all but the first when `count` is set
+    size_t count;
+    const char* said;  // a line the run must log
+};
+
+class PromoSheetAnswer : public PromoScenario, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(PromoSheetAnswer, KeepsWhatCanBeReadAndSaysWhatWasNot) {
+    const SheetCase& c = GetParam();
+    RunResult run = Run(c.key, "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> catalogue = Strings(run.state["promo"]["catalogue"]);
+    if (c.count > 0) {
+        EXPECT_EQ(catalogue.size(), c.count);
+    } else {
+        EXPECT_EQ(catalogue, c.catalogue);
+    }
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PromoSheetAnswer,
+    ::testing::Values(SheetCase{"StrayQuoteInAPlainCell",
+                                "strayquote",
+                                {"Sky Raiders", "Crystal Miner 5\" Edition", "Tiny Tanks", "Maze Fox, Deluxe",
+                                 "Pixel Chef"},
+                                0,
+                                "promotion sheet: line 4 skipped: text follows a closing quote"},
+                      SheetCase{"HeaderOnly", "headeronly", {}, 0, "promotion sheet: no game rows"},
+                      SheetCase{"SignInPageSentAsOk", "webpage", {}, 0, "the answer is a web page"},
+                      SheetCase{
+                          "MoreRowsThanASheetHolds", "long", {}, 999, "promotion sheet: cut at 1000 rows"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct HostileCase {
     const char* name;

@@ -22,12 +22,12 @@ class ReminderTimersScenario : public ::testing::Test {
     }
 
     // A windowed run at 18:00 (+07:00) with these reminder settings; its exit code.
-    int RunWindow(const std::string& reminders) {
+    int RunWindow(const std::string& reminders, const std::string& binary = ZorvexBinary()) {
         WriteFile(dir.File("config/zorvex/settings.json"), R"({"reminders": )" + reminders + "}");
         WriteFile(dir.File("script.txt"), "wait 0.5\nquit\n");
         const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
                                     dir.File("run") + "' XDG_CONFIG_HOME='" + dir.File("config") +
-                                    "' timeout 60 '" + ZorvexBinary() + "' --data-dir '" + dir.File("data") +
+                                    "' timeout 60 '" + binary + "' --data-dir '" + dir.File("data") +
                                     "' --clock 2024-03-05T18:00:00.0000000+07:00 --script '" +
                                     dir.File("script.txt") + "' >'" + dir.File("out.txt") + "' 2>&1";
         return std::system(command.c_str());
@@ -60,6 +60,45 @@ TEST_F(ReminderTimersScenario, ALaunchWritesOneTimerPerReminderAndSwitchingOffRe
     ASSERT_EQ(RunWindow(R"({"systemctl": "", "enabled": false})"), 0) << ReadFile(dir.File("out.txt"));
     EXPECT_TRUE(Units().empty());
 }
+
+// The game installed under a folder whose name systemd's command lines treat specially.
+struct InstallCase {
+    const char* name;
+    const char* folder;
+    bool written;  // units systemd accepts, or none and a log line
+};
+
+class ReminderInstallPath : public ReminderTimersScenario,
+                            public ::testing::WithParamInterface<InstallCase> {};
+
+TEST_P(ReminderInstallPath, UnitsRunTheGameFromWhereItIsOrAreNotWritten) {
+    const std::string folder = dir.File(GetParam().folder);
+    fs::create_directories(folder);
+    for (const char* binary : {"zorvex", "zorvex-window"}) {
+        fs::copy_file(std::string(ZORVEX_TEST_BIN_DIR) + "/" + binary, folder + "/" + binary);
+    }
+    ASSERT_EQ(RunWindow(R"({"systemctl": ""})", folder + "/zorvex"), 0) << ReadFile(dir.File("out.txt"));
+    const std::string out = ReadFile(dir.File("out.txt"));
+    if (!GetParam().written) {
+        EXPECT_TRUE(Units().empty());
+        EXPECT_NE(out.find("which systemd does not run"), std::string::npos) << out;
+        return;
+    }
+    ASSERT_EQ(Units().size(), 62u) << out;
+    const std::string service = dir.File("config/systemd/user/zorvex-reminder-0.service");
+    const std::string verify =
+        "systemd-analyze verify --man=no '" + service + "' >'" + dir.File("verify.txt") + "' 2>&1";
+    EXPECT_EQ(std::system(verify.c_str()), 0) << ReadFile(dir.File("verify.txt"));
+    const std::string said = ReadFile(dir.File("verify.txt"));
+    EXPECT_EQ(said.find("zorvex-reminder-0.service:"), std::string::npos) << said << ReadFile(service);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, ReminderInstallPath,
+                         ::testing::Values(InstallCase{"Dollar", "games$HOME", true},
+                                           InstallCase{"Percent", "100%done", true},
+                                           InstallCase{"Quote", "say\"so", false},
+                                           InstallCase{"Backslash", "back\\slash", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReminderTimersScenario, WithoutAUserManagerTheGameSaysSoAndWritesNothing) {
     fs::remove(dir.File("run/systemd/private"));

@@ -228,6 +228,7 @@ TEST(JsonLimitsTest, NestingAndStringMaps) {
     EXPECT_EQ(*values, (std::map<std::string, std::string>{{"a", "1"}}));
     EXPECT_FALSE(ParseStringMap("[]"));
     EXPECT_FALSE(ParseStringMap(std::string(100000, '[')));
+    EXPECT_FALSE(ParseStringMap(std::string("{\"a\":\"1\"}\0{ not JSON", 20))) << "a NUL ends nothing";
 }
 
 // A hostile body of the largest size a fetch takes: members past the cap stop the parse at once, and what is
@@ -263,11 +264,12 @@ TEST(DeviceSettingsFile, MissingDamagedAndTypedReads) {
     std::filesystem::create_directories(dir / "zorvex");
     ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     EXPECT_EQ(DeviceSettings::Path(), (dir / "zorvex/settings.json").string());
-    EXPECT_EQ(DeviceSettings::Load(), nlohmann::json::object());
+    std::string path = DeviceSettings::Path();
+    EXPECT_EQ(DeviceSettings::Load(path), nlohmann::json::object());
     std::ofstream(dir / "zorvex/settings.json") << "[1]";
-    EXPECT_EQ(DeviceSettings::Load(), nlohmann::json::object());
+    EXPECT_EQ(DeviceSettings::Load(path), nlohmann::json::object());
     std::ofstream(dir / "zorvex/settings.json") << R"({"ads":{"fill":0.5,"player":7,"on":true},"device":3})";
-    auto settings = DeviceSettings::Load();
+    auto settings = DeviceSettings::Load(path);
     auto ads = DeviceSettings::Section(settings, "ads");
     EXPECT_EQ(DeviceSettings::GetNumber(ads, "fill", 1), 0.5);
     EXPECT_EQ(DeviceSettings::GetNumber(ads, "fill", 1, 0, 0.25), 1) << "outside the range asked for";

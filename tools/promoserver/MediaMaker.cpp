@@ -43,7 +43,7 @@ std::string Fail(std::string* why, const std::string& text) {
 
 // Encodes the frames of the pattern into an open output.
 bool EncodeFrames(AVFormatContext* format, AVStream* stream, AVCodecContext* codec, int frames,
-                  Colour colour) {
+                  int64_t firstPts, Colour colour) {
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     frame->format = codec->pix_fmt;
@@ -73,7 +73,7 @@ bool EncodeFrames(AVFormatContext* format, AVStream* stream, AVCodecContext* cod
                 }
             }
         }
-        frame->pts = i;
+        frame->pts = firstPts + i;
         ok = ok && avcodec_send_frame(codec, frame) >= 0;
         drain();
     }
@@ -98,7 +98,8 @@ std::string MakePicture(int width, int height, Colour colour) {
     return png;
 }
 
-std::string MakeVideo(int width, int height, double seconds, int fps, Colour colour, std::string* why) {
+std::string MakeVideo(int width, int height, double seconds, int fps, Colour colour, std::string* why,
+                      double startSeconds) {
     char path[] = "/tmp/promo-video-XXXXXX.mp4";
     int fd = mkstemps(path, 4);
     if (fd < 0) {
@@ -130,8 +131,10 @@ std::string MakeVideo(int width, int height, double seconds, int fps, Colour col
         stream->time_base = codec->time_base;
         ok = avio_open(&format->pb, path, AVIO_FLAG_WRITE) >= 0;
     }
+    // The muxer keeps a late first timestamp as an empty edit, which readers give back as the start time.
     ok = ok && avformat_write_header(format, nullptr) >= 0;
-    ok = ok && EncodeFrames(format, stream, codec, std::max(1, int(seconds * fps)), colour);
+    ok = ok && EncodeFrames(format, stream, codec, std::max(1, int(seconds * fps)),
+                            std::llround(startSeconds * fps), colour);
     ok = ok && av_write_trailer(format) >= 0;
     if (format->pb) {
         avio_closep(&format->pb);

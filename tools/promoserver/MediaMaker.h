@@ -13,7 +13,9 @@ struct Colour {
 
 // A PNG of `width` x `height`: a gradient of the colour with diagonal stripes.
 std::string MakePicture(int width, int height, Colour colour);
-// An MP4 (MPEG-4 Part 2 video, no audio) of `seconds` at `fps`; empty on failure, with the reason in `why`.
-std::string MakeVideo(int width, int height, double seconds, int fps, Colour colour, std::string* why);
+// An MP4 (MPEG-4 Part 2 video, no audio) of `seconds` at `fps` whose first timestamp is `startSeconds` (as in
+// a file cut from a longer one); empty on failure, with the reason in `why`.
+std::string MakeVideo(int width, int height, double seconds, int fps, Colour colour, std::string* why,
+                      double startSeconds = 0);
 
 }  // namespace promo

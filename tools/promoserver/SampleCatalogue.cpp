@@ -15,7 +15,9 @@ const std::vector<SampleGame>& SampleGames() {
 }
 
 std::vector<std::string> SheetKeys() {
-    return {"catalogue", "dotdot", "huge", "drip", "redirect", "truncated", "missingpic", "errorpage"};
+    return {"catalogue", "dotdot",     "huge",      "drip",       "redirect",
+            "truncated", "missingpic", "errorpage", "strayquote", "headeronly",
+            "long",      "uhdvideo",   "hugevideo", "latevideo",  "manypictures"};
 }
 
 namespace {
@@ -48,6 +50,34 @@ std::string SheetCsv(const std::string& key, const std::string& base) {
     std::string pictureFolder = key == "missingpic" ? base + "/missing/" : media;
     std::string csv = Row({"Name", "Link", "Icon", "Enabled", "Full", "FullIcon", "TimeSmall", "TimeFull",
                            "VideoSmall", "VideoFull"});
+    if (key == "headeronly") {
+        return csv;
+    }
+    if (key == "long") {
+        for (int i = 0; i < 1200; ++i) {
+            std::string n = std::to_string(i);
+            csv += Row({"Game " + n, "https://play.google.com/store/apps/details?id=com.zorvex.sample.g" + n,
+                        media + "g" + n + "-icon.png", "TRUE", "", "", "3", "4", "", ""});
+        }
+        return csv;
+    }
+    if (key == "manypictures") {
+        for (int i = 0; i < 300; ++i) {
+            std::string n = std::to_string(i);
+            csv += Row({"Big Game " + n,
+                        "https://play.google.com/store/apps/details?id=com.zorvex.sample.big" + n,
+                        media + "big-" + n, "TRUE", "", media + "big-" + n + ".png", "3", "4", "", ""});
+        }
+        return csv;
+    }
+    if (key == "uhdvideo" || key == "hugevideo" || key == "latevideo") {
+        // One game, whose small and full views both play the one video.
+        std::string video = media + key.substr(0, key.size() - 5) + ".mp4";
+        csv += Row(
+            {"Sky Raiders", "https://play.google.com/store/apps/details?id=com.zorvex.sample.skyraiders",
+             media + "skyraiders-icon", "TRUE", "", media + "skyraiders-full.png", "3", "4", video, video});
+        return csv;
+    }
     if (key == "dotdot") {
         csv += Row({"Escape Artist", "https://play.google.com/store/apps/details?id=../../escape",
                     media + "escape-icon.png", "TRUE", "", media + "escape-full.png", "3", "4",
@@ -55,6 +85,14 @@ std::string SheetCsv(const std::string& key, const std::string& base) {
     }
     for (const SampleGame& game : SampleGames()) {
         std::string id = game.package.substr(game.package.rfind('.') + 1);
+        if (key == "strayquote" && game.name == "Crystal Miner") {
+            // Hand-edited sheets: a quote in the middle of a plain cell, then a row whose quoting is broken.
+            csv += "Crystal Miner 5\" Edition,https://play.google.com/store/apps/details?id=" + game.package +
+                   "," + media + id + "-icon,TRUE,,,3,4,,\r\n";
+            csv += "\"Broken\" Row,https://play.google.com/store/apps/details?id=com.zorvex.sample.broken," +
+                   media + "broken-icon,TRUE,,,3,4,,\r\n";
+            continue;
+        }
         csv += Row({game.name, "https://play.google.com/store/apps/details?id=" + game.package,
                     pictureFolder + id + "-icon", "TRUE", "",
                     game.hasFull ? pictureFolder + id + "-full.png" : "", "3", "4",

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -50,6 +51,61 @@ std::map<std::string, Media> MakeMedia() {
     return media;
 }
 
+// Media that take seconds to make: begun when the sheet naming them (or the media itself) is first asked
+// for, on a thread of their own, so other requests are never held up by them.
+class LargeMedia {
+  public:
+    // The media's name for a file name, or empty when it is not one of them ("big-N.png" all share one).
+    static std::string Canonical(const std::string& name) {
+        if (name.rfind("big-", 0) == 0 && name.size() > 8 && name.ends_with(".png")) {
+            return "big.png";
+        }
+        for (const char* large : {"uhd.mp4", "huge.mp4", "late.mp4"}) {
+            if (name == large) {
+                return name;
+            }
+        }
+        return "";
+    }
+
+    // The names a sheet key's media need.
+    void BeginForSheet(const std::string& key) {
+        if (key == "uhdvideo" || key == "hugevideo" || key == "latevideo") {
+            Begin(key.substr(0, key.size() - 5) + ".mp4");
+        } else if (key == "manypictures") {
+            Begin("big.png");
+        }
+    }
+
+    std::shared_future<Media> Begin(const std::string& name) {
+        std::lock_guard<std::mutex> hold(lock_);
+        auto found = made_.find(name);
+        if (found == made_.end()) {
+            found = made_.emplace(name, std::async(std::launch::async, [name] { return Make(name); }).share())
+                        .first;
+        }
+        return found->second;
+    }
+
+  private:
+    static Media Make(const std::string& name) {
+        if (name == "big.png") {
+            return {"image/png", MakePicture(2048, 2048, {200, 90, 60})};
+        }
+        std::string why;
+        std::string video = name == "uhd.mp4"    ? MakeVideo(3840, 2160, 1, 30, {60, 140, 230}, &why)
+                            : name == "huge.mp4" ? MakeVideo(8000, 8000, 0.2, 10, {60, 140, 230}, &why)
+                                                 : MakeVideo(270, 480, 4, 15, {60, 140, 230}, &why, 100);
+        if (video.empty()) {
+            std::cerr << "promoserver: " << name << ": " << why << "\n";
+        }
+        return {"video/mp4", video};
+    }
+
+    std::mutex lock_;
+    std::map<std::string, std::shared_future<Media>> made_;
+};
+
 constexpr size_t kHugeBytes = 50u << 20;
 constexpr int kDripSeconds = 120;
 
@@ -87,9 +143,13 @@ int main(int argc, char** argv) {
         }
     });
 
+    // The browser build fetches from another origin; without this it may not read any answer.
+    server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     std::string base;
+    LargeMedia largeMedia;
     server.Get("/spreadsheet/ccc", [&](const httplib::Request& request, httplib::Response& response) {
         std::string key = request.get_param_value("key");
+        largeMedia.BeginForSheet(key);
         if (key == "redirect") {
             response.set_redirect(base + "/spreadsheet/ccc?key=catalogue&gid=0");
         } else if (key == "huge") {
@@ -112,6 +172,9 @@ int main(int argc, char** argv) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
                     return sink.write("N", 1);
                 });
+        } else if (key == "webpage") {
+            // What a sheet that is no longer shared answers, with a 200.
+            response.set_content("<!DOCTYPE html><html><body>Sign in to continue</body></html>", "text/html");
         } else {
             bool known = false;
             for (const std::string& name : SheetKeys()) {
@@ -126,12 +189,20 @@ int main(int argc, char** argv) {
     });
     server.Get(R"(/media/([A-Za-z0-9_.\-]+))",
                [&](const httplib::Request& request, httplib::Response& response) {
-                   auto found = media.find(request.matches[1].str());
-                   if (found == media.end()) {
+                   std::string name = request.matches[1].str();
+                   const Media* found = nullptr;
+                   Media large;
+                   if (std::string canonical = LargeMedia::Canonical(name); !canonical.empty()) {
+                       large = largeMedia.Begin(canonical).get();
+                       found = &large;
+                   } else if (auto small = media.find(name); small != media.end()) {
+                       found = &small->second;
+                   }
+                   if (!found) {
                        response.status = 404;
                        return;
                    }
-                   response.set_content(found->second.bytes, found->second.type);
+                   response.set_content(found->bytes, found->type);
                });
 
     int bound = port == 0 ? server.bind_to_any_port("127.0.0.1")
@@ -148,7 +219,7 @@ int main(int argc, char** argv) {
         std::rename(part.c_str(), portFile.c_str());
     }
     std::cout << "promoserver: sheet keys catalogue, dotdot, huge, drip, redirect, truncated, missingpic, "
-                 "errorpage at "
+                 "errorpage, strayquote, headeronly, long, webpage at "
               << base << " for " << lifetime << " s" << std::endl;
     std::this_thread::sleep_for(std::chrono::duration<double>(lifetime));
     running = false;

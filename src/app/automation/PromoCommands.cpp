@@ -44,15 +44,20 @@ void WaitFor(ScriptContext& context, const ScriptLine& line, const std::string& 
             return false;
         }
         if (what == "loaded") {
-            return MoregameManager::IsMoregameLoaded;
+            return manager->IsCatalogueReady();
         }
         if (what == "full") {
-            return MoregameManager::IsFullMoregameLoaded && manager->HasFullPicture();
+            return manager->IsFullCatalogueReady() && manager->HasFullPicture();
+        }
+        if (what.rfind("video-frames:", 0) == 0) {
+            auto slot = manager->fullMoreGameVideos;
+            return slot && slot->texture &&
+                   slot->texture->version >= std::strtoull(what.c_str() + 13, nullptr, 10);
         }
         if (what.rfind("small:", 0) == 0) {
             return manager->shownSmall.size() >= std::strtoul(what.c_str() + 6, nullptr, 10);
         }
-        return MoregameManager::IsFullMoregameLoaded && !manager->IsBusy();
+        return manager->IsFullCatalogueReady() && !manager->IsBusy();
     };
     auto start = std::chrono::steady_clock::now();
     auto limit = std::chrono::duration<double>(seconds);

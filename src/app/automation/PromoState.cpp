@@ -1,5 +1,9 @@
 // The "promo" state section: the catalogues, what the views show and have shown, clicks, video slots,
 // the cache folder, the media downloads, the addresses opened and texts shared, and the review prompt.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "app/PromoScene.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -57,10 +61,25 @@ nlohmann::json FullViewState(const MoregameManager& manager) {
     bool picture = on && view->IconView && view->IconView->gameObject->activeSelf();
     bool video = picture && manager.fullMoreGameVideos &&
                  view->IconView->texture == manager.fullMoreGameVideos->texture;
+    uint64_t frames = manager.fullMoreGameVideos && manager.fullMoreGameVideos->texture
+                          ? manager.fullMoreGameVideos->texture->version
+                          : 0;
     return {{"on", on},
             {"game", on && view->Infor ? nlohmann::json(view->Infor->GameName) : nlohmann::json()},
             {"picture", picture},
-            {"video", video}};
+            {"video", video},
+            {"videoFrames", frames}};
+}
+
+// The most memory the process has held at once (VmHWM), in MiB; 0 where the system does not say.
+double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtod(line.c_str() + 6, nullptr) / 1024;
+        }
+    }
+    return 0;
 }
 
 nlohmann::json DeviceState() {
@@ -93,8 +112,8 @@ nlohmann::json PromoState() {
     if (!manager) {
         return state;
     }
-    state["loaded"] = MoregameManager::IsMoregameLoaded;
-    state["fullLoaded"] = MoregameManager::IsFullMoregameLoaded;
+    state["loaded"] = manager->IsCatalogueReady();
+    state["fullLoaded"] = manager->IsFullCatalogueReady();
     state["catalogue"] = Names(manager->MoregameInfors.Moregames);
     state["fullCatalogue"] = Names(manager->FullMoregameInfors.Moregames);
     state["shownSmall"] = manager->shownSmall;
@@ -114,6 +133,7 @@ nlohmann::json PromoState() {
     state["smallView"] = SmallViewState();
     state["fullView"] = FullViewState(*manager);
     state["IsAdsLeaveApp"] = API::Ins && API::Ins->IsAdsLeaveApp;
+    state["peakResidentMB"] = PeakResidentMegabytes();
     return state;
 }
 

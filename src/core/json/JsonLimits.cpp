@@ -81,6 +81,11 @@ struct StringMapReader : nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> ParseStringMap(const std::string& text) {
+    // The library takes a NUL for the end of the text.
+    if (text.find('\0') != std::string::npos) {
+        Log::Info("remote values: a NUL byte in the text; all left out");
+        return std::nullopt;
+    }
     StringMapReader reader;
     bool parsed = nlohmann::json::sax_parse(text, &reader);
     if (reader.members > kMaxStringMapMembers) {

@@ -80,6 +80,10 @@ ParseResult ParseText(std::string_view text, const nlohmann::json::parser_callba
 }  // namespace
 
 ParseResult Parse(std::string_view text, int maxDepth) {
+    // The library takes a NUL for the end of the text and would accept whatever came before it.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return {nullptr, "not valid JSON: a NUL byte at byte " + std::to_string(nul)};
+    }
     // Most texts are well within the limit: they are parsed without a callback at every value, which costs
     // more than the parse itself.
     if (ShallowEnough(text, maxDepth)) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/Log.h"
+#include "engine/scene/MainLoop.h"
 
 extern char** environ;
 
@@ -30,15 +31,21 @@ bool IsOpenable(const std::string& url) {
     return true;
 }
 
-bool Open(const std::string& url) {
+void Open(const std::string& url, std::function<void(bool opened)> done) {
+    auto report = [&done](bool opened) {
+        if (done) {
+            done(opened);
+        }
+    };
     if (!IsOpenable(url)) {
         Log::Info("open address: refused '" + url + "'");
-        return false;
+        report(false);
+        return;
     }
 #ifdef __EMSCRIPTEN__
     // In a page the browser opens it in a new tab, with no hold on this one.
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
-    return true;
+    report(true);
 #else
     pid_t child = 0;
     std::string program = "xdg-open";
@@ -50,14 +57,24 @@ bool Open(const std::string& url) {
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         Log::Info(std::string("open address: xdg-open could not start: ") + std::strerror(error));
-        return false;
+        report(false);
+        return;
     }
-    // xdg-open hands over to the browser and ends; a thread of its own reaps it so the frame never waits.
-    std::thread([child] {
+    // xdg-open hands over to the browser and ends; a thread of its own reaps it so the frame never waits,
+    // and its exit status says whether anything was opened.
+    MainLoop::EnsurePump();
+    std::thread([child, url, done = std::move(done)] {
         int status = 0;
-        waitpid(child, &status, 0);
+        bool opened = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        MainLoop::Post([opened, url, done] {
+            if (!opened) {
+                Log::Info("open address: xdg-open failed for '" + url + "'");
+            }
+            if (done) {
+                done(opened);
+            }
+        });
     }).detach();
-    return true;
 #endif
 }
 

@@ -29,8 +29,10 @@ std::string Device::ReachabilityName(NetworkReachability reachability) {
     return "NotReachable";
 }
 
-bool Device::OpenURL(const std::string&) {
-    return false;
+void Device::OpenURL(const std::string&, OpenDone done) {
+    if (done) {
+        done(false);
+    }
 }
 
 bool Device::Share(const std::string&) {

@@ -2,6 +2,7 @@
 // browser or store, sharing a text, and which other applications are installed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ class Device {
     virtual ~Device() = default;
 
     virtual NetworkReachability InternetReachability() const = 0;
-    // Hands an https address to the system; false when it was refused or could not be handed over.
-    virtual bool OpenURL(const std::string& url);
+    // Hands an https address to the system. `done` runs on the main loop once it is known whether the
+    // address was opened: false when it was refused, the opener could not start or it failed.
+    using OpenDone = std::function<void(bool opened)>;
+    virtual void OpenURL(const std::string& url, OpenDone done = {});
     // Offers a text to other applications; false when this device cannot.
     virtual bool Share(const std::string& text);
     virtual bool IsAppInstalled(const std::string& packageId) const;

@@ -63,8 +63,8 @@ NetworkReachability DeviceDesktop::InternetReachability() const {
 
 namespace zx {
 
-bool DeviceDesktop::OpenURL(const std::string& url) {
-    return DesktopAddress::Open(url);
+void DeviceDesktop::OpenURL(const std::string& url, OpenDone done) {
+    DesktopAddress::Open(url, std::move(done));
 }
 
 bool DeviceDesktop::Share(const std::string& text) {

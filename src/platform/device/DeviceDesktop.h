@@ -18,7 +18,7 @@ class DeviceDesktop : public Device {
     explicit DeviceDesktop(const std::string& connectivity);
 
     NetworkReachability InternetReachability() const override;
-    bool OpenURL(const std::string& url) override;
+    void OpenURL(const std::string& url, OpenDone done = {}) override;
     bool Share(const std::string& text) override;
     bool IsAppInstalled(const std::string& packageId) const override;
 

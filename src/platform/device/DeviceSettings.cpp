@@ -95,7 +95,15 @@ std::string Path() {
 }
 
 nlohmann::json Load() {
-    return Load(Path());
+    // Read once a launch: every service takes its section from the same reading, and a fault is said once.
+    static std::string loadedPath;
+    static std::optional<nlohmann::json> loaded;
+    std::string path = Path();
+    if (!loaded || loadedPath != path) {
+        loaded = Load(path);
+        loadedPath = path;
+    }
+    return *loaded;
 }
 
 nlohmann::json Load(const std::string& path) {

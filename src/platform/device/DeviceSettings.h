@@ -11,6 +11,7 @@ namespace zx::DeviceSettings {
 std::string Path();
 // The file's top object; an empty object when the file is missing, and also (with a log line) when it is
 // not a regular file, cannot be read, is too large or too deeply nested, or is not a JSON object.
+// Load() reads the file at Path() once a launch (again only when Path() changes) and hands out copies.
 nlohmann::json Load();
 nlohmann::json Load(const std::string& path);
 // A member that is an object, else an empty object; valid as long as settings.

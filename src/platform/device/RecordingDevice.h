@@ -16,13 +16,12 @@ class RecordingDevice : public Device {
     explicit RecordingDevice(std::unique_ptr<Device> inner) : inner_(std::move(inner)) {}
 
     NetworkReachability InternetReachability() const override { return inner_->InternetReachability(); }
-    bool OpenURL(const std::string& url) override {
-        if (!DesktopAddress::IsOpenable(url)) {
-            refused.push_back(url);
-            return false;
+    void OpenURL(const std::string& url, OpenDone done = {}) override {
+        bool openable = DesktopAddress::IsOpenable(url);
+        (openable ? opened : refused).push_back(url);
+        if (done) {
+            done(openable);
         }
-        opened.push_back(url);
-        return true;
     }
     bool Share(const std::string& text) override {
         shared.push_back(text);

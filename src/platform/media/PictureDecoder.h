@@ -12,8 +12,13 @@ namespace zx {
 struct PictureLimits {
     size_t maxBytes = 4 << 20;
     int maxSide = 2048;
+    // The box the picture is drawn in, in pixels: a larger picture is scaled down into it, its shape kept.
+    // 0 keeps the picture's own size.
+    int fitWidth = 0;
+    int fitHeight = 0;
 };
 
+// Any thread: a decoder keeps no state between pictures.
 class PictureDecoder {
   public:
     virtual ~PictureDecoder() = default;

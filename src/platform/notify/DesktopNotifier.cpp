@@ -4,12 +4,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
+#include "core/DataPath.h"
 #include "core/InstallLayout.h"
 #include "platform/SharedLibrary.h"
+#include "platform/notify/NotificationText.h"
 
 namespace zx::DesktopNotifier {
 namespace {
+
+// The hero's head stands for the game; the desktop entry is the one a package installs as zorvex.desktop.
+constexpr const char* kIcon = "art/head_hero.svg";
 
 // libnotify and the GLib calls that go with it, opened on the first notification: a run that shows none
 // never loads them.
@@ -18,9 +24,11 @@ struct NotifyLibrary {
     decltype(&notify_init) init = nullptr;
     decltype(&notify_notification_new) notification_new = nullptr;
     decltype(&notify_notification_set_urgency) set_urgency = nullptr;
-    decltype(&notify_notification_set_hint) set_hint = nullptr;
-    decltype(&g_variant_new_string) variant_new_string = nullptr;
     decltype(&notify_notification_show) show = nullptr;
+    decltype(&notify_notification_set_hint_string) set_hint_string = nullptr;
+    decltype(&notify_get_server_caps) get_server_caps = nullptr;
+    decltype(&g_list_free_full) list_free_full = nullptr;
+    decltype(&g_free) free = nullptr;
     decltype(&g_error_free) error_free = nullptr;
     decltype(&g_object_unref) object_unref = nullptr;
 };
@@ -34,12 +42,14 @@ const NotifyLibrary* Open(std::string* error) {
         so.Bind("notify_init", l.init);
         so.Bind("notify_notification_new", l.notification_new);
         so.Bind("notify_notification_set_urgency", l.set_urgency);
-        so.Bind("notify_notification_set_hint", l.set_hint);
         so.Bind("notify_notification_show", l.show);
+        so.Bind("notify_notification_set_hint_string", l.set_hint_string);
+        so.Bind("notify_get_server_caps", l.get_server_caps);
         // GLib comes in with libnotify, so the library's own lookup finds these too.
         so.Bind("g_error_free", l.error_free);
-        so.Bind("g_variant_new_string", l.variant_new_string);
         so.Bind("g_object_unref", l.object_unref);
+        so.Bind("g_list_free_full", l.list_free_full);
+        so.Bind("g_free", l.free);
         failure = so.Error();
         return so.Ok();
     }();
@@ -47,6 +57,17 @@ const NotifyLibrary* Open(std::string* error) {
         *error = "no notification library: " + failure;
     }
     return opened ? &l : nullptr;
+}
+
+// Whether the service reads the body as markup (it says so among its capabilities).
+bool ReadsMarkup(const NotifyLibrary& notify) {
+    GList* caps = notify.get_server_caps();
+    bool markup = false;
+    for (GList* at = caps; at; at = at->next) {
+        markup = markup || std::string_view(static_cast<const char*>(at->data)) == "body-markup";
+    }
+    notify.list_free_full(caps, notify.free);
+    return markup;
 }
 
 }  // namespace
@@ -63,13 +84,19 @@ bool Post(const std::string& appName, const std::string& title, const std::strin
         }
         return false;
     }
+    const std::string summary = NotificationText::AsUtf8(title, "title");
+    std::string body = NotificationText::AsUtf8(message, "message");
+    if (ReadsMarkup(*notify)) {
+        body = NotificationText::EscapedMarkup(body);
+    }
     // The desktop entry ties the notification to the game's menu entry (its name, icon and settings in the
-    // notification centre); the icon file of an installed tree is found even where no theme lists it.
-    const std::string& iconFile = InstallLayout::InstalledIcon();
-    const char* icon = iconFile.empty() ? InstallLayout::AppId() : iconFile.c_str();
-    NotifyNotification* notification = notify->notification_new(title.c_str(), message.c_str(), icon);
+    // notification centre); an installed tree's icon file is found even where no theme lists it, and a build
+    // tree shows the game's own art.
+    const std::string& installedIcon = InstallLayout::InstalledIcon();
+    const std::string icon = installedIcon.empty() ? DataPath(kIcon) : installedIcon;
+    NotifyNotification* notification = notify->notification_new(summary.c_str(), body.c_str(), icon.c_str());
     notify->set_urgency(notification, NOTIFY_URGENCY_NORMAL);
-    notify->set_hint(notification, "desktop-entry", notify->variant_new_string(InstallLayout::AppId()));
+    notify->set_hint_string(notification, "desktop-entry", InstallLayout::AppId());
     GError* failure = nullptr;
     const bool shown = notify->show(notification, &failure);
     if (!shown && error) {

@@ -106,6 +106,17 @@ std::string UserTimers::QuotedWord(std::string_view word) {
     return quoted + "\"";
 }
 
+std::optional<std::string> UserTimers::QuotedProgram(std::string_view path) {
+    std::string quoted = "\"";
+    for (char c : path) {
+        if (c == '"' || c == '\'' || c == '\\' || static_cast<unsigned char>(c) < ' ' || c == 0x7f) {
+            return std::nullopt;
+        }
+        quoted += c == '%' ? std::string("%%") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
 std::string UserTimers::TimerText(const LocalNotification& notification) {
     const DateTime utc = notification.at.ToUniversalTime();
     const std::string name = UnitName(notification.id);
@@ -141,11 +152,20 @@ std::string UserTimers::ServiceText(const LocalNotification& notification) const
            "[Service]\n"
            "Type=oneshot\n"
            "ExecStart=" +
-           QuotedWord(program_) + " --remind --title " + QuotedWord(notification.title) + " --message " +
-           QuotedWord(notification.message) + "\n";
+           QuotedProgram(program_).value_or("") + " --remind --title " + QuotedWord(notification.title) +
+           " --message " + QuotedWord(notification.message) + "\n";
 }
 
 bool UserTimers::Write(const LocalNotification& notification) {
+    if (!QuotedProgram(program_)) {
+        if (!programRefusalSaid_) {
+            Log::Info("reminders: the game's path " + program_ +
+                      " holds a quote, an apostrophe, a backslash or a control character, which systemd "
+                      "does not run; no reminder timers are written");
+            programRefusalSaid_ = true;
+        }
+        return false;
+    }
     std::error_code error;
     fs::create_directories(folder_, error);
     const fs::path base = fs::path(folder_) / UnitName(notification.id);

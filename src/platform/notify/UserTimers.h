@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,14 @@ class UserTimers {
     static std::string UnitName(int id);
     static std::string TimerText(const LocalNotification& notification);
     std::string ServiceText(const LocalNotification& notification) const;
-    // One word of a unit's command line: quoted, with the characters systemd expands escaped.
+    // One argument of a unit's command line: quoted, with the characters systemd expands escaped.
     static std::string QuotedWord(std::string_view word);
+    // The program of a unit's command line, quoted. systemd expands only specifiers there (no variables)
+    // and refuses a path with a quote, an apostrophe, a backslash or a control character: nothing then.
+    static std::optional<std::string> QuotedProgram(std::string_view path);
 
     // Writes (or rewrites) the two files; the timer starts at the next Apply. False when they cannot be
-    // written.
+    // written, or when systemd could not run the program from where it is (logged once).
     bool Write(const LocalNotification& notification);
     // Deletes the files now; the manager lets go of the timer at the next Apply.
     void Remove(int id);
@@ -56,6 +60,7 @@ class UserTimers {
     CommandRunner run_;
     std::vector<std::string> toStart_;
     std::vector<std::string> toStop_;
+    bool programRefusalSaid_ = false;
 };
 
 }  // namespace zx

@@ -39,6 +39,20 @@ CalendarDay StoredDay(const CalendarDay& today) {
     return stored;
 }
 
+// Days from a fixed origin, for the distance between two calendar days; nothing for a day no calendar has.
+std::optional<int64_t> DayNumber(const CalendarDay& date) {
+    const auto midnight = DateTime::FromParts(date.year, date.month, date.day, 0, 0, 0, 0, DateTimeKind::Utc);
+    return midnight ? std::optional<int64_t>(midnight->Ticks() / DateTime::TicksPerDay) : std::nullopt;
+}
+
+// A stored day more than a month ahead of today came from a clock or a server that was wrong; kept, it would
+// hold back every new day until the calendar caught up with it.
+bool Believable(const CalendarDay& stored, const CalendarDay& today) {
+    const auto storedNumber = DayNumber(stored);
+    const auto todayNumber = DayNumber(today);
+    return !storedNumber || !todayNumber || *storedNumber - *todayNumber <= TimeManager::MaxLeadDays;
+}
+
 }  // namespace
 
 TimeManager* TimeManager::sharedInstance = nullptr;
@@ -136,9 +150,15 @@ void TimeManager::CheckDailyPuzzle() {
         return;
     }
     const CalendarDay today{year, month, day};
-    const CalendarDay stored = StoredDay(today);
-    // Whole dates: January follows December, and a date before the stored one (a zone change, a clock
-    // set back) is no new day.
+    CalendarDay stored = StoredDay(today);
+    if (!Believable(stored, today)) {
+        Log::Info("daily check: the stored day " + std::to_string(stored.year) + "-" +
+                  std::to_string(stored.month) + "-" + std::to_string(stored.day) +
+                  " is ahead of today; the records start again from today");
+        stored = CalendarDay{0, 0, 0};
+    }
+    // Whole dates: January follows December, and a date a little before the stored one (a zone change, a
+    // clock set back) is no new day.
     const bool newMonth = CalendarDay{today.year, today.month, 0} > CalendarDay{stored.year, stored.month, 0};
     if (!newMonth && today <= stored) {
         return;
@@ -174,7 +194,7 @@ std::optional<DateTime> TimeManager::StoredStarterEnd() {
 
 void TimeManager::SetUpStarter() {
     starterEnd_ = StoredStarterEnd();
-    if (!starterEnd_) {
+    if (!starterEnd_ || StarterAhead()) {
         // Whole seconds, as the stored texts keep them, so this run and the next count the same end.
         const DateTime now = Clock::UtcNow();
         const DateTime start = now.AddTicks(-(now.Ticks() % DateTime::TicksPerSecond));
@@ -191,8 +211,28 @@ void TimeManager::CheckStarterWhenOpenGame() {
     if (!starterEnd_) {
         return;
     }
+    if (StarterAhead()) {
+        SetUpStarter();
+        return;
+    }
     isStartStarter = true;
     RecomputeStarter();
+}
+
+bool TimeManager::StarterAhead() {
+    // An offer that starts further ahead than a clock is ever corrected by would show its whole length,
+    // frozen, until the calendar reached it: it starts again from now instead.
+    const DateTime now = Clock::UtcNow();
+    const bool ahead =
+        starterEnd_->TicksSince(now) > StarterLengthTicks + MaxLeadDays * DateTime::TicksPerDay;
+    if (ahead) {
+        Log::Info("starter: the stored offer ends " + Prefs::GetString("EndStarter", "") +
+                  ", too far ahead of the clock; it starts again from now");
+        Prefs::DeleteKey("StartStarter");
+        Prefs::DeleteKey("EndStarter");
+        starterEnd_.reset();
+    }
+    return ahead;
 }
 
 bool TimeManager::CheckPassedStarter() const {

@@ -21,6 +21,9 @@ class TimeManager : public Behaviour {
     static constexpr int64_t StarterLengthTicks = 2 * DateTime::TicksPerDay;
     static constexpr int DailyGateLevel = 12;
     static constexpr double DailyCheckDelay = 2;
+    // How many days a stored date may lead today before it is taken for a wrong clock's: a zone change or
+    // a clock set back by hand stays within a month, and counts no new day.
+    static constexpr int MaxLeadDays = 31;
 
     // Set by the scene's builder: the time source's address (empty: none, the device clock serves) and the
     // request's timeout in seconds.
@@ -67,6 +70,8 @@ class TimeManager : public Behaviour {
     // The offer's stored end, or nothing when no offer is stored or its texts do not parse.
     static std::optional<DateTime> StoredStarterEnd();
     void RecomputeStarter();
+    // Whether the stored offer lies too far ahead of the clock; such an offer is forgotten (logged).
+    bool StarterAhead();
 
     std::optional<DateTime> starterEnd_;
     std::unique_ptr<WebClient> client_;

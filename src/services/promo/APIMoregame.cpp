@@ -5,8 +5,9 @@
 namespace zx {
 
 Co API::WaitTurnOnMoreGame(std::string) {
-    if (MoregameManager::IsMoregameLoaded && MoregameManager::Ins) {
-        co_await WaitUntil([] { return MoregameManager::IsFullMoregameLoaded || !MoregameManager::Ins; });
+    if (MoregameManager::Ins && MoregameManager::Ins->IsCatalogueReady()) {
+        co_await WaitUntil(
+            [] { return !MoregameManager::Ins || MoregameManager::Ins->IsFullCatalogueReady(); });
         if (MoregameManager::Ins && MoregameManager::Ins->ShowMoreGameFull("AppRefocus", nullptr, false)) {
             co_return;
         }

@@ -28,6 +28,7 @@ void MoregameFull::Start() {
 
 void MoregameFull::OnDisable() {
     StopAllCoroutines();
+    StopWaitingForCatalogue();
     IsLoading = false;
 }
 
@@ -50,10 +51,10 @@ void MoregameFull::LoadMoregame() {
     if (!MoregameManager::Ins || IsLoading) {
         return;
     }
-    if (MoregameManager::IsFullMoregameLoaded) {
+    if (MoregameManager::Ins->IsFullCatalogueReady()) {
         IAutoChangeGetMore();
     } else {
-        StartCoroutine(DelayGetMore());
+        DelayGetMore();
     }
 }
 
@@ -64,9 +65,25 @@ void MoregameFull::IAutoChangeGetMore() {
     }
 }
 
-Co MoregameFull::DelayGetMore() {
-    co_await WaitUntil([] { return MoregameManager::IsFullMoregameLoaded; });
-    IAutoChangeGetMore();
+void MoregameFull::DelayGetMore() {
+    if (catalogueWait_ || !MoregameManager::Ins) {
+        return;
+    }
+    Ref<MoregameFull> self(this);
+    catalogueSource_ = MoregameManager::Ins;
+    catalogueWait_ = MoregameManager::Ins->onFullCatalogueLoaded.Subscribe([self](const MoregameInfors&) {
+        if (self) {
+            self->StopWaitingForCatalogue();
+            self->IAutoChangeGetMore();
+        }
+    });
+}
+
+void MoregameFull::StopWaitingForCatalogue() {
+    if (catalogueWait_ && catalogueSource_) {
+        catalogueSource_->onFullCatalogueLoaded.Unsubscribe(catalogueWait_);
+    }
+    catalogueWait_ = 0;
 }
 
 void MoregameFull::ApplyMoregameInfor(std::shared_ptr<const Texture2D> texture, float WaitTime) {

@@ -14,6 +14,8 @@
 
 namespace zx {
 
+class MoregameManager;
+
 class MoregameFull : public Behaviour {
   public:
     // Set by the scene's builder.
@@ -36,13 +38,17 @@ class MoregameFull : public Behaviour {
     void TurnOn(std::function<void()> onClose);
     void LoadMoregame();
     void IAutoChangeGetMore();
-    Co DelayGetMore();
+    // Waits for the load that makes the catalogue ready, then changes; one wait at a time.
+    void DelayGetMore();
     void ApplyMoregameInfor(std::shared_ptr<const Texture2D> texture, float WaitTime);
     Co WaitChange(float WaitTime);
     void OnClickClose();
     void OnClick();
 
   private:
+    void StopWaitingForCatalogue();
+    Ref<MoregameManager> catalogueSource_;
+    int catalogueWait_ = 0;  // the subscription while waiting, else 0
     RoutineId change_ = 0;
 };
 

@@ -49,6 +49,7 @@ void MoregameItemUi::Start() {
 
 void MoregameItemUi::OnDisable() {
     StopAllCoroutines();
+    StopWaitingForCatalogue();
     // Nothing is pending any more, so the next activation must be free to start a change.
     IsLoading = false;
     if (videoItem) {
@@ -63,10 +64,10 @@ void MoregameItemUi::LoadMoregame() {
     if (!MoregameManager::Ins || IsLoading) {
         return;
     }
-    if (MoregameManager::IsMoregameLoaded) {
+    if (MoregameManager::Ins->IsCatalogueReady()) {
         IAutoChangeGetMore();
     } else {
-        StartCoroutine(DelayGetMore());
+        DelayGetMore();
     }
 }
 
@@ -76,9 +77,25 @@ void MoregameItemUi::IAutoChangeGetMore() {
     }
 }
 
-Co MoregameItemUi::DelayGetMore() {
-    co_await WaitUntil([] { return MoregameManager::IsMoregameLoaded; });
-    IAutoChangeGetMore();
+void MoregameItemUi::DelayGetMore() {
+    if (catalogueWait_ || !MoregameManager::Ins) {
+        return;
+    }
+    Ref<MoregameItemUi> self(this);
+    catalogueSource_ = MoregameManager::Ins;
+    catalogueWait_ = MoregameManager::Ins->onCatalogueLoaded.Subscribe([self](const MoregameInfors&) {
+        if (self) {
+            self->StopWaitingForCatalogue();
+            self->IAutoChangeGetMore();
+        }
+    });
+}
+
+void MoregameItemUi::StopWaitingForCatalogue() {
+    if (catalogueWait_ && catalogueSource_) {
+        catalogueSource_->onCatalogueLoaded.Unsubscribe(catalogueWait_);
+    }
+    catalogueWait_ = 0;
 }
 
 void MoregameItemUi::BeginChange(float waitTime) {

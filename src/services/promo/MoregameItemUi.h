@@ -14,6 +14,8 @@
 
 namespace zx {
 
+class MoregameManager;
+
 class MoregameItemUi : public Behaviour {
   public:
     // Set by the scene's builder.
@@ -34,7 +36,8 @@ class MoregameItemUi : public Behaviour {
 
     void LoadMoregame();
     void IAutoChangeGetMore();
-    Co DelayGetMore();
+    // Waits for the load that makes the catalogue ready, then changes; one wait at a time.
+    void DelayGetMore();
     void ApplyMoregameInfor(std::shared_ptr<const Texture2D> texture);
     void ApplyMoregameInfor(std::shared_ptr<MoregameVideoItem> item, float WaitTime);
     Co WaitChange(float WaitTime);
@@ -45,6 +48,9 @@ class MoregameItemUi : public Behaviour {
     bool IsShowing() const;
 
   private:
+    void StopWaitingForCatalogue();
+    Ref<MoregameManager> catalogueSource_;
+    int catalogueWait_ = 0;  // the subscription while waiting, else 0
     void ShowParts(bool shown);
     void BeginChange(float waitTime);
 

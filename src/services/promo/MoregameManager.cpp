@@ -19,8 +19,6 @@
 namespace zx {
 
 MoregameManager* MoregameManager::Ins = nullptr;
-bool MoregameManager::IsMoregameLoaded = false;
-bool MoregameManager::IsFullMoregameLoaded = false;
 
 namespace {
 
@@ -61,8 +59,6 @@ void MoregameManager::Start() {
 void MoregameManager::OnDestroy() {
     if (Ins == this) {
         Ins = nullptr;
-        IsMoregameLoaded = false;
-        IsFullMoregameLoaded = false;
     }
 }
 
@@ -94,11 +90,21 @@ void MoregameManager::StartLoadMoreGame() {
     loading_ = true;
     IsLoadingGoogleSheet = false;
     IsLoadingFullGoogleSheet = false;
+    catalogueReady_ = false;
+    fullCatalogueReady_ = false;
     StartCoroutine(LoadGoogleSheet());
     StartCoroutine(WaitLoadMoreGame());
     Log::Info("MoregameFullCount" + std::to_string(FullMoregameInfors.Moregames.size()));
-    StartCoroutine(WaitLoadAllTextureFullMore());
-    StartCoroutine(WaitDownloadAllVideo());
+}
+
+void MoregameManager::MarkCatalogueReady() {
+    catalogueReady_ = true;
+    onCatalogueLoaded.Raise(MoregameInfors);
+}
+
+void MoregameManager::MarkFullCatalogueReady() {
+    fullCatalogueReady_ = true;
+    onFullCatalogueLoaded.Raise(FullMoregameInfors);
 }
 
 Co MoregameManager::LoadGoogleSheet() {
@@ -125,13 +131,22 @@ Co MoregameManager::LoadMoregameFromGoogleSheet() {
         Log::Info("promotion sheet: " + (*result)->error);
         co_return;
     }
-    MoregameInfors.Moregames = PromoSheet::ReadCatalogue(ParseCsv((*result)->body), APP_LINK);
+    std::string why;
+    if (!PromoSheet::LooksLikeCsv(**result, &why)) {
+        Log::Info("promotion sheet: " + why);
+        co_return;
+    }
+    CsvTable table = ParseCsv((*result)->body);
+    if (table.size() < 2) {
+        Log::Info("promotion sheet: no game rows below the header");
+    }
+    MoregameInfors.Moregames = PromoSheet::ReadCatalogue(table, APP_LINK);
 }
 
 Co MoregameManager::WaitLoadMoreGame() {
     co_await WaitUntil([this] { return IsLoadingGoogleSheet; });
     LoadMoregame(MoregameInfors.Moregames, false);
-    IsMoregameLoaded = true;
+    MarkCatalogueReady();
     StartCoroutine(LoadMoreFullGoogleSheet());
     StartCoroutine(WaitFullLoadMoreGame());
 }
@@ -155,7 +170,10 @@ void MoregameManager::LoadFullMoregame(zx::MoregameInfors& moregameInfors) {
 Co MoregameManager::WaitFullLoadMoreGame() {
     co_await WaitUntil([this] { return IsLoadingFullGoogleSheet; });
     LoadMoregame(FullMoregameInfors.Moregames, true);
-    IsFullMoregameLoaded = true;
+    MarkFullCatalogueReady();
+    // The media passes follow from this load's catalogue, never from an earlier one's.
+    WaitLoadAllTextureFullMore();
+    StartCoroutine(WaitDownloadAllVideo());
 }
 
 bool MoregameManager::LoadMoregame(std::vector<PromoGame>& list, bool isFull) {
@@ -174,16 +192,93 @@ bool MoregameManager::LoadMoregame(std::vector<PromoGame>& list, bool isFull) {
     return true;
 }
 
-Co MoregameManager::WaitLoadAllTextureFullMore() {
-    co_await WaitUntil([] { return IsFullMoregameLoaded; });
+void MoregameManager::WaitLoadAllTextureFullMore() {
+    FetchFullPicturesAhead(size_t(std::max(1, settings.fullPicturesAhead)));
+}
+
+void MoregameManager::FetchFullPicturesAhead(size_t count) {
+    std::vector<const PromoGame*> absent;
     for (const PromoGame& game : FullMoregameInfors.Moregames) {
-        if (!game.IconFullLink.empty() && !FullMoregameLoaded.count(GetPackage(game.GameLink))) {
-            StartCoroutine(TryStartTexture(game.IconFullLink, game.GameLink));
+        std::string package = GetPackage(game.GameLink);
+        if (!game.IconFullLink.empty() && !FullMoregameLoaded.count(package) &&
+            !fullFetching_.count(package)) {
+            absent.push_back(&game);
         }
+    }
+    for (size_t started = 0; started < count && !absent.empty(); ++started) {
+        size_t k = size_t(Random::Range(0, int(absent.size())));
+        fullFetching_.insert(GetPackage(absent[k]->GameLink));
+        StartCoroutine(TryStartTexture(absent[k]->IconFullLink, absent[k]->GameLink));
+        absent.erase(absent.begin() + long(k));
     }
 }
 
-Co MoregameManager::FetchPicture(std::string link, std::string package, bool isFull,
+Vector2 MoregameManager::FullPictureBox() const {
+    Vector2 box;
+    for (const Ref<MoregameFull>& view : {horFull, verFull}) {
+        if (view && view->IconView) {
+            box = {std::max(box.x, view->IconView->size.x), std::max(box.y, view->IconView->size.y)};
+        }
+    }
+    return box;
+}
+
+MoregameManager::Picture MoregameManager::UsePicture(bool isFull, const std::string& package) {
+    auto& map = isFull ? FullMoregameLoaded : MoregameLoaded;
+    auto found = map.find(package);
+    if (found == map.end()) {
+        return nullptr;
+    }
+    pictureUse_[(isFull ? "F" : "S") + package] = ++useTick_;
+    return found->second;
+}
+
+void MoregameManager::KeepPicture(bool isFull, const std::string& package, Picture picture) {
+    auto& map = isFull ? FullMoregameLoaded : MoregameLoaded;
+    if (map.emplace(package, std::move(picture)).second) {
+        pictureUse_[(isFull ? "F" : "S") + package] = ++useTick_;
+    }
+    TrimPictures(size_t(std::max(1, settings.fullPicturesAhead)) + 1);
+}
+
+void MoregameManager::TrimPictures(size_t fullCount) {
+    auto bytes = [](const auto& map) {
+        size_t total = 0;
+        for (const auto& entry : map) {
+            total += entry.second ? entry.second->rgb.size() : 0;
+        }
+        return total;
+    };
+    while (FullMoregameLoaded.size() > fullCount ||
+           bytes(FullMoregameLoaded) + bytes(MoregameLoaded) > settings.pictureBudgetBytes) {
+        bool fullOnly = FullMoregameLoaded.size() > fullCount;
+        // The least recently used picture that only the map holds: a view showing one holds it too.
+        std::map<std::string, Picture>* oldestMap = nullptr;
+        std::string oldest;
+        uint64_t oldestUse = UINT64_MAX;
+        for (bool isFull : {true, false}) {
+            if (fullOnly && !isFull) {
+                continue;
+            }
+            auto& map = isFull ? FullMoregameLoaded : MoregameLoaded;
+            for (const auto& [package, picture] : map) {
+                uint64_t use = pictureUse_[(isFull ? "F" : "S") + package];
+                if (picture.use_count() == 1 && use < oldestUse) {
+                    oldestMap = &map;
+                    oldest = package;
+                    oldestUse = use;
+                }
+            }
+        }
+        if (!oldestMap) {
+            return;
+        }
+        pictureUse_.erase((oldestMap == &FullMoregameLoaded ? "F" : "S") + oldest);
+        oldestMap->erase(oldest);
+    }
+}
+
+Co MoregameManager::FetchPicture(std::string link, std::string package, bool isFull, Vector2 box,
                                  std::shared_ptr<PictureResult> out) {
     co_await WaitUntil([this] { return picturesInFlight_ < std::max(1, settings.maxPictureFetches); });
     ++picturesInFlight_;
@@ -193,31 +288,38 @@ Co MoregameManager::FetchPicture(std::string link, std::string package, bool isF
     web_.Get(link, settings.mediaTimeout, [response](const WebResponse& r) { *response = r; });
     auto* responseHeld = response.get();
     co_await WaitUntil([responseHeld] { return responseHeld->has_value(); });
-    // One decode a frame, so pictures arriving together do not stack up in one long frame.
-    co_await WaitUntil([this] { return lastDecodeFrame_ != Time::frameCount; });
-    lastDecodeFrame_ = Time::frameCount;
-    --picturesInFlight_;
-    out->done = true;
     if (!(*response)->ok) {
+        --picturesInFlight_;
+        out->done = true;
         Log::Info("promotion picture " + link + ": " + (*response)->error);
         co_return;
     }
-    std::string why;
-    PictureLimits limits{settings.pictureMaxBytes, settings.pictureMaxSide};
-    std::shared_ptr<Texture2D> picture = MediaServices::Decoder().Decode((*response)->body, limits, &why);
+    // Decoded at the size it is drawn: a 2048 x 2048 picture in a 170-unit icon keeps 170 x 170 pixels.
+    PictureLimits limits{settings.pictureMaxBytes, settings.pictureMaxSide, int(box.x), int(box.y)};
+    auto decoded = std::make_shared<std::optional<std::pair<Picture, std::string>>>();
+    decodes_.Decode(std::move((*response)->body), limits,
+                    [decoded](std::shared_ptr<Texture2D> picture, const std::string& why) {
+                        decoded->emplace(std::move(picture), why);
+                    });
+    auto* decodedHeld = decoded.get();
+    co_await WaitUntil([decodedHeld] { return decodedHeld->has_value(); });
+    --picturesInFlight_;
+    out->done = true;
+    Picture picture = (*decoded)->first;
     if (!picture) {
-        Log::Info("promotion picture " + link + ": " + why);
+        Log::Info("promotion picture " + link + ": " + (*decoded)->second);
         co_return;
     }
     out->picture = picture;
-    (isFull ? FullMoregameLoaded : MoregameLoaded).emplace(package, picture);
+    KeepPicture(isFull, package, picture);
 }
 
 Co MoregameManager::TryStartTexture(std::string iconLink, std::string GameLink) {
     auto result = std::make_shared<PictureResult>();
     std::string package = GetPackage(GameLink);
-    Co fetch = FetchPicture(iconLink, package, true, result);
+    Co fetch = FetchPicture(iconLink, package, true, FullPictureBox(), result);
     co_await fetch;
+    fullFetching_.erase(package);
 }
 
 Co MoregameManager::TryLoadGame(Ref<MoregameItemUi> item) {
@@ -228,7 +330,8 @@ Co MoregameManager::TryLoadGame(Ref<MoregameItemUi> item) {
     PromoGame game = *item->Infor;
     auto result = std::make_shared<PictureResult>();
     std::string package = GetPackage(game.GameLink);
-    Co fetch = FetchPicture(game.IconLink, package, false, result);
+    Vector2 box = item->IconView ? item->IconView->size : Vector2();
+    Co fetch = FetchPicture(game.IconLink, package, false, box, result);
     co_await fetch;
     bool stillWanted = item && item->IsLoading && item->Infor && item->Infor->GameLink == game.GameLink;
     if (!stillWanted) {
@@ -248,7 +351,7 @@ Co MoregameManager::TryLoadGame(Ref<MoregameFull> item, std::string iconLink) {
     PromoGame game = *item->Infor;
     auto result = std::make_shared<PictureResult>();
     std::string package = GetPackage(game.GameLink);
-    Co fetch = FetchPicture(iconLink, package, true, result);
+    Co fetch = FetchPicture(iconLink, package, true, FullPictureBox(), result);
     co_await fetch;
     if (!item || !item->Infor || item->Infor->GameLink != game.GameLink) {
         co_return;
@@ -304,7 +407,6 @@ Co MoregameManager::DownloadVideo(std::string link, std::string path, std::strin
 }
 
 Co MoregameManager::WaitDownloadAllVideo() {
-    co_await WaitUntil([] { return IsFullMoregameLoaded; });
     FillPool();
     std::set<std::string> packages;
     for (const PromoGame& game : MoregameInfors.Moregames) {
@@ -382,7 +484,7 @@ bool MoregameManager::HasFullPicture() const {
 
 bool MoregameManager::ShowMoreGameFull(const std::string& Location, std::function<void()> OnClose,
                                        bool IsInvokeIfNull) {
-    if (!IsMoregameLoaded) {
+    if (!catalogueReady_) {
         return false;
     }
     Log::Info("FullMoreGameCount" + std::to_string(FullMoregameInfors.Moregames.size()));
@@ -435,11 +537,13 @@ void MoregameManager::GetGame(MoregameFull& item) {
     Remember(shownFull, item.Infor->GameName);
     std::string p = GetPackage(item.Infor->GameLink);
     Ref<MoregameFull> view(&item);
-    auto picture = FullMoregameLoaded.find(p);
+    Picture picture = UsePicture(true, p);
+    // The next change then has a game it has not shown lately ready as well.
+    FetchFullPicturesAhead(1);
     auto video = FullMoregameVideoLoaded.find(p);
     if (!item.Infor->VideoFullLink.empty() && video != FullMoregameVideoLoaded.end() && fullMoreGameVideos) {
-        if (picture != FullMoregameLoaded.end()) {
-            item.ApplyMoregameInfor(picture->second, item.Infor->TimeChangeFull);
+        if (picture) {
+            item.ApplyMoregameInfor(picture, item.Infor->TimeChangeFull);
         } else {
             item.IsLoading = true;
             StartCoroutine(TryLoadGame(view, item.Infor->IconFullLink));
@@ -461,8 +565,8 @@ void MoregameManager::GetGame(MoregameFull& item) {
         return;
     }
     item.IsLoading = true;
-    if (picture != FullMoregameLoaded.end()) {
-        item.ApplyMoregameInfor(picture->second, item.Infor->TimeChangeFull);
+    if (picture) {
+        item.ApplyMoregameInfor(picture, item.Infor->TimeChangeFull);
     } else {
         StartCoroutine(TryLoadGame(view, item.Infor->IconFullLink));
     }
@@ -526,9 +630,8 @@ void MoregameManager::ShowSmallPicture(MoregameItemUi& item) {
         return;
     }
     item.IsLoading = true;
-    auto picture = MoregameLoaded.find(GetPackage(item.Infor->GameLink));
-    if (picture != MoregameLoaded.end()) {
-        item.ApplyMoregameInfor(picture->second);
+    if (Picture picture = UsePicture(false, GetPackage(item.Infor->GameLink))) {
+        item.ApplyMoregameInfor(picture);
     } else {
         StartCoroutine(TryLoadGame(Ref<MoregameItemUi>(&item)));
     }
@@ -540,10 +643,9 @@ void MoregameManager::OnClick(MoregameFull& item) {
     }
     ++fullClick;
     if (API::Ins) {
-        API::Ins->IsAdsLeaveApp = true;
         API::Ins->OnAdClickLogEvent("Interstitial", "More Game", fullClick);
     }
-    Device::Get().OpenURL(APP_LINK + GetPackage(item.Infor->GameLink));
+    OpenStorePage(GetPackage(item.Infor->GameLink));
 }
 
 void MoregameManager::OnClick(MoregameItemUi& item) {
@@ -552,10 +654,23 @@ void MoregameManager::OnClick(MoregameItemUi& item) {
     }
     ++smallClick;
     if (API::Ins) {
-        API::Ins->IsAdsLeaveApp = true;
         API::Ins->OnAdClickLogEvent("Banner", "More Game", smallClick);
     }
-    Device::Get().OpenURL(APP_LINK + GetPackage(item.Infor->GameLink));
+    OpenStorePage(GetPackage(item.Infor->GameLink));
+}
+
+void MoregameManager::OpenStorePage(const std::string& package) {
+    // Set before the hand-over, since the store may take the focus before the opener reports; taken back
+    // when nothing was opened, so coming back is not taken for a return from the store.
+    Ref<API> api(API::Ins);
+    if (api) {
+        api->IsAdsLeaveApp = true;
+    }
+    Device::Get().OpenURL(APP_LINK + package, [api](bool opened) {
+        if (!opened && api) {
+            api->IsAdsLeaveApp = false;
+        }
+    });
 }
 
 }  // namespace zx

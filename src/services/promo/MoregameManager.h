@@ -8,11 +8,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/Event.h"
 #include "engine/canvas/Texture2D.h"
 #include "engine/scene/Behaviour.h"
+#include "platform/media/PictureDecodeThreads.h"
 #include "platform/net/WebClient.h"
 #include "services/promo/MoregameVideoItem.h"
 #include "services/promo/PromoCache.h"
@@ -41,8 +44,12 @@ class MoregameManager : public Behaviour {
     bool loadOnStart = false;  // the host scene's trigger: StartLoadMoreGame before the first frame
 
     static MoregameManager* Ins;
-    static bool IsMoregameLoaded;
-    static bool IsFullMoregameLoaded;
+
+    // Raised by a load once it has made the small (full) catalogue ready, with that catalogue: a view that
+    // waits learns of the load it waits for, not of an earlier one.
+    using CatalogueEvent = Event<const zx::MoregameInfors&>;
+    CatalogueEvent onCatalogueLoaded;
+    CatalogueEvent onFullCatalogueLoaded;
 
     std::vector<PromoGame> _moregameCanUse;
     std::vector<PromoGame> _moregameUsed;
@@ -81,13 +88,20 @@ class MoregameManager : public Behaviour {
     bool LoadMoregame(std::vector<PromoGame>& list, bool isFull);
     std::string GetPackage(const std::string& link) const;
     bool IsFullAvailable() const;
+    // The small (full) catalogue of the latest load is ready; false again while a new load reads the sheet.
+    bool IsCatalogueReady() const { return catalogueReady_; }
+    bool IsFullCatalogueReady() const { return fullCatalogueReady_; }
+    // The end of a load's small (full) step: the catalogue marked ready and the event raised.
+    void MarkCatalogueReady();
+    void MarkFullCatalogueReady();
     // A load is running: a second StartLoadMoreGame then does nothing.
     bool IsLoading() const { return loading_; }
     // A load or a picture download is still running.
     bool IsBusy() const { return loading_ || picturesInFlight_ > 0; }
 
     // Media.
-    Co WaitLoadAllTextureFullMore();
+    // Begins every full picture's fetch that is not in memory yet.
+    void WaitLoadAllTextureFullMore();
     Co WaitDownloadAllVideo();
     Co TryStartTexture(std::string iconLink, std::string GameLink);
     Co TryLoadGame(Ref<MoregameItemUi> item);
@@ -116,20 +130,39 @@ class MoregameManager : public Behaviour {
         bool done = false;
         Picture picture;
     };
-    // One picture download, filed under `package` in the small or full map; waits its turn among the
-    // parallel fetches.
-    Co FetchPicture(std::string link, std::string package, bool isFull, std::shared_ptr<PictureResult> out);
+    // One picture download, decoded off the main loop into the `box` it is drawn in and filed under
+    // `package` in the small or full map; waits its turn among the parallel fetches.
+    Co FetchPicture(std::string link, std::string package, bool isFull, Vector2 box,
+                    std::shared_ptr<PictureResult> out);
+    // The box the full views draw a picture in.
+    Vector2 FullPictureBox() const;
+    // The picture in memory, marked as just used; null when it is not there.
+    Picture UsePicture(bool isFull, const std::string& package);
+    void KeepPicture(bool isFull, const std::string& package, Picture picture);
+    // Drops the least recently used pictures no view holds until the full ones are at most `fullCount` and
+    // all of them within the budget.
+    void TrimPictures(size_t fullCount);
+    // Starts the fetch of one full picture not in memory, chosen at random, so the full view's choice
+    // rolls on through the whole catalogue; `count` of them at the start.
+    void FetchFullPicturesAhead(size_t count);
     Co DownloadVideo(std::string link, std::string path, std::string package, bool isFull);
     bool FillPool();
     // The small view's game as its picture: at once when in memory, else after its download.
     void ShowSmallPicture(MoregameItemUi& item);
+    // The store page of `package`, with the facade's leave flag set while it opens and kept if it did.
+    void OpenStorePage(const std::string& package);
 
     WebClient web_;
     PromoCache cache_;
     int picturesInFlight_ = 0;
+    PictureDecodeThreads decodes_;
+    std::map<std::string, uint64_t> pictureUse_;  // "S"/"F" + package id -> last use
+    uint64_t useTick_ = 0;
+    std::set<std::string> fullFetching_;  // package ids
     bool loading_ = false;
+    bool catalogueReady_ = false;
+    bool fullCatalogueReady_ = false;
     bool poolFilled_ = false;
-    int64_t lastDecodeFrame_ = -1;
 };
 
 }  // namespace zx

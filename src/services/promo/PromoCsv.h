@@ -1,6 +1,8 @@
-// CSV text as RFC 4180 reads it: cells split at commas, rows at line ends; a quoted cell may hold commas,
-// line breaks and doubled quotes. Carriage returns outside quotes are dropped. Bounded in rows and cells so
-// a hostile sheet cannot make the table grow without limit.
+// CSV text as RFC 4180 reads it: cells split at commas, rows at line ends; a cell that starts with a quote
+// may hold commas, line breaks and doubled quotes, and a quote inside an unquoted cell is a plain character.
+// Carriage returns outside quotes are dropped. A row that breaks the quoting (a quote never closed, text
+// after a closing quote) is logged and left out alone, reading going on at the next line. Bounded in rows
+// and cells so a hostile sheet cannot make the table grow without limit.
 #pragma once
 
 #include <string>

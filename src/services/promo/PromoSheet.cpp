@@ -69,6 +69,17 @@ std::string SheetAddress(const std::string& host, const std::string& key, const 
            "&usp=sharing&output=csv&id=KEY&gid=" + gridId;
 }
 
+bool LooksLikeCsv(const WebResponse& response, std::string* why) {
+    std::string type = Lower(response.Header("Content-Type").value_or(""));
+    size_t first = response.body.find_first_not_of(" \t\r\n");
+    bool markup = first != std::string::npos && response.body[first] == '<';
+    if (type.find("html") != std::string::npos || markup) {
+        *why = "the answer is a web page, not the sheet (" + (type.empty() ? "no type" : type) + ")";
+        return false;
+    }
+    return true;
+}
+
 std::vector<PromoGame> ReadCatalogue(const CsvTable& table, const std::string& appLink) {
     std::vector<PromoGame> games;
     for (size_t r = 1; r < table.size(); ++r) {

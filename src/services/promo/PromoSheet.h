@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/WebClient.h"
 #include "services/promo/PromoCsv.h"
 #include "services/promo/PromoGame.h"
 
@@ -23,6 +24,10 @@ bool IsValidPackageId(const std::string& id);
 bool ReadSeconds(const std::string& text, float* seconds);
 // The sheet's spreadsheet export address; `host` may carry its own http:// (loopback test servers only).
 std::string SheetAddress(const std::string& host, const std::string& key, const std::string& gridId);
+
+// False, with the reason, for an answer that is a web page (a sign-in or quota page sent with 200) rather
+// than the sheet's text.
+bool LooksLikeCsv(const WebResponse& response, std::string* why);
 
 // The games of `table` in sheet order; rows that cannot be used are logged and skipped.
 std::vector<PromoGame> ReadCatalogue(const CsvTable& table, const std::string& appLink);

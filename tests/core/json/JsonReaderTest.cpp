@@ -61,6 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"ObjectsCountLikeArrays", R"({"a": {"b": {}}})", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(JsonParse, ANulByteMakesTheTextInvalidWhereverItIs) {
+    using namespace std::string_literals;
+    for (std::string text : {"{\"a\": false}\0{ this is not JSON"s, "[1, 2]\0"s, "{\"a\": \"x\0y\"}"s}) {
+        ParseResult parsed = Parse(text);
+        EXPECT_FALSE(parsed.Ok()) << parsed.value.dump();
+        EXPECT_NE(parsed.error.find("NUL byte at byte"), std::string::npos) << parsed.error;
+    }
+}
+
 TEST(JsonParse, RefusesANumberTooLargeForAnyType) {
     EXPECT_FALSE(Parse("[1e999]").Ok());
 }

@@ -2,6 +2,9 @@
 // FFmpeg videos that prepare, report their length and move their texture on while playing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "MediaMaker.h"
 #include "common/RunZorvex.h"
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
@@ -22,6 +25,22 @@ TEST(StbPicture, DecodesAPngIntoRgbOfItsOwnSize) {
     EXPECT_EQ(texture->rgb[texture->rgb.size() - 3], 10);
     EXPECT_EQ(texture->rgb[texture->rgb.size() - 2], 200);
     EXPECT_EQ(texture->rgb[texture->rgb.size() - 1], 30);
+}
+
+TEST(StbPicture, ScalesDownIntoTheBoxItIsDrawnInKeepingItsShape) {
+    StbPictureDecoder decoder;
+    std::string why;
+    PictureLimits limits;
+    limits.fitWidth = 100;
+    limits.fitHeight = 100;
+    auto wide = decoder.Decode(promo::MakePicture(400, 200, {10, 200, 30}), limits, &why);
+    ASSERT_TRUE(wide) << why;
+    EXPECT_EQ(wide->width, 100);
+    EXPECT_EQ(wide->height, 50);
+    EXPECT_EQ(wide->rgb.size(), 100u * 50 * 3);
+    auto small = decoder.Decode(promo::MakePicture(40, 24, {10, 200, 30}), limits, &why);
+    ASSERT_TRUE(small) << why;
+    EXPECT_EQ(small->width, 40) << "a smaller picture is never scaled up";
 }
 
 struct RefusedCase {
@@ -55,15 +74,31 @@ class FfmpegPlayer : public ::testing::Test {
         test::WriteFile(dir.File(name), bytes);
         return dir.File(name);
     }
+    // Frames at the window's pace while the player's thread opens the file; whether it came to an end
+    // (prepared or failed) within a generous while.
+    static bool Settle(FfmpegVideoPlayer& player) {
+        for (int frame = 0; frame < 600 && !player.isPrepared() && !player.failed(); ++frame) {
+            Frame(player);
+        }
+        return player.isPrepared() || player.failed();
+    }
+    static void Frame(FfmpegVideoPlayer& player) {
+        player.Update(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    static std::string Video(int width, int height, double seconds, int fps, double startSeconds = 0) {
+        std::string why;
+        std::string video = promo::MakeVideo(width, height, seconds, fps, {30, 60, 200}, &why, startSeconds);
+        EXPECT_FALSE(video.empty()) << why;
+        return video;
+    }
 };
 
 TEST_F(FfmpegPlayer, PreparesPlaysAndLoops) {
-    std::string why;
-    std::string video = promo::MakeVideo(96, 64, 1, 10, {30, 60, 200}, &why);
-    ASSERT_FALSE(video.empty()) << why;
     FfmpegVideoPlayer player;
-    player.url = Write("v.mp4", video);
+    player.url = Write("v.mp4", Video(96, 64, 1, 10));
     player.Prepare();
+    ASSERT_TRUE(Settle(player));
     ASSERT_TRUE(player.isPrepared());
     EXPECT_NEAR(player.length(), 1.0, 0.15);
     EXPECT_EQ(player.targetTexture->width, 96);
@@ -71,20 +106,54 @@ TEST_F(FfmpegPlayer, PreparesPlaysAndLoops) {
     player.Play();
     uint64_t before = player.targetTexture->version;
     for (int frame = 0; frame < 150; ++frame) {
-        player.Update(1.0 / 60);
+        Frame(player);
     }
     EXPECT_TRUE(player.isPlaying()) << "a looping video keeps playing past its end";
     EXPECT_GT(player.targetTexture->version, before + 10);
 }
 
 TEST_F(FfmpegPlayer, ACutOffFileFailsToPrepare) {
-    std::string why;
-    std::string video = promo::MakeVideo(96, 64, 1, 10, {30, 60, 200}, &why);
+    std::string video = Video(96, 64, 1, 10);
     FfmpegVideoPlayer player;
     player.url = Write("cut.mp4", video.substr(0, video.size() / 3));
     player.Prepare();
+    ASSERT_TRUE(Settle(player));
     EXPECT_FALSE(player.isPrepared());
     EXPECT_TRUE(player.failed());
+}
+
+// A remuxed file's first timestamp is seldom 0; here it is 100 s. Its frames follow one another at once.
+TEST_F(FfmpegPlayer, AVideoWhoseTimestampsStartLatePlaysFromItsFirstFrame) {
+    FfmpegVideoPlayer player;
+    player.url = Write("late.mp4", Video(96, 64, 2, 10, 100));
+    player.Prepare();
+    ASSERT_TRUE(Settle(player));
+    ASSERT_TRUE(player.isPrepared());
+    player.Play();
+    uint64_t before = player.targetTexture->version;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame(player);
+    }
+    EXPECT_GE(player.targetTexture->version, before + 7) << "a second at 10 frames a second";
+}
+
+// Larger than 4K: refused before a frame is decoded, and the main loop never waits for it.
+TEST_F(FfmpegPlayer, AVideoLargerThanAViewShowsIsRefused) {
+    FfmpegVideoPlayer player;
+    player.url = Write("huge.mp4", Video(4096, 2304, 0.1, 10));
+    player.Prepare();
+    ASSERT_TRUE(Settle(player));
+    EXPECT_TRUE(player.failed());
+}
+
+TEST_F(FfmpegPlayer, A4kVideoPlaysScaledToTheLargestSideAViewShows) {
+    FfmpegVideoPlayer player;
+    player.url = Write("uhd.mp4", Video(3840, 2160, 0.5, 10));
+    player.Prepare();
+    ASSERT_TRUE(Settle(player));
+    ASSERT_TRUE(player.isPrepared());
+    EXPECT_EQ(player.targetTexture->width, FfmpegVideoPlayer::kMaxSide);
+    EXPECT_EQ(player.targetTexture->height, FfmpegVideoPlayer::kMaxSide * 2160 / 3840);
 }
 
 }  // namespace

@@ -70,46 +70,51 @@ TEST(DesktopDelivery, ADueReminderIsShownByTheSessionsNotificationService) {
     EXPECT_EQ(shown[0]["appname"]["data"], "Zorvex");
 }
 
-// What the notification service was asked to show, as dbus-monitor prints the call.
-TEST(DesktopDelivery, TheNotificationNamesTheGamesDesktopEntryAndIcon) {
-    for (const char* program : {"xvfb-run", "dbus-run-session", "dbus-monitor", "dunst", "dunstctl"}) {
-        if (!Installed(program)) {
-            GTEST_SKIP() << program << " is not installed (scripts/install-deps adds it)";
-        }
-    }
-    TempDir dir;
+// Runs `command` in a private session with dunst under Xvfb; what dunst's history holds afterwards, its exit
+// code in code.txt and its output in out.txt.
+nlohmann::json ShownInSession(const TempDir& dir, const std::string& command) {
     test::WriteFile(
         dir.File("session.sh"),
         "dunst >/dev/null 2>&1 &\n"
         "for i in $(seq 50); do dunstctl is-paused >/dev/null 2>&1 && break; sleep 0.1; done\n"
         "dbus-monitor --session \"interface='org.freedesktop.Notifications',member='Notify'\" >'" +
-            dir.File("calls.txt") +
-            "' 2>&1 &\n"
-            "sleep 0.3\n'" +
-            test::ZorvexBinary() + "' --remind --message hello; echo $? >'" + dir.File("code.txt") +
-            "'\n"
-            "sleep 0.3; kill %2; kill %1\n");
+            dir.File("calls.txt") + "' 2>&1 &\nsleep 0.3\n" + command + " >'" + dir.File("remind.txt") +
+            "' 2>&1; echo $? >'" + dir.File("code.txt") +
+            "'\nsleep 0.2; dunstctl close-all; sleep 0.2\ndunstctl history >'" + dir.File("history.json") +
+            "'\nkill %2; kill %1\n");
     const std::string run = "timeout 30 xvfb-run -a -s '-screen 0 640x480x24' dbus-run-session -- sh '" +
                             dir.File("session.sh") + "' >'" + dir.File("out.txt") + "' 2>&1";
     std::system(run.c_str());
+    return nlohmann::json::parse(ReadFile(dir.File("history.json")), nullptr, false);
+}
 
-    ASSERT_EQ(ReadFile(dir.File("code.txt")), "0\n") << ReadFile(dir.File("out.txt"));
-    // The call's words, one space apart: app_name, replaces_id, app_icon, summary, body, actions, hints.
-    std::string calls;
-    for (char c : ReadFile(dir.File("calls.txt"))) {
-        const bool space = c == ' ' || c == '\n';
-        if (!space || (!calls.empty() && calls.back() != ' ')) {
-            calls += space ? ' ' : c;
+// A body the service reads as markup shows as written; a title that is not UTF-8 is repaired, not dropped
+// for the bus's "[Invalid UTF-8]"; the game's icon goes with it.
+TEST(DesktopDelivery, MarkupAndStrayBytesShowAsWritten) {
+    for (const char* program : {"xvfb-run", "dbus-run-session", "dunst", "dunstctl", "dbus-monitor"}) {
+        if (!Installed(program)) {
+            GTEST_SKIP() << program << " is not installed (scripts/install-deps adds it)";
         }
     }
-    const size_t notify = calls.find("member=Notify");
-    ASSERT_NE(notify, std::string::npos) << calls;
-    calls = calls.substr(notify);
-    EXPECT_NE(calls.find("uint32 0 string \"org.zorvex.Zorvex\" string \"Zorvex\" string \"hello\""),
-              std::string::npos)
-        << calls;
-    EXPECT_NE(calls.find("string \"desktop-entry\" variant string \"org.zorvex.Zorvex\""), std::string::npos)
-        << calls;
+    TempDir dir;
+    const nlohmann::json history = ShownInSession(
+        dir, "'" + test::ZorvexBinary() +
+                 "' --remind --title \"$(printf 'Zor\\377vex')\" --message 'Fish & <b>chips</b> < 3'");
+    EXPECT_EQ(ReadFile(dir.File("code.txt")), "0\n") << ReadFile(dir.File("out.txt"));
+    ASSERT_TRUE(history.is_object()) << ReadFile(dir.File("out.txt"));
+    const auto& shown = history["data"][0];
+    ASSERT_EQ(shown.size(), 1u) << history.dump();
+    EXPECT_EQ(shown[0]["body"]["data"], "Fish &amp; &lt;b&gt;chips&lt;/b&gt; &lt; 3");
+    EXPECT_EQ(shown[0]["summary"]["data"], "Zor\uFFFDvex");
+    EXPECT_TRUE(shown[0]["icon_path"]["data"].get<std::string>().ends_with("/art/head_hero.svg"))
+        << shown[0].dump();
+    EXPECT_NE(ReadFile(dir.File("remind.txt")).find("the title is not UTF-8"), std::string::npos)
+        << ReadFile(dir.File("remind.txt"));
+    // The hint names the desktop entry, so the desktop groups the reminder with the game.
+    const std::string calls = ReadFile(dir.File("calls.txt"));
+    const size_t hint = calls.find("string \"desktop-entry\"");
+    ASSERT_NE(hint, std::string::npos) << calls;
+    EXPECT_NE(calls.find("string \"org.zorvex.Zorvex\"", hint), std::string::npos) << calls;
 }
 
 // What a player runs before uninstalling: both programs take every reminder away and leave other units be.

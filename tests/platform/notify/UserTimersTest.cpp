@@ -9,6 +9,7 @@
 #include "core/SteppedWallClock.h"
 #include "platform/notify/DesktopNotifications.h"
 #include "platform/notify/UserTimers.h"
+#include "testing/LogCapture.h"
 #include "tests/common/RunZorvex.h"
 
 namespace zx {
@@ -83,6 +84,48 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"DollarVariable", "$HOME", "\"$$HOME\""},
                       QuoteCase{"NewlineCannotEndTheLine", "a\nExecStart=x", "\"a ExecStart=x\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ProgramCase {
+    const char* name;
+    const char* path;
+    const char* quoted;  // nullptr: refused
+};
+
+class QuotedProgram : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(QuotedProgram, IsWhatSystemdRunsOrNothing) {
+    std::optional<std::string> quoted = UserTimers::QuotedProgram(GetParam().path);
+    if (GetParam().quoted) {
+        ASSERT_TRUE(quoted);
+        EXPECT_EQ(*quoted, GetParam().quoted);
+    } else {
+        EXPECT_FALSE(quoted) << *quoted;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timers, QuotedProgram,
+    ::testing::Values(ProgramCase{"Plain", "/opt/zorvex", "\"/opt/zorvex\""},
+                      ProgramCase{"BlanksStayInTheQuotes", "/opt/my games/zorvex",
+                                  "\"/opt/my games/zorvex\""},
+                      ProgramCase{"DollarIsNotExpandedThere", "/opt/a$b/zorvex", "\"/opt/a$b/zorvex\""},
+                      ProgramCase{"PercentSpecifier", "/opt/100%/zorvex", "\"/opt/100%%/zorvex\""},
+                      ProgramCase{"Quote", "/opt/a\"b/zorvex", nullptr},
+                      ProgramCase{"Apostrophe", "/opt/it's/zorvex", nullptr},
+                      ProgramCase{"Backslash", "/opt/a\\b/zorvex", nullptr},
+                      ProgramCase{"LineBreak", "/opt/a\nb/zorvex", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserTimersTest, AProgramSystemdCannotRunWritesNoUnitAndSaysSoOnce) {
+    UserTimers timers(folder.Path() + "/units", "/opt/it's/zorvex", "systemctl",
+                      [](const std::vector<std::string>&) { return 0; });
+    LogCapture log;
+    EXPECT_FALSE(timers.Write(Evening(0)));
+    EXPECT_FALSE(timers.Write(Evening(1)));
+    EXPECT_FALSE(fs::exists(Unit(0, ".service")));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.Holds("/opt/it's/zorvex")) << log.lines.front();
+}
 
 TEST_F(UserTimersTest, OneApplyReloadsOnceAndStartsEveryNewTimer) {
     UserTimers timers = Timers();

@@ -65,8 +65,8 @@ class PromoTest : public AdsTest {
     }
 
     // A manager with two small slots and a full slot, its catalogue `games` as read from a sheet, every
-    // picture already in memory, and both catalogues marked ready.
-    void MakeManager(const std::vector<PromoGame>& games) {
+    // picture already in memory, and both catalogues marked ready unless `ready` is false.
+    void MakeManager(const std::vector<PromoGame>& games, bool ready = true) {
         {
             Engine::BuildScope scope(*engine);
             GameObject* object = NewObject("MoregameManager");
@@ -88,8 +88,10 @@ class PromoTest : public AdsTest {
             }
         }
         manager->useableMoregameItems = manager->smallMoreGameVideos;
-        MoregameManager::IsMoregameLoaded = true;
-        MoregameManager::IsFullMoregameLoaded = true;
+        if (ready) {
+            manager->MarkCatalogueReady();
+            manager->MarkFullCatalogueReady();
+        }
     }
 
     static std::shared_ptr<MoregameVideoItem> Slot() {

@@ -49,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"QuotedLineBreakStaysInTheCell", "\"two\nlines\",z\nnext\n", {{"two\nlines", "z"}, {"next"}}},
         CsvCase{"EmptyCellsAreKept", "a,,\n,b\n", {{"a", "", ""}, {"", "b"}}},
         CsvCase{"LastLineWithoutLineEnd", "a\nb", {{"a"}, {"b"}}},
-        CsvCase{"UnclosedQuoteRunsToTheEnd", "\"open,cell\nstill", {{"open,cell\nstill"}}},
+        CsvCase{"UnclosedQuoteCostsItsRowOnly", "a,b\n\"open,cell\nstill,c", {{"a", "b"}, {"still", "c"}}},
+        CsvCase{"QuoteInsideAPlainCellIsAQuote",
+                "Tank 5\" Edition,x\nnext,y\n",
+                {{"Tank 5\" Edition", "x"}, {"next", "y"}}},
+        CsvCase{"TextAfterAClosingQuoteCostsItsRowOnly", "a\n\"two\nlines\"junk,b\nc\n", {{"a"}, {"c"}}},
+        CsvCase{"ClosingQuoteBeforeALineEnd", "\"x\"\r\ny\n", {{"x"}, {"y"}}},
         CsvCase{"NothingAtAll", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

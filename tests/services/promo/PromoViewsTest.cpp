@@ -74,9 +74,36 @@ TEST_F(PromoTest, ASmallVideoPlaysOnceItIsPrepared) {
     EXPECT_EQ(view->IconView->texture, view->videoItem->texture);
 }
 
+// A view that comes up before the catalogue learns of it from the load, and of no earlier one.
+TEST_F(PromoTest, AViewWaitingForTheCatalogueShowsAGameWhenTheLoadMakesItReady) {
+    MakeApi();
+    MakeManager({Game("a"), Game("b")}, false);
+    MoregameItemUi* view = SmallView();
+    Seconds(1);
+    EXPECT_FALSE(view->IsShowing());
+    EXPECT_TRUE(manager->shownSmall.empty());
+    EXPECT_EQ(manager->onCatalogueLoaded.Count(), 1u) << "one wait, however often the view looked";
+    manager->MarkCatalogueReady();
+    Seconds(0.1);
+    EXPECT_TRUE(view->IsShowing());
+    EXPECT_EQ(manager->shownSmall.size(), 1u);
+    EXPECT_EQ(manager->onCatalogueLoaded.Count(), 0u);
+}
+
+TEST_F(PromoTest, AViewTurnedOffWhileWaitingIgnoresTheLoad) {
+    MakeApi();
+    MakeManager({Game("a")}, false);
+    MoregameItemUi* view = SmallView();
+    Seconds(0.5);
+    view->gameObject->SetActive(false);
+    manager->MarkCatalogueReady();
+    Seconds(0.5);
+    EXPECT_TRUE(manager->shownSmall.empty());
+    EXPECT_EQ(manager->onCatalogueLoaded.Count(), 0u);
+}
+
 TEST_F(PromoTest, FullViewBeforeTheCatalogueNeverRunsItsCloseAction) {
     MakeApi();
-    MoregameManager::IsMoregameLoaded = false;
     {
         Engine::BuildScope scope(*engine);
         manager = NewObject("MoregameManager")->AddComponent<MoregameManager>();

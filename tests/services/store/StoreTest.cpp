@@ -45,6 +45,16 @@ TEST_F(StoreTest, ARatingPageThatDidNotOpenIsNotMarkedRatedNorSkipsTheRefocusAd)
     EXPECT_FALSE(api->IsAdsLeaveApp);
 }
 
+TEST_F(StoreTest, RateWithoutAPackageIdOpensNothingAndCountsNothing) {
+    UseRecorder();
+    API* api = Api();
+    api->packageId = "";
+    api->RateApp();
+    EXPECT_TRUE(recorder->opened.empty()) << recorder->opened.front();
+    EXPECT_FALSE(Prefs::HasKey("IsRate"));
+    EXPECT_FALSE(api->IsAdsLeaveApp);
+}
+
 TEST_F(StoreTest, MoreGamesOpensTheDeveloperPageAndLeavesTheGame) {
     UseRecorder();
     API* api = Api();

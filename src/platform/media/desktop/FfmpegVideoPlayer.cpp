@@ -1,153 +1,317 @@
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "core/Log.h"
+#include "engine/scene/MainLoop.h"
 #include "platform/media/desktop/FfmpegLibrary.h"
 
 namespace zx {
+namespace {
 
-struct FfmpegVideoPlayer::Decoder {
+// Frames with no time of their own are taken to follow at this rate.
+constexpr double kDefaultFrameSeconds = 1.0 / 30;
+
+struct Frame {
+    std::vector<uint8_t> rgb;
+    int width = 0;
+    int height = 0;
+    double time = 0;  // seconds from the first frame, counting on across loops
+};
+
+// One open video on the worker thread: FFmpeg's contexts, made and freed there.
+class Decoder {
+  public:
     explicit Decoder(const FfmpegLibrary& library) : av(library) {}
+    ~Decoder() {
+        av.freep(&scaled_[0]);
+        av.scale_free_context(scaler_);
+        av.frame_free(&frame_);
+        av.packet_free(&packet_);
+        av.codec_free_context(&codec_);
+        av.format_close_input(&format_);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    // Empty on success, else why the file cannot be played.
+    std::string Open(const std::string& path, double* length) {
+        if (av.format_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
+            return "cannot open";
+        }
+        if (av.format_find_stream_info(format_, nullptr) < 0) {
+            return "no stream information";
+        }
+        const AVCodec* codec = nullptr;
+        stream_ = av.find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        if (stream_ < 0 || !codec) {
+            return "no video stream";
+        }
+        AVStream* stream = format_->streams[stream_];
+        const int width = stream->codecpar->width, height = stream->codecpar->height;
+        if (width <= 0 || height <= 0) {
+            return "no picture size";
+        }
+        if (int64_t(width) * height > FfmpegVideoPlayer::kMaxSourcePixels) {
+            return std::to_string(width) + "x" + std::to_string(height) +
+                   " is larger than a view shows; not played";
+        }
+        codec_ = av.codec_alloc_context3(codec);
+        if (!codec_ || av.codec_parameters_to_context(codec_, stream->codecpar) < 0) {
+            return "cannot open the decoder";
+        }
+        // Decoders that can (MPEG-4, MJPEG) give a smaller picture at once instead of a full one to scale.
+        const int side = std::max(width, height);
+        while (codec_->lowres < codec->max_lowres &&
+               (side >> (codec_->lowres + 1)) >= FfmpegVideoPlayer::kMaxSide) {
+            ++codec_->lowres;
+        }
+        codec_->thread_count = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
+        if (av.codec_open2(codec_, codec, nullptr) < 0) {
+            return "cannot open the decoder";
+        }
+        const double fit = std::min(1.0, double(FfmpegVideoPlayer::kMaxSide) / side);
+        outWidth_ = std::max(1, int(width * fit));
+        outHeight_ = std::max(1, int(height * fit));
+        timeBase_ = av_q2d(stream->time_base);
+        if (av.image_alloc(scaled_, scaledStride_, outWidth_, outHeight_, AV_PIX_FMT_RGB24, 64) < 0) {
+            return "out of memory";
+        }
+        packet_ = av.packet_alloc();
+        frame_ = av.frame_alloc();
+        if (!packet_ || !frame_) {
+            return "out of memory";
+        }
+        if (stream->duration > 0) {
+            *length = stream->duration * timeBase_;
+        } else if (format_->duration > 0) {
+            *length = double(format_->duration) / AV_TIME_BASE;
+        }
+        return "";
+    }
+
+    // The next frame, scaled; false at the end of the stream or on an error.
+    bool Next(Frame* out) {
+        while (true) {
+            int got = av.codec_receive_frame(codec_, frame_);
+            if (got == 0) {
+                break;
+            }
+            if (got != AVERROR(EAGAIN)) {
+                return false;
+            }
+            if (av.read_frame(format_, packet_) < 0) {
+                av.codec_send_packet(codec_, nullptr);  // drain what the decoder still holds
+                continue;
+            }
+            if (packet_->stream_index == stream_) {
+                av.codec_send_packet(codec_, packet_);
+            }
+            av.packet_unref(packet_);
+        }
+        scaler_ = av.scale_get_context(scaler_, frame_->width, frame_->height, AVPixelFormat(frame_->format),
+                                       outWidth_, outHeight_, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
+                                       nullptr, nullptr);
+        if (!scaler_) {
+            av.frame_unref(frame_);
+            return false;
+        }
+        av.scale_frame(scaler_, frame_->data, frame_->linesize, 0, frame_->height, scaled_, scaledStride_);
+        out->width = outWidth_;
+        out->height = outHeight_;
+        const size_t row = size_t(outWidth_) * 3;
+        out->rgb.resize(row * outHeight_);
+        for (int y = 0; y < outHeight_; ++y) {
+            std::memcpy(out->rgb.data() + row * y, scaled_[0] + size_t(scaledStride_[0]) * y, row);
+        }
+        const int64_t pts = frame_->best_effort_timestamp;
+        av.frame_unref(frame_);
+        // Times count from the first frame, so a stream whose timestamps start late plays at once.
+        if (pts == AV_NOPTS_VALUE) {
+            streamTime_ = lastTime_ < 0 ? 0 : lastTime_ - loopStart_ + kDefaultFrameSeconds;
+        } else {
+            if (firstPts_ == AV_NOPTS_VALUE) {
+                firstPts_ = pts;
+            }
+            streamTime_ = std::max(0.0, (pts - firstPts_) * timeBase_);
+        }
+        out->time = loopStart_ + streamTime_;
+        frameGap_ = lastTime_ < 0 ? kDefaultFrameSeconds : std::max(out->time - lastTime_, 0.001);
+        lastTime_ = out->time;
+        return true;
+    }
+
+    // Back to the first frame; with `onward` the times go on from the last frame (a loop), else from 0.
+    void Rewind(bool onward) {
+        av.seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
+        av.codec_flush_buffers(codec_);
+        firstPts_ = AV_NOPTS_VALUE;
+        loopStart_ = onward && lastTime_ >= 0 ? lastTime_ + frameGap_ : 0;
+        if (!onward) {
+            lastTime_ = -1;
+        }
+    }
 
     const FfmpegLibrary& av;
-    AVFormatContext* format = nullptr;
-    AVCodecContext* codec = nullptr;
-    SwsContext* scaler = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
-    int stream = -1;
-    double timeBase = 0;
-    int outWidth = 0, outHeight = 0;
-    // The scaler writes whole aligned blocks, so its rows go to a padded buffer before the texture.
-    uint8_t* scaled[4] = {};
-    int scaledStride[4] = {};
 
-    ~Decoder() {
-        av.freep(&scaled[0]);
-        av.scale_free_context(scaler);
-        av.frame_free(&frame);
-        av.packet_free(&packet);
-        av.codec_free_context(&codec);
-        av.format_close_input(&format);
+  private:
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    int stream_ = -1;
+    double timeBase_ = 0;
+    int outWidth_ = 0, outHeight_ = 0;
+    // The scaler writes whole aligned blocks, so its rows go to a padded buffer first.
+    uint8_t* scaled_[4] = {};
+    int scaledStride_[4] = {};
+    int64_t firstPts_ = AV_NOPTS_VALUE;
+    double streamTime_ = 0;
+    double loopStart_ = 0;
+    double lastTime_ = -1;
+    double frameGap_ = kDefaultFrameSeconds;
+};
+
+}  // namespace
+
+// What the main loop and one video's thread share; the thread owns the decoder.
+struct FfmpegVideoPlayer::Worker {
+    enum class State { Opening, Ready, Failed };
+
+    std::mutex lock;
+    std::condition_variable wake;
+    // Main loop to thread.
+    bool stop = false;
+    bool rewind = false;
+    // Thread to main loop.
+    State state = State::Opening;
+    double length = 0;
+    std::deque<Frame> frames;
+    bool finished = false;
+    std::thread thread;
+
+    void Run(const std::string& path) {
+        const FfmpegLibrary* library = FfmpegLibrary::Get();
+        if (!library) {
+            Fail(path, "no video decoder on this system");
+            return;
+        }
+        Decoder decoder(*library);
+        double seconds = 0;
+        if (std::string why = decoder.Open(path, &seconds); !why.empty()) {
+            Fail(path, why);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            length = seconds;
+        }
+        int emptyLoops = 0;
+        Frame frame;
+        while (true) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                wake.wait(hold, [this] { return stop || rewind || frames.size() < kFramesAhead; });
+                if (stop) {
+                    break;
+                }
+                if (rewind) {
+                    rewind = false;
+                    frames.clear();
+                    hold.unlock();
+                    decoder.Rewind(false);
+                    continue;
+                }
+            }
+            if (!decoder.Next(&frame)) {
+                // The end: loop, unless the file holds no frame that decodes.
+                if (++emptyLoops > 1) {
+                    Fail(path, "no frame decodes");
+                    break;
+                }
+                decoder.Rewind(true);
+                continue;
+            }
+            emptyLoops = 0;
+            std::lock_guard<std::mutex> hold(lock);
+            if (!rewind && !stop) {
+                frames.push_back(std::move(frame));
+                state = State::Ready;
+            }
+            frame = Frame();
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        finished = true;
+    }
+
+    void Fail(const std::string& path, const std::string& why) {
+        MainLoop::Post([line = "video " + path + ": " + why] { Log::Info(line); });
+        std::lock_guard<std::mutex> hold(lock);
+        if (state != State::Ready) {
+            state = State::Failed;
+        }
+        finished = true;
+    }
+
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+        }
+        wake.notify_all();
+    }
+
+    bool Finished() {
+        std::lock_guard<std::mutex> hold(lock);
+        return finished;
     }
 };
 
 FfmpegVideoPlayer::FfmpegVideoPlayer() = default;
 
-FfmpegVideoPlayer::~FfmpegVideoPlayer() = default;
+FfmpegVideoPlayer::~FfmpegVideoPlayer() {
+    Close();
+    for (const auto& worker : retired_) {
+        worker->thread.join();
+    }
+}
 
 void FfmpegVideoPlayer::Close() {
-    decoder_.reset();
+    if (worker_) {
+        worker_->Stop();
+        retired_.push_back(std::move(worker_));
+    }
     prepared_ = false;
     playing_ = false;
 }
 
-void FfmpegVideoPlayer::Prepare() {
-    Close();
-    failed_ = false;
-    auto fail = [this](const std::string& why) {
-        Log::Info("video " + url + ": " + why);
-        failed_ = true;
-    };
-    const FfmpegLibrary* library = FfmpegLibrary::Get();
-    if (!library) {
-        return fail("no video decoder on this system");
-    }
-    const FfmpegLibrary& av = *library;
-    auto d = std::make_unique<Decoder>(av);
-    if (av.format_open_input(&d->format, url.c_str(), nullptr, nullptr) < 0) {
-        return fail("cannot open");
-    }
-    if (av.format_find_stream_info(d->format, nullptr) < 0) {
-        return fail("no stream information");
-    }
-    const AVCodec* codec = nullptr;
-    d->stream = av.find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (d->stream < 0 || !codec) {
-        return fail("no video stream");
-    }
-    AVStream* stream = d->format->streams[d->stream];
-    d->codec = av.codec_alloc_context3(codec);
-    if (!d->codec || av.codec_parameters_to_context(d->codec, stream->codecpar) < 0 ||
-        av.codec_open2(d->codec, codec, nullptr) < 0) {
-        return fail("cannot open the decoder");
-    }
-    int width = d->codec->width, height = d->codec->height;
-    if (width <= 0 || height <= 0) {
-        return fail("no picture size");
-    }
-    double fit = std::min(1.0, double(kMaxSide) / std::max(width, height));
-    d->outWidth = std::max(1, int(width * fit));
-    d->outHeight = std::max(1, int(height * fit));
-    d->timeBase = av_q2d(stream->time_base);
-    if (av.image_alloc(d->scaled, d->scaledStride, d->outWidth, d->outHeight, AV_PIX_FMT_RGB24, 64) < 0) {
-        return fail("out of memory");
-    }
-    d->packet = av.packet_alloc();
-    d->frame = av.frame_alloc();
-    if (!d->packet || !d->frame) {
-        return fail("out of memory");
-    }
-    if (stream->duration > 0) {
-        length_ = stream->duration * d->timeBase;
-    } else if (d->format->duration > 0) {
-        length_ = double(d->format->duration) / AV_TIME_BASE;
-    } else {
-        length_ = 0;
-    }
-    decoder_ = std::move(d);
-    clock_ = 0;
-    shownTime_ = -1;
-    if (!NextFrame()) {
-        decoder_.reset();
-        return fail("no frame decodes");
-    }
-    prepared_ = true;
-}
-
-bool FfmpegVideoPlayer::NextFrame() {
-    Decoder& d = *decoder_;
-    const FfmpegLibrary& av = d.av;
-    while (true) {
-        int got = av.codec_receive_frame(d.codec, d.frame);
-        if (got == 0) {
-            break;
-        }
-        if (got != AVERROR(EAGAIN)) {
+void FfmpegVideoPlayer::JoinRetired() {
+    std::erase_if(retired_, [](const std::shared_ptr<Worker>& worker) {
+        if (!worker->Finished()) {
             return false;
         }
-        int read = av.read_frame(d.format, d.packet);
-        if (read < 0) {
-            av.codec_send_packet(d.codec, nullptr);  // drain what the decoder still holds
-            continue;
-        }
-        if (d.packet->stream_index == d.stream) {
-            av.codec_send_packet(d.codec, d.packet);
-        }
-        av.packet_unref(d.packet);
-    }
-    d.scaler = av.scale_get_context(d.scaler, d.frame->width, d.frame->height, AVPixelFormat(d.frame->format),
-                                    d.outWidth, d.outHeight, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
-                                    nullptr);
-    if (!d.scaler) {
-        return false;
-    }
-    Texture2D& out = *targetTexture;
-    out.width = d.outWidth;
-    out.height = d.outHeight;
-    out.rgb.resize(size_t(d.outWidth) * d.outHeight * 3);
-    av.scale_frame(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, d.scaled, d.scaledStride);
-    size_t row = size_t(d.outWidth) * 3;
-    for (int y = 0; y < d.outHeight; ++y) {
-        std::memcpy(out.rgb.data() + row * y, d.scaled[0] + size_t(d.scaledStride[0]) * y, row);
-    }
-    ++out.version;
-    int64_t pts = d.frame->best_effort_timestamp;
-    shownTime_ = pts == AV_NOPTS_VALUE ? shownTime_ + 1.0 / 30 : pts * d.timeBase;
-    av.frame_unref(d.frame);
-    return true;
+        worker->thread.join();
+        return true;
+    });
+}
+
+void FfmpegVideoPlayer::Prepare() {
+    Close();
+    JoinRetired();
+    failed_ = false;
+    length_ = 0;
+    clock_ = 0;
+    MainLoop::EnsurePump();
+    worker_ = std::make_shared<Worker>();
+    Worker* worker = worker_.get();
+    worker_->thread = std::thread([worker, path = url] { worker->Run(path); });
 }
 
 void FfmpegVideoPlayer::Play() {
@@ -158,32 +322,58 @@ void FfmpegVideoPlayer::Play() {
 
 void FfmpegVideoPlayer::Stop() {
     playing_ = false;
-    if (decoder_) {
-        decoder_->av.seek_frame(decoder_->format, decoder_->stream, 0, AVSEEK_FLAG_BACKWARD);
-        decoder_->av.codec_flush_buffers(decoder_->codec);
-        clock_ = 0;
-        shownTime_ = -1;
+    clock_ = 0;
+    if (worker_) {
+        {
+            std::lock_guard<std::mutex> hold(worker_->lock);
+            worker_->rewind = true;
+        }
+        worker_->wake.notify_all();
     }
 }
 
 void FfmpegVideoPlayer::Update(double realSeconds) {
-    if (!playing_ || !decoder_) {
+    if (!worker_) {
         return;
     }
-    clock_ += realSeconds;
-    // At most a few frames a call, so a long stall does not turn into a long catch-up.
-    for (int step = 0; step < 4 && shownTime_ < clock_; ++step) {
-        if (!NextFrame()) {
-            decoder_->av.seek_frame(decoder_->format, decoder_->stream, 0, AVSEEK_FLAG_BACKWARD);
-            decoder_->av.codec_flush_buffers(decoder_->codec);
-            clock_ = 0;
-            shownTime_ = -1;
-            if (!NextFrame()) {
-                playing_ = false;
-            }
+    Frame due;
+    bool taken = false;
+    {
+        std::lock_guard<std::mutex> hold(worker_->lock);
+        if (worker_->state == Worker::State::Failed) {
+            failed_ = true;
             return;
         }
+        if (worker_->frames.empty()) {
+            return;
+        }
+        if (!prepared_) {
+            // The first frame shows as soon as it is there, so a prepared video has a picture.
+            length_ = worker_->length;
+            prepared_ = true;
+            taken = true;
+        } else if (playing_) {
+            clock_ += realSeconds;
+            // Frames a slow decoder delivered too late are skipped, never shown in a burst.
+            while (worker_->frames.size() >= 2 && worker_->frames[1].time <= clock_) {
+                worker_->frames.pop_front();
+            }
+            taken = worker_->frames.front().time <= clock_;
+        }
+        if (taken) {
+            due = std::move(worker_->frames.front());
+            worker_->frames.pop_front();
+        }
     }
+    if (!taken) {
+        return;
+    }
+    worker_->wake.notify_all();
+    Texture2D& out = *targetTexture;
+    out.width = due.width;
+    out.height = due.height;
+    out.rgb.swap(due.rgb);
+    ++out.version;
 }
 
 }  // namespace zx

@@ -1,7 +1,10 @@
 #include "platform/media/desktop/StbPictureDecoder.h"
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -42,10 +45,19 @@ std::shared_ptr<Texture2D> StbPictureDecoder::Decode(std::string_view bytes, con
         return Refuse(why, std::string("cannot decode: ") + (reason ? reason : "unknown fault"));
     }
     auto texture = std::make_shared<Texture2D>();
-    texture->width = width;
-    texture->height = height;
-    texture->rgb.resize(static_cast<size_t>(width) * height * 3);
-    std::memcpy(texture->rgb.data(), rgb.get(), texture->rgb.size());
+    double fit = 1;
+    if (limits.fitWidth > 0 && limits.fitHeight > 0) {
+        fit = std::min({1.0, double(limits.fitWidth) / width, double(limits.fitHeight) / height});
+    }
+    texture->width = std::max(1, int(std::lround(width * fit)));
+    texture->height = std::max(1, int(std::lround(height * fit)));
+    texture->rgb.resize(static_cast<size_t>(texture->width) * texture->height * 3);
+    if (fit < 1) {
+        stbir_resize_uint8(rgb.get(), width, height, 0, texture->rgb.data(), texture->width, texture->height,
+                           0, 3);
+    } else {
+        std::memcpy(texture->rgb.data(), rgb.get(), texture->rgb.size());
+    }
     texture->version = 1;
     return texture;
 }
