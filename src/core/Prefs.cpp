@@ -339,6 +339,15 @@ bool Prefs::Open(const std::string& path) {
                    "); keeping preferences in memory only");
         return false;
     }
+    // Only the store's own name must not be a link. The folders above it are the player's choice (a home
+    // reached through /var/home, a relocated share folder), and SQLite refuses a path through any link.
+    fs::path folder = fs::canonical(file.parent_path(), error);
+    if (error) {
+        Log::Error("prefs: cannot resolve the folder of " + file.string() + " (" + error.message() +
+                   "); keeping preferences in memory only");
+        return false;
+    }
+    file = folder / file.filename();
     auto database = std::make_unique<PrefsDatabase>();
     PrefsDatabase::Values loaded;
     std::string unwritable;
