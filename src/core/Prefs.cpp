@@ -14,6 +14,8 @@
 
 #include "core/Log.h"
 #include "core/PrefsDatabase.h"
+#include "core/PrefsFileCheck.h"
+#include "core/PrefsLastGood.h"
 
 namespace zx {
 namespace {
@@ -39,6 +41,8 @@ struct PrefsState {
     bool unsaved = false;
     int commitsUntilReopen = 0;
     uint64_t commits = 0;
+    // A level has ended: the next commit, which carries its result, is followed by a checkpoint.
+    bool checkpointAfterCommit = false;
 };
 
 constexpr int kReopenInterval = 60;
@@ -146,7 +150,7 @@ std::optional<std::string> CreateParent(const fs::path& file) {
 }
 
 // Why the file at path, or a companion, must not be opened as the store: a link could lead anywhere, and a
-// file too short for a store (with no log holding its pages) would be silently overwritten.
+// file too short for a store would be silently overwritten.
 std::optional<std::string> Unfit(const std::string& path) {
     std::error_code error;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -162,16 +166,18 @@ std::optional<std::string> Unfit(const std::string& path) {
     if (!fs::is_regular_file(path, error)) {
         return std::nullopt;
     }
+    // Every store we make has its first page in the file, even while its log holds the rest; beside an empty
+    // file SQLite would delete the log unread.
     std::uintmax_t size = fs::file_size(path, error);
-    std::uintmax_t logSize = fs::exists(path + "-wal", error) ? fs::file_size(path + "-wal", error) : 0;
-    if (!error && size < kMinStoreBytes && logSize == 0) {
+    if (!error && size < kMinStoreBytes) {
         return "the file is " + std::to_string(size) + " bytes, too short to hold a store";
     }
     return std::nullopt;
 }
 
-// Moves the damaged file aside; false (logged) when it cannot be moved.
-bool ReplaceDamaged(const std::string& path, const std::string& reason) {
+// Moves the damaged file aside and, when mayRestore, puts the last-good copy in its place (then restored is
+// set); false (logged) when it cannot be moved.
+bool ReplaceDamaged(const std::string& path, const std::string& reason, bool mayRestore, bool& restored) {
     std::string failure;
     std::optional<std::string> movedTo = MoveAside(path, failure);
     if (!movedTo) {
@@ -179,9 +185,32 @@ bool ReplaceDamaged(const std::string& path, const std::string& reason) {
                    "); keeping preferences in memory only");
         return false;
     }
-    Log::Error("prefs: " + path + " is damaged (" + reason + "); moved it to " + *movedTo +
-               " and started with empty preferences");
+    std::optional<std::string> copyTime = mayRestore ? RestoreLastGoodCopy(path) : std::nullopt;
+    restored = copyTime.has_value();
+    if (restored) {
+        Log::Error("prefs: " + path + " is damaged (" + reason + "); moved it to " + *movedTo +
+                   " and restored the progress saved at " + *copyTime + " from " + LastGoodPath(path));
+    } else {
+        Log::Error("prefs: " + path + " is damaged (" + reason + "); moved it to " + *movedTo +
+                   " and started with empty preferences");
+    }
     return true;
+}
+
+// Damage that SQLite would not report, or would make worse by opening the file: a log damaged inside, or a
+// file cut short, beside which SQLite can drop an intact log.
+std::optional<std::string> SilentDamage(const std::string& path) {
+    if (std::optional<std::string> unfit = Unfit(path)) {
+        return unfit;
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(path, error))) {
+        return std::nullopt;
+    }
+    if (std::optional<std::string> cut = CutShortStore(path)) {
+        return cut;
+    }
+    return DamagedLog(path + "-wal");
 }
 
 // Makes a new store under a passing name and moves it into place, so that a launch killed while the file is
@@ -231,8 +260,9 @@ std::string WriteProblem(const std::string& path, const std::string& sqliteError
 // A store that can be read but not written leaves its values in `values` and its path in `unwritable`.
 bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabase::Values& values,
                   std::string& unwritable) {
-    if (std::optional<std::string> unfit = Unfit(path)) {
-        if (!ReplaceDamaged(path, *unfit)) {
+    bool restored = false;
+    if (std::optional<std::string> damage = SilentDamage(path)) {
+        if (!ReplaceDamaged(path, *damage, true, restored)) {
             return false;
         }
     }
@@ -240,11 +270,12 @@ bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabas
     bool made = !fs::exists(fs::symlink_status(path, error)) && CreateStore(path);
     PrefsDatabase::OpenResult result = database.Open(path, values, made);
     if (result == PrefsDatabase::OpenResult::Damaged) {
-        if (!ReplaceDamaged(path, database.Error())) {
+        // A copy that was restored and does not open either is not tried again.
+        if (!ReplaceDamaged(path, database.Error(), !restored, restored)) {
             return false;
         }
         values.clear();
-        made = CreateStore(path);
+        made = !restored && CreateStore(path);
         result = database.Open(path, values, made);
     }
     if (result != PrefsDatabase::OpenResult::Opened) {
@@ -297,6 +328,19 @@ void RetryUnwritable(bool now) {
     state.clearAll = false;
 }
 
+// Folds the log into the file and copies the file to its last-good name; logged when it cannot.
+void Checkpoint() {
+    PrefsState& state = State();
+    std::string error;
+    if (!state.database->Checkpoint()) {
+        Log::Error("prefs: cannot fold the log of " + state.path + " into it (" + state.database->Error() +
+                   ")");
+    } else if (!SaveLastGoodCopy(state.path, error)) {
+        Log::Error("prefs: cannot copy " + state.path + " to " + LastGoodPath(state.path) + " (" + error +
+                   ")");
+    }
+}
+
 void Commit(bool now) {
     PrefsState& state = State();
     RetryUnwritable(now);
@@ -318,6 +362,10 @@ void Commit(bool now) {
     state.clearAll = false;
     state.dirtyKeys.clear();
     ++state.commits;
+    if (state.checkpointAfterCommit) {
+        state.checkpointAfterCommit = false;
+        Checkpoint();
+    }
 }
 
 }  // namespace
@@ -374,8 +422,12 @@ void Prefs::Close() {
     Commit(true);
     state.unwritablePath.clear();
     state.unsaved = false;
+    state.checkpointAfterCommit = false;
     if (!state.database) {
         return;
+    }
+    if (!state.commitFailing) {
+        Checkpoint();
     }
     state.database.reset();
     state.dirtyKeys.clear();
@@ -434,6 +486,10 @@ void Prefs::Save() {
 
 void Prefs::CommitIfDirty() {
     Commit(false);
+}
+
+void Prefs::CheckpointAfterNextCommit() {
+    State().checkpointAfterCommit = State().database != nullptr;
 }
 
 bool Prefs::SavingFails() {

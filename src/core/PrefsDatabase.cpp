@@ -202,11 +202,9 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values, bool madeNow) {
         return Reject("the file's header makes it read-only");
     }
     // WAL with synchronous=NORMAL: a commit is an append without fsync, and committed frames survive a
-    // killed process. Only a power cut can lose the last commits, never the file. Closing leaves the log as
-    // it is, to be read at the next open: folding it in would cost two syncs at every quit, and the log's
-    // frames carry running checksums, so whatever a power cut takes of it, the store opens at a whole earlier
-    // commit. The database file itself is written only by SQLite's automatic checkpoints, which sync the log
-    // (and its folder) before and the file after.
+    // killed process. Only a power cut can lose the last commits, never the file. The log is folded into the
+    // file by Checkpoint (at level ends and at quit, so that the file alone carries the progress a player
+    // copies) and by SQLite's automatic checkpoints; each syncs the log before and the file after.
     if (!QueryText("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) {
         return Fail("set the journal mode");
     }
@@ -322,6 +320,21 @@ bool PrefsDatabase::Write(bool clearAll, const Keys& keys, const Values& values)
         sqlite3_reset(rollback_.get());
     }
     return false;
+}
+
+bool PrefsDatabase::Checkpoint() {
+    if (db_ == nullptr) {
+        error_ = "the store is not open";
+        return false;
+    }
+    error_.clear();
+    errorCode_ = SQLITE_OK;
+    int code = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        SetError(code);
+        return false;
+    }
+    return true;
 }
 
 bool PrefsDatabase::WriteKey(const std::string& key, const Values& values) {

@@ -48,6 +48,8 @@ class PrefsDatabase {
     // In one transaction: empties the table first when clearAll, then stores each of keys that is in values
     // and removes each that is not.
     bool Write(bool clearAll, const Keys& keys, const Values& values);
+    // Folds the write-ahead log into the file and empties the log, so that the file alone holds the store.
+    bool Checkpoint();
     void Close();
 
     // Why the last Open or Write went wrong.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/common/RunZorvex.h"
+#include "tests/common/ScenarioHelpers.h"
 
 namespace zx::test {
 namespace {
@@ -40,6 +41,56 @@ TEST(StoreOnRealMachines, AHomeReachedThroughALinkSavesAndReloads) {
     EXPECT_TRUE(fs::is_regular_file(dir.File("var/home/player/prefs.sqlite"))) << first.output;
 
     ExpectProgress(RunZorvex(dir, kShortRun), "LEVEL 6/60", "150");
+}
+
+std::string StoreOf(const TempDir& dir) {
+    return dir.File("data/prefs.sqlite");
+}
+
+// What a player moving the game copies: the store file alone, after a clean quit.
+TEST(StoreOnRealMachines, AfterACleanQuitTheStoreFileAloneCarriesTheProgress) {
+    TempDir dir;
+    ASSERT_EQ(SaveProgress(dir).exitCode, 0);
+    TempDir moved;
+    fs::create_directories(moved.File("data"));
+    fs::copy_file(StoreOf(dir), StoreOf(moved));
+    ExpectProgress(RunZorvex(moved, kShortRun), "LEVEL 6/60", "150");
+
+    // Nothing is left in the log for damage to take.
+    WriteFile(StoreOf(dir) + "-wal", std::string(20000, '\x5a'));
+    ExpectProgress(RunZorvex(dir, kShortRun), "LEVEL 6/60", "150");
+}
+
+TEST(StoreOnRealMachines, AWonLevelReachesTheStoreFileBeforeTheGameIsKilled) {
+    TempDir dir;
+    RunResult won = RunZorvex(dir, std::string(kLaunch) + kWinLevel1 + "crash\n");
+    ASSERT_EQ(won.state, nullptr) << "the run was meant to end without saving";
+    fs::remove(StoreOf(dir) + "-wal");
+    fs::remove(StoreOf(dir) + "-shm");
+    ExpectProgress(RunZorvex(dir, kShortRun), "LEVEL 2/60", "30");
+}
+
+// The log of a killed run damaged in its first frame: SQLite alone would drop every later commit unsaid.
+TEST(StoreOnRealMachines, ADamagedLogAfterAKillRestoresTheLastGoodCopyAndSaysSo) {
+    TempDir dir;
+    ASSERT_EQ(SaveProgress(dir).exitCode, 0);
+    RunResult killed = RunZorvex(dir, "wait 1\ncrash\n", {"--pref", "Coin=400", "--pref", "LevelMax=9"});
+    std::string log = ReadFile(StoreOf(dir) + "-wal");
+    ASSERT_GT(log.size(), 32u + 2 * (24 + 4096)) << killed.output;
+    log[32 + 24 + 100] ^= 0x01;
+    WriteFile(StoreOf(dir) + "-wal", log);
+
+    RunResult restored = RunZorvex(dir, kShortRun);
+    ExpectProgress(restored, "LEVEL 6/60", "150");
+    EXPECT_NE(restored.output.find("restored the progress saved at"), std::string::npos) << restored.output;
+    EXPECT_NE(restored.output.find("prefs.sqlite.last-good"), std::string::npos) << restored.output;
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(dir.File("data"))) {
+        std::string name = entry.path().filename().string();
+        kept = kept || (name.starts_with("prefs.sqlite.damaged-") && name.ends_with("-wal") &&
+                        ReadFile(entry.path().string()) == log);
+    }
+    EXPECT_TRUE(kept) << "the damaged log was not kept beside the store";
 }
 
 }  // namespace
