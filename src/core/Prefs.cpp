@@ -1,6 +1,7 @@
 // The preference store: the in-memory map is the truth, the SQLite file follows it a frame at a time.
 #include "core/Prefs.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -41,6 +42,8 @@ struct PrefsState {
     bool unsaved = false;
     int commitsUntilReopen = 0;
     uint64_t commits = 0;
+    // The file is there but could not be read: it is never written in this run, lest its progress be lost.
+    bool unread = false;
     // A level has ended: the next commit, which carries its result, is followed by a checkpoint.
     bool checkpointAfterCommit = false;
 };
@@ -256,10 +259,22 @@ std::string WriteProblem(const std::string& path, const std::string& sqliteError
     return sqliteError;
 }
 
+// Why a store that is there cannot be read, in the player's terms where the system can tell.
+std::string ReadProblem(const std::string& path, const std::string& sqliteError) {
+    for (const char* suffix : {"", "-wal"}) {
+        std::string name = path + suffix;
+        if (access(name.c_str(), F_OK) == 0 && access(name.c_str(), R_OK) != 0) {
+            return name + " is unreadable: " + std::strerror(errno);
+        }
+    }
+    return sqliteError;
+}
+
 // Opens the file, replacing a damaged one by an empty store; the database and values are set on success.
-// A store that can be read but not written leaves its values in `values` and its path in `unwritable`.
+// A store that can be read but not written leaves its values in `values` and its path in `unwritable`; one
+// that is there but cannot be read sets `unread`.
 bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabase::Values& values,
-                  std::string& unwritable) {
+                  std::string& unwritable, bool& unread) {
     bool restored = false;
     if (std::optional<std::string> damage = SilentDamage(path)) {
         if (!ReplaceDamaged(path, *damage, true, restored)) {
@@ -279,13 +294,21 @@ bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabas
         result = database.Open(path, values, made);
     }
     if (result != PrefsDatabase::OpenResult::Opened) {
-        std::string problem = WriteProblem(path, database.Error());
-        if (fs::exists(path, error) && database.Read(path, values)) {
+        std::string sqliteError = database.Error();
+        bool there = fs::exists(fs::symlink_status(path, error));
+        if (there && database.Read(path, values)) {
             unwritable = path;
-            Log::Error("prefs: cannot write " + path + " (" + problem +
+            Log::Error("prefs: cannot write " + path + " (" + WriteProblem(path, sqliteError) +
                        "); the stored progress is read but changes are not saved until it can be written");
             return false;
         }
+        if (there) {
+            unread = true;
+            Log::Error("prefs: cannot read " + path + " (" + ReadProblem(path, sqliteError) +
+                       "); progress is kept for this run only and the file is left as it is");
+            return false;
+        }
+        std::string problem = WriteProblem(path, sqliteError);
         Log::Error("prefs: cannot open " + path + " (" + problem +
                    "); preferences are kept in memory and saved once it can be written");
         unwritable = path;
@@ -375,6 +398,7 @@ bool Prefs::Open(const std::string& path) {
     PrefsState& state = State();
     state.unwritablePath.clear();
     state.unsaved = false;
+    state.unread = false;
     std::error_code error;
     // Absolute, so that SQLite can never read the name as a "file:" URI.
     fs::path file = fs::absolute(path, error);
@@ -399,7 +423,7 @@ bool Prefs::Open(const std::string& path) {
     auto database = std::make_unique<PrefsDatabase>();
     PrefsDatabase::Values loaded;
     std::string unwritable;
-    if (!OpenDatabase(file.string(), *database, loaded, unwritable)) {
+    if (!OpenDatabase(file.string(), *database, loaded, unwritable, state.unread)) {
         if (!unwritable.empty()) {
             state.values = std::move(loaded);
             state.unwritablePath = unwritable;
@@ -494,7 +518,7 @@ void Prefs::CheckpointAfterNextCommit() {
 
 bool Prefs::SavingFails() {
     const PrefsState& state = State();
-    return !state.unwritablePath.empty() || state.commitFailing;
+    return !state.unwritablePath.empty() || state.commitFailing || state.unread;
 }
 
 uint64_t Prefs::CommitCount() {

@@ -3,6 +3,12 @@
 // Each run is the real binary on one data folder; what a later launch shows is what was kept.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +16,7 @@
 
 #include "tests/common/RunZorvex.h"
 #include "tests/common/ScenarioHelpers.h"
+#include "tests/common/Spawn.h"
 
 namespace zx::test {
 namespace {
@@ -91,6 +98,57 @@ TEST(StoreOnRealMachines, ADamagedLogAfterAKillRestoresTheLastGoodCopyAndSaysSo)
                         ReadFile(entry.path().string()) == log);
     }
     EXPECT_TRUE(kept) << "the damaged log was not kept beside the store";
+}
+
+// The game run as an ordinary user (nobody), whom a file's permissions stop even when the tests run as root.
+RunResult RunAsNobody(const TempDir& dir, const std::string& script,
+                      const std::function<void()>& whileRunning) {
+    std::string output = dir.File("nobody-output.txt");
+    std::string stateFile = dir.File("data/nobody-state.json");
+    WriteFile(dir.File("data/nobody-script.txt"), script);
+    for (const std::string& path : {dir.Path(), dir.File("data")}) {
+        chmod(path.c_str(), 0755);
+        EXPECT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    pid_t child = Spawn({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                         ZorvexBinary(), "--headless", "--data-dir", dir.File("data"), "--script",
+                         dir.File("data/nobody-script.txt"), "--state", stateFile},
+                        {{"XDG_CONFIG_HOME", dir.File("config")}}, output);
+    whileRunning();
+    return WaitForRun(child, output, stateFile);
+}
+
+// The store unreadable at launch (permissions, a mount not yet up) and readable a moment later: the game
+// never read it, so it must never write it.
+TEST(StoreOnRealMachines, AStoreUnreadableAtLaunchIsLeftAsItWas) {
+    if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+        GTEST_SKIP() << "needs root and setpriv to run the game as another user";
+    }
+    TempDir dir;
+    ASSERT_EQ(SaveProgress(dir).exitCode, 0);
+    std::string store = StoreOf(dir);
+    for (const std::string& file : {store, store + "-wal", store + ".last-good"}) {
+        chown(file.c_str(), 65534, 65534);
+    }
+    std::string saved = ReadFile(store);
+    chmod(store.c_str(), 0);
+    // Real seconds in which the launch has said what it found, then the file becomes readable.
+    RunResult run =
+        RunAsNobody(dir, "wait 0.5\npromo wait loaded 3\nclick BtnSetting\nwait 0.5\nquit\n", [&] {
+            for (int i = 0;
+                 i < 200 && ReadFile(dir.File("nobody-output.txt")).find("prefs:") == std::string::npos;
+                 ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            chmod(store.c_str(), 0644);
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("is unreadable: Permission denied"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("read-only"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("progress is saved"), std::string::npos) << run.output;
+    EXPECT_EQ(run.state["screens"]["labels"]["saveNote"], "Progress cannot be saved") << run.output;
+    EXPECT_TRUE(ReadFile(store) == saved) << "the store was written over";
+    ExpectProgress(RunZorvex(dir, kShortRun), "LEVEL 6/60", "150");
 }
 
 }  // namespace
