@@ -423,7 +423,11 @@ bool Prefs::Open(const std::string& path) {
     auto database = std::make_unique<PrefsDatabase>();
     PrefsDatabase::Values loaded;
     std::string unwritable;
-    if (!OpenDatabase(file.string(), *database, loaded, unwritable, state.unread)) {
+    bool opened = OpenDatabase(file.string(), *database, loaded, unwritable, state.unread);
+    for (const std::string& repair : database->Repairs()) {
+        Log::Error("prefs: " + file.string() + ": " + repair + "; the other values are kept");
+    }
+    if (!opened) {
         if (!unwritable.empty()) {
             state.values = std::move(loaded);
             state.unwritablePath = unwritable;
@@ -433,7 +437,8 @@ bool Prefs::Open(const std::string& path) {
         return false;
     }
     state.values = std::move(loaded);
-    state.dirtyKeys.clear();
+    // The next commit writes the clamped values and removes the dropped ones.
+    state.dirtyKeys = database->RepairedKeys();
     state.clearAll = false;
     state.commitFailing = false;
     state.database = std::move(database);

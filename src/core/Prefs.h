@@ -47,8 +47,8 @@ class Prefs {
     // damaged store is restored from (Close does both too). Called when a level ends, so that the file alone
     // holds the progress of every level played.
     static void CheckpointAfterNextCommit();
-    // The store was opened on a file but changes do not reach it now (it cannot be read or written, or commits
-    // fail).
+    // The store was opened on a file but changes do not reach it now (it cannot be read or written, or
+    // commits fail).
     static bool SavingFails();
     // Transactions written to the file so far, for storage that must be told when the file changed.
     static uint64_t CommitCount();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Prefs.h"
 
@@ -54,6 +55,9 @@ class PrefsDatabase {
 
     // Why the last Open or Write went wrong.
     const std::string& Error() const { return error_; }
+    // The values the last load put right (clamped) or dropped, each said in words, and their keys.
+    const std::vector<std::string>& Repairs() const { return repairs_; }
+    const Keys& RepairedKeys() const { return repairedKeys_; }
 
   private:
     struct StatementDeleter {
@@ -96,6 +100,8 @@ class PrefsDatabase {
     Statement remove_;
     std::string error_;
     int errorCode_ = 0;
+    std::vector<std::string> repairs_;
+    Keys repairedKeys_;
 };
 
 }  // namespace zx

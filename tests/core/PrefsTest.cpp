@@ -377,7 +377,7 @@ const DamageCase kDamageCases[] = {
     {"MalformedRow",
      [](const std::string& path) {
          WriteRealStore(path, 1);
-         RawDatabase(path).Exec("INSERT INTO prefs VALUES (CAST('Level' AS BLOB), 0, 'not a number')");
+         RawDatabase(path).Exec("INSERT INTO prefs VALUES (5, 0, 1)");
      }},
     // The schema format number, a 4-byte big-endian integer at offset 44, beyond what SQLite reads.
     {"UnsupportedFormat",
@@ -722,6 +722,62 @@ TEST_P(PrefsRestoreTest, ADamagedStoreIsRestoredFromItsLastGoodCopyWithALogLine)
     EXPECT_EQ(Prefs::GetInt("Coin"), 10);
     EXPECT_EQ(Prefs::GetInt("LevelMax"), 6);
 }
+
+struct OddRow {
+    const char* name;
+    const char* sql;   // the stored value of "Coin", as SQL
+    int type;          // the stored type number
+    int coinAfter;     // what GetInt("Coin", -1) gives after the repair; -1 when the key is dropped
+    const char* said;  // what the log line says
+};
+
+const OddRow kOddRows[] = {
+    {"AboveTheIntegerRange", "2147483648", 0, 2147483647, "clamped to 2147483647"},
+    {"BelowTheIntegerRange", "-9223372036854775808", 0, -2147483647 - 1, "clamped to -2147483648"},
+    {"Text", "'lots'", 0, -1, "holds text where an integer belongs"},
+    {"Bytes", "x'00ff'", 0, -1, "holds bytes where an integer belongs"},
+    {"Null", "NULL", 0, -1, "holds NULL where an integer belongs"},
+    {"RealNumber", "3.5", 0, -1, "holds a real number where an integer belongs"},
+    {"UnknownType", "5", 7, -1, "where type 7 belongs"},
+};
+
+void PrintTo(const OddRow& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsOddRowTest : public PrefsTest, public ::testing::WithParamInterface<OddRow> {};
+
+TEST_P(PrefsOddRowTest, OneBadValueCostsOnlyItsOwnKey) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("Level", 6);
+    Prefs::SetInt("LevelMax", 6);
+    Prefs::SetInt("Coin", 150);
+    Prefs::Close();
+    RawDatabase(path_).Exec(std::string("UPDATE prefs SET type = ") + std::to_string(GetParam().type) +
+                            ", value = " + GetParam().sql + " WHERE key = CAST('Coin' AS BLOB)");
+    ResetMemory();
+    logged_.clear();
+
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("Level"), 6);
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 6);
+    EXPECT_EQ(Prefs::GetInt("Coin", -1), GetParam().coinAfter);
+    EXPECT_TRUE(DamagedFiles().empty());
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find("\"Coin\""), std::string::npos) << logged_[0];
+    EXPECT_NE(logged_[0].find(GetParam().said), std::string::npos) << logged_[0];
+
+    // The repair reaches the file: the next launch finds nothing to say.
+    Prefs::Close();
+    ResetMemory();
+    logged_.clear();
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("Coin", -1), GetParam().coinAfter);
+    EXPECT_EQ(logged_, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrefsOddRowTest, ::testing::ValuesIn(kOddRows),
+                         [](const ::testing::TestParamInfo<OddRow>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Later, PrefsRestoreTest, ::testing::ValuesIn(kLaterDamages),
                          [](const ::testing::TestParamInfo<LaterDamage>& info) { return info.param.name; });

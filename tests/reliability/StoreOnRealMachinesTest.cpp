@@ -100,6 +100,33 @@ TEST(StoreOnRealMachines, ADamagedLogAfterAKillRestoresTheLastGoodCopyAndSaysSo)
     EXPECT_TRUE(kept) << "the damaged log was not kept beside the store";
 }
 
+// Runs SQL on a store as another program (an editor, an old build) would.
+void EditStore(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST(StoreOnRealMachines, OneAbsurdCounterKeepsEveryOtherValue) {
+    struct Edit {
+        const char* value;
+        const char* coins;  // shown after the relaunch
+    };
+    for (const Edit& edit : {Edit{"2147483648", "2147483647"}, Edit{"'lots'", "0"}, Edit{"3.5", "0"},
+                             Edit{"NULL", "0"}, Edit{"x'ff'", "0"}}) {
+        SCOPED_TRACE(edit.value);
+        TempDir dir;
+        ASSERT_EQ(SaveProgress(dir).exitCode, 0);
+        EditStore(StoreOf(dir), std::string("UPDATE prefs SET value = ") + edit.value +
+                                    " WHERE key = CAST('Coin' AS BLOB)");
+        RunResult run = RunZorvex(dir, kShortRun);
+        ExpectProgress(run, "LEVEL 6/60", edit.coins);
+        EXPECT_NE(run.output.find("\"Coin\" holds"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("damaged"), std::string::npos) << run.output;
+    }
+}
+
 // The game run as an ordinary user (nobody), whom a file's permissions stop even when the tests run as root.
 RunResult RunAsNobody(const TempDir& dir, const std::string& script,
                       const std::function<void()>& whileRunning) {
