@@ -224,10 +224,15 @@ std::optional<std::string> SilentDamage(const std::string& path) {
 bool CreateStore(const std::string& path) {
     std::string fresh = path + ".creating";
     std::error_code error;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        fs::remove(fresh + suffix, error);
-    }
+    auto removeFresh = [&] {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            fs::remove(fresh + suffix, error);
+        }
+    };
+    removeFresh();
     if (!PrefsDatabase::CreateEmpty(fresh)) {
+        // A full disk fails here at every launch; what was begun must not pile up.
+        removeFresh();
         return false;
     }
     fs::remove(path + "-shm", error);
@@ -249,7 +254,7 @@ std::string WriteProblem(const std::string& path, const std::string& sqliteError
     if (access(file.parent_path().c_str(), W_OK) != 0) {
         return "the folder " + file.parent_path().string() + " is read-only";
     }
-    if (access(path.c_str(), W_OK) != 0) {
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
         return "the file is read-only";
     }
     struct statvfs disk {};

@@ -187,7 +187,9 @@ bool PrefsDatabase::CreateEmpty(const std::string& path) {
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& values, bool madeNow) {
-    int code = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The file is made whole by CreateEmpty; made here, on a full disk, it would be an empty file that the
+    // next launch has to call damaged.
+    int code = OpenConnection(path, SQLITE_OPEN_READWRITE);
     // Values reach the caller only from a file that passed every check.
     Values loaded;
     OpenResult result = code == SQLITE_OK ? Setup(loaded, madeNow) : Fail("open");

@@ -39,9 +39,9 @@ class PrefsDatabase {
     // finds it damaged and makes it again). Where SQLite has a write-ahead log, the store is the file and its
     // log, `path` + "-wal", which must move with it. False when it cannot be made.
     static bool CreateEmpty(const std::string& path);
-    // Opens or creates the file and reads every stored value into values, which stay as they were unless the
-    // file opens. madeNow says the file is one CreateEmpty has just made, which holds the empty table and
-    // nothing else: it is not checked or read.
+    // Opens the file (never creating it) and reads every stored value into values, which stay as they were
+    // unless the file opens. madeNow says the file is one CreateEmpty has just made, which holds the empty
+    // table and nothing else: it is not checked or read.
     OpenResult Open(const std::string& path, Values& values, bool madeNow = false);
     // Reads every stored value of a file that cannot be written (read-only file or folder, full disk) after
     // the same checks as Open; the file is not changed and is closed again. False when it cannot be read.

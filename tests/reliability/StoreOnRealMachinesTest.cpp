@@ -17,6 +17,7 @@
 #include "tests/common/RunZorvex.h"
 #include "tests/common/ScenarioHelpers.h"
 #include "tests/common/Spawn.h"
+#include "tests/common/SwitchableFolder.h"
 
 namespace zx::test {
 namespace {
@@ -98,6 +99,33 @@ TEST(StoreOnRealMachines, ADamagedLogAfterAKillRestoresTheLastGoodCopyAndSaysSo)
                         ReadFile(entry.path().string()) == log);
     }
     EXPECT_TRUE(kept) << "the damaged log was not kept beside the store";
+}
+
+TEST(StoreOnRealMachines, AFullDiskForANewPlayerLeavesNoFilesBehindLaunchAfterLaunch) {
+    TempDir dir;
+    SwitchableFolder folder(dir.File("data"), 512 << 10);
+    if (!folder.CanFill()) {
+        GTEST_SKIP() << "no small file system of our own to fill here";
+    }
+    folder.Fill();
+    for (int launch = 1; launch <= 3; ++launch) {
+        SCOPED_TRACE(launch);
+        RunResult run = RunZorvex(dir, kShortRun);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.state["screens"]["labels"]["saveNote"], "Progress cannot be saved") << run.output;
+        EXPECT_NE(run.output.find("the disk is full"), std::string::npos) << run.output;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.File("data"))) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.sqlite")) {
+            left.push_back(name);
+        }
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
+    folder.Empty();
+    ExpectProgress(SaveProgress(dir), "LEVEL 6/60", "150");
+    ExpectProgress(RunZorvex(dir, kShortRun), "LEVEL 6/60", "150");
 }
 
 // Runs SQL on a store as another program (an editor, an old build) would.
