@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/HeadlessMain.h"
+#include "app/OutputCheck.h"
 #include "app/RunOptions.h"
 #include "app/automation/CommandSet.h"
 #include "app/automation/ScriptRunner.h"
@@ -42,7 +43,7 @@ int RunWindowBuild(char** argv) {
 int main(int argc, char** argv) {
     zx::RunOptions options;
     if (auto exitCode = zx::ParseCommandLine(argc, argv, options)) {
-        return *exitCode;
+        return zx::WithOutputWritten(*exitCode);
     }
     bool drawing = !options.headless || !options.screenshot.empty();
     if (!drawing && !options.script.empty()) {
@@ -52,5 +53,5 @@ int main(int argc, char** argv) {
         }
         drawing = ScriptTakesScreenshots(*script);
     }
-    return drawing ? RunWindowBuild(argv) : zx::RunHeadless(options);
+    return drawing ? RunWindowBuild(argv) : zx::WithOutputWritten(zx::RunHeadless(options));
 }
