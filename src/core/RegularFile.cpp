@@ -48,10 +48,20 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-int OpenRegularFile(const std::string& path, int flags, std::string& error, mode_t mode) {
-    int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+int OpenRegularFile(const std::string& path, int flags, std::string& error, mode_t mode, bool followLink) {
+    int fd =
+        open(path.c_str(), flags | (followLink ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
     if (fd < 0) {
-        error = errno == ELOOP ? "is a symbolic link" : std::strerror(errno);
+        int failure = errno;
+        // A pipe opened for writing with no reader fails here rather than at fstat.
+        struct stat found {};
+        if (failure == ELOOP) {
+            error = "is a symbolic link";
+        } else if (lstat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode) && !S_ISLNK(found.st_mode)) {
+            error = KindOf(found.st_mode);
+        } else {
+            error = std::string("cannot be opened: ") + std::strerror(failure);
+        }
         return -1;
     }
     struct stat info {};
@@ -64,8 +74,9 @@ int OpenRegularFile(const std::string& path, int flags, std::string& error, mode
     return fd;
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string& error) {
-    int fd = OpenRegularFile(path, O_RDONLY, error);
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string& error,
+                                           bool followLink) {
+    int fd = OpenRegularFile(path, O_RDONLY, error, 0, followLink);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -84,7 +95,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBy
             continue;
         }
         if (got < 0) {
-            error = std::strerror(errno);
+            error = std::string("cannot be read: ") + std::strerror(errno);
             close(fd);
             return std::nullopt;
         }
@@ -113,11 +124,11 @@ bool ReplaceRegularFile(const std::string& path, const std::string& bytes, bool 
     }
     bool written = WriteAll(fd, bytes) && (!sync || fsync(fd) == 0);
     if (!written) {
-        error = std::strerror(errno);
+        error = std::string("cannot be written: ") + std::strerror(errno);
     }
     written = close(fd) == 0 && written;
     if (written && std::rename(fresh.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
+        error = std::string("cannot be renamed: ") + std::strerror(errno);
         written = false;
     }
     if (!written) {
