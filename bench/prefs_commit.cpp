@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ThreadClock.h"
 #include "core/Prefs.h"
 
 namespace {
@@ -77,6 +78,7 @@ void BM_LevelEndCheckpointAndLastGoodCopy(benchmark::State& state) {
     }
     int level = 0;
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = zx::bench::ThreadSeconds();
     for (auto _ : state) {
         ++level;
         zx::Prefs::SetInt("Level", level);
@@ -85,9 +87,14 @@ void BM_LevelEndCheckpointAndLastGoodCopy(benchmark::State& state) {
         zx::Prefs::CheckpointAfterNextCommit();
         zx::Prefs::CommitIfDirty();
     }
+    double cpu = zx::bench::ThreadSeconds() - cpuStart;
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    // The wall share includes waiting for the disk's syncs, which the frame waits for too; the working share
+    // is the game's own time.
     state.counters["frame_share_pct"] =
         benchmark::Counter(100.0 * elapsed.count() / kFrameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["working_frame_share_pct"] =
+        benchmark::Counter(100.0 * cpu / kFrameSeconds, benchmark::Counter::kAvgIterations);
     zx::Prefs::Close();
     zx::Prefs::DeleteAll();
     fs::remove_all(dir);
