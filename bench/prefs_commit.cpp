@@ -1,4 +1,5 @@
-// Cost of the end-of-frame preference commit while the lives display rewrites its three keys every frame.
+// Cost of the end-of-frame preference commit while the lives display rewrites its three keys every frame, and
+// of a level end: the commit of its result, the log folded into the file and the last-good copy refreshed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ThreadClock.h"
 #include "core/Prefs.h"
 
 namespace {
@@ -67,8 +69,40 @@ void BM_CommitThreeUnchangedKeys(benchmark::State& state) {
     RunFrames(state, false);
 }
 
+// What a level end adds to its frame: the counters, coins and lives written, then the checkpoint and copy.
+void BM_LevelEndCheckpointAndLastGoodCopy(benchmark::State& state) {
+    fs::path dir = fs::temp_directory_path() / ("zorvex-bench-checkpoint-" + std::to_string(getpid()));
+    if (!OpenStore(dir)) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    int level = 0;
+    auto start = std::chrono::steady_clock::now();
+    double cpuStart = zx::bench::ThreadSeconds();
+    for (auto _ : state) {
+        ++level;
+        zx::Prefs::SetInt("Level", level);
+        zx::Prefs::SetInt("LevelMax", level);
+        zx::Prefs::SetInt("Coin", level * 30);
+        zx::Prefs::CheckpointAfterNextCommit();
+        zx::Prefs::CommitIfDirty();
+    }
+    double cpu = zx::bench::ThreadSeconds() - cpuStart;
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    // The wall share includes waiting for the disk's syncs, which the frame waits for too; the working share
+    // is the game's own time.
+    state.counters["frame_share_pct"] =
+        benchmark::Counter(100.0 * elapsed.count() / kFrameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["working_frame_share_pct"] =
+        benchmark::Counter(100.0 * cpu / kFrameSeconds, benchmark::Counter::kAvgIterations);
+    zx::Prefs::Close();
+    zx::Prefs::DeleteAll();
+    fs::remove_all(dir);
+}
+
 BENCHMARK(BM_CommitThreeChangedKeys)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitThreeUnchangedKeys)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelEndCheckpointAndLastGoodCopy)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "app/RunOptions.h"
 #include "core/NumberText.h"
@@ -18,6 +19,19 @@ const CLI::Validator kFinite(
         return std::string();
     },
     "FINITE");
+
+// CLI11 reads "-1" into the unsigned seed as its two's complement: only a plain decimal number that fits is
+// a seed.
+const CLI::Validator kSeed(
+    [](std::string& text) {
+        uint64_t value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+            return "'" + text + "' is not a seed from 0 to 18446744073709551615";
+        }
+        return std::string();
+    },
+    "SEED");
 
 bool SplitPair(const std::string& text, std::pair<std::string, std::string>& out) {
     size_t eq = text.find('=');
@@ -50,7 +64,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     std::string autoplay;
     app.add_flag("--headless", options.headless, "Run without a window (tests, bots, bug reports)");
     app.add_option("--data-dir", options.dataDir, "User data folder");
-    auto* seed = app.add_option("--seed", options.seed, "Random seed");
+    auto* seed = app.add_option("--seed", options.seed, "Random seed")->check(kSeed);
     app.add_option("--clock", options.clock, "Start of the wall clock, ISO 8601");
     app.add_option("--fixed-dt", options.fixedDt, "Seconds per headless frame")
         ->check(kFinite & CLI::Range(0.001, 1.0));

@@ -6,6 +6,7 @@
 #include "app/UnitTemplates.h"
 #include "app/automation/StateDump.h"
 #include "core/Log.h"
+#include "core/Prefs.h"
 #include "core/json/JsonReader.h"
 #include "engine/audio/AudioNullBackend.h"
 #include "engine/canvas/Camera.h"
@@ -54,6 +55,9 @@ GameManager* BuildManager(GameObject* root) {
     manager->limitLevel = kLevelCount;
     manager->maxEnergy = kMaxLives;
     manager->restoreDuration = kSecondsPerLife;
+    // Every level's result reaches the store's file itself, not only its log.
+    manager->OnLevelWon.Subscribe([](int) { Prefs::CheckpointAfterNextCommit(); });
+    manager->OnLevelLost.Subscribe([](int) { Prefs::CheckpointAfterNextCommit(); });
     return manager;
 }
 

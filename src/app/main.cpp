@@ -1,5 +1,6 @@
 // Zorvex: the desktop game, with --headless the same game without a window, with --remind one reminder.
 #include "app/HeadlessMain.h"
+#include "app/OutputCheck.h"
 #include "app/RemindMain.h"
 #include "app/RunOptions.h"
 #include "app/WindowMain.h"
@@ -7,13 +8,13 @@
 int main(int argc, char** argv) {
     zx::RunOptions options;
     if (auto exitCode = zx::ParseCommandLine(argc, argv, options)) {
-        return *exitCode;
+        return zx::WithOutputWritten(*exitCode);
     }
     if (options.removeReminders) {
-        return zx::RunRemoveReminders();
+        return zx::WithOutputWritten(zx::RunRemoveReminders());
     }
     if (options.remind) {
-        return zx::RunRemind(options);
+        return zx::WithOutputWritten(zx::RunRemind(options));
     }
-    return options.headless ? zx::RunHeadless(options) : zx::RunWindowed(options);
+    return zx::WithOutputWritten(options.headless ? zx::RunHeadless(options) : zx::RunWindowed(options));
 }

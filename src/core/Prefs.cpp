@@ -1,6 +1,7 @@
 // The preference store: the in-memory map is the truth, the SQLite file follows it a frame at a time.
 #include "core/Prefs.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,8 @@
 
 #include "core/Log.h"
 #include "core/PrefsDatabase.h"
+#include "core/PrefsFileCheck.h"
+#include "core/PrefsLastGood.h"
 
 namespace zx {
 namespace {
@@ -39,6 +42,10 @@ struct PrefsState {
     bool unsaved = false;
     int commitsUntilReopen = 0;
     uint64_t commits = 0;
+    // The file is there but could not be read: it is never written in this run, lest its progress be lost.
+    bool unread = false;
+    // A level has ended: the next commit, which carries its result, is followed by a checkpoint.
+    bool checkpointAfterCommit = false;
 };
 
 constexpr int kReopenInterval = 60;
@@ -146,7 +153,7 @@ std::optional<std::string> CreateParent(const fs::path& file) {
 }
 
 // Why the file at path, or a companion, must not be opened as the store: a link could lead anywhere, and a
-// file too short for a store (with no log holding its pages) would be silently overwritten.
+// file too short for a store would be silently overwritten.
 std::optional<std::string> Unfit(const std::string& path) {
     std::error_code error;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -162,16 +169,18 @@ std::optional<std::string> Unfit(const std::string& path) {
     if (!fs::is_regular_file(path, error)) {
         return std::nullopt;
     }
+    // Every store we make has its first page in the file, even while its log holds the rest; beside an empty
+    // file SQLite would delete the log unread.
     std::uintmax_t size = fs::file_size(path, error);
-    std::uintmax_t logSize = fs::exists(path + "-wal", error) ? fs::file_size(path + "-wal", error) : 0;
-    if (!error && size < kMinStoreBytes && logSize == 0) {
+    if (!error && size < kMinStoreBytes) {
         return "the file is " + std::to_string(size) + " bytes, too short to hold a store";
     }
     return std::nullopt;
 }
 
-// Moves the damaged file aside; false (logged) when it cannot be moved.
-bool ReplaceDamaged(const std::string& path, const std::string& reason) {
+// Moves the damaged file aside and, when mayRestore, puts the last-good copy in its place (then restored is
+// set); false (logged) when it cannot be moved.
+bool ReplaceDamaged(const std::string& path, const std::string& reason, bool mayRestore, bool& restored) {
     std::string failure;
     std::optional<std::string> movedTo = MoveAside(path, failure);
     if (!movedTo) {
@@ -179,9 +188,32 @@ bool ReplaceDamaged(const std::string& path, const std::string& reason) {
                    "); keeping preferences in memory only");
         return false;
     }
-    Log::Error("prefs: " + path + " is damaged (" + reason + "); moved it to " + *movedTo +
-               " and started with empty preferences");
+    std::optional<std::string> copyTime = mayRestore ? RestoreLastGoodCopy(path) : std::nullopt;
+    restored = copyTime.has_value();
+    if (restored) {
+        Log::Error("prefs: " + path + " is damaged (" + reason + "); moved it to " + *movedTo +
+                   " and restored the progress saved at " + *copyTime + " from " + LastGoodPath(path));
+    } else {
+        Log::Error("prefs: " + path + " is damaged (" + reason + "); moved it to " + *movedTo +
+                   " and started with empty preferences");
+    }
     return true;
+}
+
+// Damage that SQLite would not report, or would make worse by opening the file: a log damaged inside, or a
+// file cut short, beside which SQLite can drop an intact log.
+std::optional<std::string> SilentDamage(const std::string& path) {
+    if (std::optional<std::string> unfit = Unfit(path)) {
+        return unfit;
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(path, error))) {
+        return std::nullopt;
+    }
+    if (std::optional<std::string> cut = CutShortStore(path)) {
+        return cut;
+    }
+    return DamagedLog(path + "-wal");
 }
 
 // Makes a new store under a passing name and moves it into place, so that a launch killed while the file is
@@ -192,10 +224,15 @@ bool ReplaceDamaged(const std::string& path, const std::string& reason) {
 bool CreateStore(const std::string& path) {
     std::string fresh = path + ".creating";
     std::error_code error;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        fs::remove(fresh + suffix, error);
-    }
+    auto removeFresh = [&] {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            fs::remove(fresh + suffix, error);
+        }
+    };
+    removeFresh();
     if (!PrefsDatabase::CreateEmpty(fresh)) {
+        // A full disk fails here at every launch; what was begun must not pile up.
+        removeFresh();
         return false;
     }
     fs::remove(path + "-shm", error);
@@ -217,7 +254,7 @@ std::string WriteProblem(const std::string& path, const std::string& sqliteError
     if (access(file.parent_path().c_str(), W_OK) != 0) {
         return "the folder " + file.parent_path().string() + " is read-only";
     }
-    if (access(path.c_str(), W_OK) != 0) {
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
         return "the file is read-only";
     }
     struct statvfs disk {};
@@ -227,12 +264,25 @@ std::string WriteProblem(const std::string& path, const std::string& sqliteError
     return sqliteError;
 }
 
+// Why a store that is there cannot be read, in the player's terms where the system can tell.
+std::string ReadProblem(const std::string& path, const std::string& sqliteError) {
+    for (const char* suffix : {"", "-wal"}) {
+        std::string name = path + suffix;
+        if (access(name.c_str(), F_OK) == 0 && access(name.c_str(), R_OK) != 0) {
+            return name + " is unreadable: " + std::strerror(errno);
+        }
+    }
+    return sqliteError;
+}
+
 // Opens the file, replacing a damaged one by an empty store; the database and values are set on success.
-// A store that can be read but not written leaves its values in `values` and its path in `unwritable`.
+// A store that can be read but not written leaves its values in `values` and its path in `unwritable`; one
+// that is there but cannot be read sets `unread`.
 bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabase::Values& values,
-                  std::string& unwritable) {
-    if (std::optional<std::string> unfit = Unfit(path)) {
-        if (!ReplaceDamaged(path, *unfit)) {
+                  std::string& unwritable, bool& unread) {
+    bool restored = false;
+    if (std::optional<std::string> damage = SilentDamage(path)) {
+        if (!ReplaceDamaged(path, *damage, true, restored)) {
             return false;
         }
     }
@@ -240,21 +290,30 @@ bool OpenDatabase(const std::string& path, PrefsDatabase& database, PrefsDatabas
     bool made = !fs::exists(fs::symlink_status(path, error)) && CreateStore(path);
     PrefsDatabase::OpenResult result = database.Open(path, values, made);
     if (result == PrefsDatabase::OpenResult::Damaged) {
-        if (!ReplaceDamaged(path, database.Error())) {
+        // A copy that was restored and does not open either is not tried again.
+        if (!ReplaceDamaged(path, database.Error(), !restored, restored)) {
             return false;
         }
         values.clear();
-        made = CreateStore(path);
+        made = !restored && CreateStore(path);
         result = database.Open(path, values, made);
     }
     if (result != PrefsDatabase::OpenResult::Opened) {
-        std::string problem = WriteProblem(path, database.Error());
-        if (fs::exists(path, error) && database.Read(path, values)) {
+        std::string sqliteError = database.Error();
+        bool there = fs::exists(fs::symlink_status(path, error));
+        if (there && database.Read(path, values)) {
             unwritable = path;
-            Log::Error("prefs: cannot write " + path + " (" + problem +
+            Log::Error("prefs: cannot write " + path + " (" + WriteProblem(path, sqliteError) +
                        "); the stored progress is read but changes are not saved until it can be written");
             return false;
         }
+        if (there) {
+            unread = true;
+            Log::Error("prefs: cannot read " + path + " (" + ReadProblem(path, sqliteError) +
+                       "); progress is kept for this run only and the file is left as it is");
+            return false;
+        }
+        std::string problem = WriteProblem(path, sqliteError);
         Log::Error("prefs: cannot open " + path + " (" + problem +
                    "); preferences are kept in memory and saved once it can be written");
         unwritable = path;
@@ -297,6 +356,19 @@ void RetryUnwritable(bool now) {
     state.clearAll = false;
 }
 
+// Folds the log into the file and copies the file to its last-good name; logged when it cannot.
+void Checkpoint() {
+    PrefsState& state = State();
+    std::string error;
+    if (!state.database->Checkpoint()) {
+        Log::Error("prefs: cannot fold the log of " + state.path + " into it (" + state.database->Error() +
+                   ")");
+    } else if (!SaveLastGoodCopy(state.path, error)) {
+        Log::Error("prefs: cannot copy " + state.path + " to " + LastGoodPath(state.path) + " (" + error +
+                   ")");
+    }
+}
+
 void Commit(bool now) {
     PrefsState& state = State();
     RetryUnwritable(now);
@@ -318,6 +390,10 @@ void Commit(bool now) {
     state.clearAll = false;
     state.dirtyKeys.clear();
     ++state.commits;
+    if (state.checkpointAfterCommit) {
+        state.checkpointAfterCommit = false;
+        Checkpoint();
+    }
 }
 
 }  // namespace
@@ -327,6 +403,7 @@ bool Prefs::Open(const std::string& path) {
     PrefsState& state = State();
     state.unwritablePath.clear();
     state.unsaved = false;
+    state.unread = false;
     std::error_code error;
     // Absolute, so that SQLite can never read the name as a "file:" URI.
     fs::path file = fs::absolute(path, error);
@@ -339,10 +416,23 @@ bool Prefs::Open(const std::string& path) {
                    "); keeping preferences in memory only");
         return false;
     }
+    // Only the store's own name must not be a link. The folders above it are the player's choice (a home
+    // reached through /var/home, a relocated share folder), and SQLite refuses a path through any link.
+    fs::path folder = fs::canonical(file.parent_path(), error);
+    if (error) {
+        Log::Error("prefs: cannot resolve the folder of " + file.string() + " (" + error.message() +
+                   "); keeping preferences in memory only");
+        return false;
+    }
+    file = folder / file.filename();
     auto database = std::make_unique<PrefsDatabase>();
     PrefsDatabase::Values loaded;
     std::string unwritable;
-    if (!OpenDatabase(file.string(), *database, loaded, unwritable)) {
+    bool opened = OpenDatabase(file.string(), *database, loaded, unwritable, state.unread);
+    for (const std::string& repair : database->Repairs()) {
+        Log::Error("prefs: " + file.string() + ": " + repair + "; the other values are kept");
+    }
+    if (!opened) {
         if (!unwritable.empty()) {
             state.values = std::move(loaded);
             state.unwritablePath = unwritable;
@@ -352,7 +442,8 @@ bool Prefs::Open(const std::string& path) {
         return false;
     }
     state.values = std::move(loaded);
-    state.dirtyKeys.clear();
+    // The next commit writes the clamped values and removes the dropped ones.
+    state.dirtyKeys = database->RepairedKeys();
     state.clearAll = false;
     state.commitFailing = false;
     state.database = std::move(database);
@@ -365,8 +456,12 @@ void Prefs::Close() {
     Commit(true);
     state.unwritablePath.clear();
     state.unsaved = false;
+    state.checkpointAfterCommit = false;
     if (!state.database) {
         return;
+    }
+    if (!state.commitFailing) {
+        Checkpoint();
     }
     state.database.reset();
     state.dirtyKeys.clear();
@@ -427,9 +522,13 @@ void Prefs::CommitIfDirty() {
     Commit(false);
 }
 
+void Prefs::CheckpointAfterNextCommit() {
+    State().checkpointAfterCommit = State().database != nullptr;
+}
+
 bool Prefs::SavingFails() {
     const PrefsState& state = State();
-    return !state.unwritablePath.empty() || state.commitFailing;
+    return !state.unwritablePath.empty() || state.commitFailing || state.unread;
 }
 
 uint64_t Prefs::CommitCount() {

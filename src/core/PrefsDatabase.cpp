@@ -38,31 +38,49 @@ bool IsBytes(int columnType) {
     return columnType == SQLITE_BLOB || columnType == SQLITE_TEXT;
 }
 
-// A row as written by PrefsDatabase::Write, or nothing when its columns do not fit its type.
-std::optional<std::pair<std::string, Prefs::Value>> ReadRow(sqlite3_stmt* row) {
-    if (!IsBytes(sqlite3_column_type(row, 0)) || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-        return std::nullopt;
+const char* StorageName(int columnType) {
+    switch (columnType) {
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a real number";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "bytes";
+        default:
+            return "NULL";
     }
-    std::string key = ColumnBytes(row, 0);
-    sqlite3_int64 type = sqlite3_column_int64(row, 1);
+}
+
+// The value of a row whose key is readable, as written by PrefsDatabase::Write; or nothing when its value
+// does not fit its type. An integer out of range is clamped, and the repair said in `repair`.
+std::optional<Prefs::Value> ReadValue(sqlite3_stmt* row, std::string& repair) {
+    sqlite3_int64 type = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
     int valueType = sqlite3_column_type(row, 2);
     if (type == kTypeInt && valueType == SQLITE_INTEGER) {
         sqlite3_int64 value = sqlite3_column_int64(row, 2);
         if (value < INT_MIN || value > INT_MAX) {
-            return std::nullopt;
+            int clamped = value < INT_MIN ? INT_MIN : INT_MAX;
+            repair =
+                "holds " + std::to_string(value) + ", out of range; clamped to " + std::to_string(clamped);
+            return Prefs::Value(clamped);
         }
-        return std::pair{std::move(key), Prefs::Value(static_cast<int>(value))};
+        return Prefs::Value(static_cast<int>(value));
     }
     if (type == kTypeFloat && valueType == SQLITE_FLOAT) {
-        return std::pair{std::move(key), Prefs::Value(static_cast<float>(sqlite3_column_double(row, 2)))};
+        return Prefs::Value(static_cast<float>(sqlite3_column_double(row, 2)));
     }
     // SQLite turns a bound NaN into NULL.
     if (type == kTypeFloat && valueType == SQLITE_NULL) {
-        return std::pair{std::move(key), Prefs::Value(std::numeric_limits<float>::quiet_NaN())};
+        return Prefs::Value(std::numeric_limits<float>::quiet_NaN());
     }
     if (type == kTypeText && IsBytes(valueType)) {
-        return std::pair{std::move(key), Prefs::Value(ColumnBytes(row, 2))};
+        return Prefs::Value(ColumnBytes(row, 2));
     }
+    static const char* kTypeNames[] = {"an integer", "a real number", "text"};
+    std::string expected = type >= 0 && type <= kTypeText ? kTypeNames[type] : "type " + std::to_string(type);
+    repair = "holds " + std::string(StorageName(valueType)) + " where " + expected + " belongs; dropped";
     return std::nullopt;
 }
 
@@ -112,6 +130,8 @@ int PrefsDatabase::OpenConnection(const std::string& name, int flags) {
     Close();
     error_.clear();
     errorCode_ = SQLITE_OK;
+    repairs_.clear();
+    repairedKeys_.clear();
     // A link could point the store anywhere; the caller moves links aside, this closes the race.
     int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (db_ != nullptr) {
@@ -167,7 +187,9 @@ bool PrefsDatabase::CreateEmpty(const std::string& path) {
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, Values& values, bool madeNow) {
-    int code = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The file is made whole by CreateEmpty; made here, on a full disk, it would be an empty file that the
+    // next launch has to call damaged.
+    int code = OpenConnection(path, SQLITE_OPEN_READWRITE);
     // Values reach the caller only from a file that passed every check.
     Values loaded;
     OpenResult result = code == SQLITE_OK ? Setup(loaded, madeNow) : Fail("open");
@@ -202,11 +224,9 @@ PrefsDatabase::OpenResult PrefsDatabase::Setup(Values& values, bool madeNow) {
         return Reject("the file's header makes it read-only");
     }
     // WAL with synchronous=NORMAL: a commit is an append without fsync, and committed frames survive a
-    // killed process. Only a power cut can lose the last commits, never the file. Closing leaves the log as
-    // it is, to be read at the next open: folding it in would cost two syncs at every quit, and the log's
-    // frames carry running checksums, so whatever a power cut takes of it, the store opens at a whole earlier
-    // commit. The database file itself is written only by SQLite's automatic checkpoints, which sync the log
-    // (and its folder) before and the file after.
+    // killed process. Only a power cut can lose the last commits, never the file. The log is folded into the
+    // file by Checkpoint (at level ends and at quit, so that the file alone carries the progress a player
+    // copies) and by SQLite's automatic checkpoints; each syncs the log before and the file after.
     if (!QueryText("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) {
         return Fail("set the journal mode");
     }
@@ -278,12 +298,24 @@ PrefsDatabase::OpenResult PrefsDatabase::Load(Values& values) {
         return Fail("read the values");
     }
     Values loaded;
+    repairs_.clear();
+    repairedKeys_.clear();
     while (NextRow(rows.get())) {
-        std::optional<std::pair<std::string, Prefs::Value>> entry = ReadRow(rows.get());
-        if (!entry) {
+        // A row without a readable key is not one we wrote; one bad value is a player's edit or an old
+        // build's, and costs only its own key.
+        if (!IsBytes(sqlite3_column_type(rows.get(), 0))) {
             return Reject("malformed row");
         }
-        loaded.insert(std::move(*entry));
+        std::string key = ColumnBytes(rows.get(), 0);
+        std::string repair;
+        std::optional<Prefs::Value> value = ReadValue(rows.get(), repair);
+        if (!repair.empty()) {
+            repairs_.push_back("\"" + key + "\" " + repair);
+            repairedKeys_.insert(key);
+        }
+        if (value) {
+            loaded.insert_or_assign(std::move(key), std::move(*value));
+        }
     }
     if (errorCode_ != SQLITE_OK) {
         return Fail("read the values");
@@ -322,6 +354,21 @@ bool PrefsDatabase::Write(bool clearAll, const Keys& keys, const Values& values)
         sqlite3_reset(rollback_.get());
     }
     return false;
+}
+
+bool PrefsDatabase::Checkpoint() {
+    if (db_ == nullptr) {
+        error_ = "the store is not open";
+        return false;
+    }
+    error_.clear();
+    errorCode_ = SQLITE_OK;
+    int code = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        SetError(code);
+        return false;
+    }
+    return true;
 }
 
 bool PrefsDatabase::WriteKey(const std::string& key, const Values& values) {

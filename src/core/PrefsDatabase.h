@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Prefs.h"
 
@@ -38,9 +39,9 @@ class PrefsDatabase {
     // finds it damaged and makes it again). Where SQLite has a write-ahead log, the store is the file and its
     // log, `path` + "-wal", which must move with it. False when it cannot be made.
     static bool CreateEmpty(const std::string& path);
-    // Opens or creates the file and reads every stored value into values, which stay as they were unless the
-    // file opens. madeNow says the file is one CreateEmpty has just made, which holds the empty table and
-    // nothing else: it is not checked or read.
+    // Opens the file (never creating it) and reads every stored value into values, which stay as they were
+    // unless the file opens. madeNow says the file is one CreateEmpty has just made, which holds the empty
+    // table and nothing else: it is not checked or read.
     OpenResult Open(const std::string& path, Values& values, bool madeNow = false);
     // Reads every stored value of a file that cannot be written (read-only file or folder, full disk) after
     // the same checks as Open; the file is not changed and is closed again. False when it cannot be read.
@@ -48,10 +49,15 @@ class PrefsDatabase {
     // In one transaction: empties the table first when clearAll, then stores each of keys that is in values
     // and removes each that is not.
     bool Write(bool clearAll, const Keys& keys, const Values& values);
+    // Folds the write-ahead log into the file and empties the log, so that the file alone holds the store.
+    bool Checkpoint();
     void Close();
 
     // Why the last Open or Write went wrong.
     const std::string& Error() const { return error_; }
+    // The values the last load put right (clamped) or dropped, each said in words, and their keys.
+    const std::vector<std::string>& Repairs() const { return repairs_; }
+    const Keys& RepairedKeys() const { return repairedKeys_; }
 
   private:
     struct StatementDeleter {
@@ -94,6 +100,8 @@ class PrefsDatabase {
     Statement remove_;
     std::string error_;
     int errorCode_ = 0;
+    std::vector<std::string> repairs_;
+    Keys repairedKeys_;
 };
 
 }  // namespace zx

@@ -1,19 +1,16 @@
 #include "prototype/SaveFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 
 #include "core/Log.h"
+#include "core/RegularFile.h"
 
 namespace zx::SaveFile {
 namespace {
 
 // Save files hold two short numbers; anything longer is not one.
-constexpr std::streamsize kLongestFile = 64;
+constexpr size_t kLongestFile = 64;
 
 std::optional<int32_t> Number(std::string_view line) {
     if (line.ends_with('\r')) {
@@ -52,47 +49,31 @@ std::string Format(const Data& data) {
 
 Loaded Read(const std::string& path, int32_t maxLevel) {
     Loaded loaded;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         return loaded;
     }
-    std::string text(kLongestFile + 1, '\0');
-    in.read(text.data(), kLongestFile + 1);
-    text.resize(static_cast<size_t>(in.gcount()));
-    in.close();
-    std::optional<Data> data =
-        text.size() > static_cast<size_t>(kLongestFile) ? std::nullopt : Parse(text, maxLevel);
+    // A pipe, a device or a link in its place is no save file: read, it could hang or lead anywhere.
+    std::string problem = "it is damaged";
+    std::optional<std::string> text = ReadRegularFile(path, kLongestFile, problem);
+    std::optional<Data> data = text ? Parse(*text, maxLevel) : std::nullopt;
     if (data) {
         loaded.data = *data;
         loaded.result = ReadResult::Loaded;
         return loaded;
     }
     loaded.result = ReadResult::Damaged;
-    std::error_code error;
     std::filesystem::rename(path, path + ".damaged", error);
-    Log::Error(path + " is damaged; it is moved aside" + (error ? " (failed: " + error.message() + ")" : "") +
+    Log::Error(path + " is damaged (" + (text ? std::string("not two numbers") : "it " + problem) +
+               "); it is moved aside" + (error ? " (failed: " + error.message() + ")" : "") +
                " and the prototype starts from level 1");
     return loaded;
 }
 
 bool Write(const std::string& path, const Data& data) {
-    std::string temporary = path + ".tmp";
-    std::string text = Format(data);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("cannot write " + temporary);
-        return false;
-    }
-    bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(temporary, path, error);
-    }
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        Log::Error("cannot write " + path);
+    std::string problem;
+    if (!ReplaceRegularFile(path, Format(data), true, problem)) {
+        Log::Error("cannot write " + path + " (" + problem + ")");
         return false;
     }
     return true;

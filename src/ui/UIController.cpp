@@ -148,7 +148,8 @@ void UIController::Update() {
 }
 
 // A board's fight slides the board down under the Skip button; for that while the button goes, smaller,
-// to the empty corner under the top bar, and it comes back when the board does.
+// to the empty corner under the top bar. It comes back at once with the next board: sliding back, it would
+// cross the new board and take the presses meant for its buttons.
 void UIController::FollowBoardFight() {
     GameObject* skip = btnSkip.Get();
     bool fighting = BoardView::Ins && BoardView::Ins->IsFighting();
@@ -160,10 +161,13 @@ void UIController::FollowBoardFight() {
     }
     skipAside_ = fighting;
     DOKill(skip);
-    Vector3 to = fighting ? kSkipAsideAt : skipRestAt_;
-    float scale = fighting ? kSkipAsideScale : 1.0f;
-    DOLocalMove(skip->transform, to, kSkipMoveSeconds);
-    DOScale(skip->transform, Vector3{scale, scale, 1}, kSkipMoveSeconds);
+    if (!fighting) {
+        skip->transform.localPosition = skipRestAt_;
+        skip->transform.localScale = Vector3::One();
+        return;
+    }
+    DOLocalMove(skip->transform, kSkipAsideAt, kSkipMoveSeconds);
+    DOScale(skip->transform, Vector3{kSkipAsideScale, kSkipAsideScale, 1}, kSkipMoveSeconds);
 }
 
 void UIController::FollowLevels() {

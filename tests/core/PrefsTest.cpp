@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -302,8 +303,7 @@ struct DamageCase {
     std::function<void(const std::string& path)> make;
 };
 
-// A store whose values are all in its file, as after SQLite's automatic checkpoint: closing leaves them in
-// the log, which a plain connection folds in when it closes.
+// A store whose values are all in its file, with no last-good copy to restore it from.
 void WriteRealStore(const std::string& path, int keys) {
     ASSERT_TRUE(Prefs::Open(path));
     for (int i = 0; i < keys; ++i) {
@@ -312,7 +312,31 @@ void WriteRealStore(const std::string& path, int keys) {
     Prefs::Close();
     RawDatabase(path).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     ASSERT_FALSE(fs::exists(path + "-wal"));
+    fs::remove(path + ".last-good");
 }
+
+// The store's files as they stand, to put back after Close as a killed run would have left them.
+struct StoreFiles {
+    explicit StoreFiles(const std::string& path)
+        : path(path),
+          file(ReadFile(path)),
+          log(ReadFile(path + "-wal")),
+          lastGood(fs::exists(path + ".last-good") ? std::optional(ReadFile(path + ".last-good"))
+                                                   : std::nullopt) {}
+    void PutBack() const {
+        WriteFile(path, file);
+        WriteFile(path + "-wal", log);
+        fs::remove(path + "-shm");
+        fs::remove(path + ".last-good");
+        if (lastGood) {
+            WriteFile(path + ".last-good", *lastGood);
+        }
+    }
+    std::string path;
+    std::string file;
+    std::string log;
+    std::optional<std::string> lastGood;
+};
 
 // Overwrites bytes of a store in place, as a fault or a foreign writer would.
 void PatchFile(const std::string& path, size_t offset, const std::string& bytes) {
@@ -353,7 +377,7 @@ const DamageCase kDamageCases[] = {
     {"MalformedRow",
      [](const std::string& path) {
          WriteRealStore(path, 1);
-         RawDatabase(path).Exec("INSERT INTO prefs VALUES (CAST('Level' AS BLOB), 0, 'not a number')");
+         RawDatabase(path).Exec("INSERT INTO prefs VALUES (5, 0, 1)");
      }},
     // The schema format number, a 4-byte big-endian integer at offset 44, beyond what SQLite reads.
     {"UnsupportedFormat",
@@ -559,7 +583,9 @@ TEST_P(PrefsLogLossTest, TheStoreOpensAtAWholeEarlierCommit) {
         Prefs::SetString("text", "frame " + std::to_string(frame) + std::string(300, 'x'));
         Prefs::CommitIfDirty();
     }
+    StoreFiles killed(path_);
     Prefs::Close();
+    killed.PutBack();
     std::string log = path_ + "-wal";
     ASSERT_TRUE(fs::exists(log));
     GetParam().cut(log, fs::file_size(log));
@@ -587,6 +613,174 @@ TEST_P(PrefsLogLossTest, TheStoreOpensAtAWholeEarlierCommit) {
 
 INSTANTIATE_TEST_SUITE_P(Losses, PrefsLogLossTest, ::testing::ValuesIn(kLogLosses),
                          [](const ::testing::TestParamInfo<LogLoss>& info) { return info.param.name; });
+
+// What a player copies to move the game: the store file alone holds everything once the store is closed.
+TEST_F(PrefsTest, AfterCloseTheFileAloneHoldsEveryValue) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    for (const auto& [key, value] : OddValues()) {
+        std::visit(
+            [&key](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) {
+                    Prefs::SetInt(key, v);
+                } else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+                    Prefs::SetFloat(key, v);
+                } else {
+                    Prefs::SetString(key, v);
+                }
+            },
+            value);
+        Prefs::CommitIfDirty();
+    }
+    Prefs::Close();
+    EXPECT_EQ(fs::exists(path_ + "-wal") ? fs::file_size(path_ + "-wal") : 0u, 0u);
+    std::string moved = (dir_ / "elsewhere" / "prefs.db").string();
+    fs::create_directories(fs::path(moved).parent_path());
+    fs::copy_file(path_, moved);
+    ResetMemory();
+    ASSERT_TRUE(Prefs::Open(moved));
+    EXPECT_EQ(Prefs::All().size(), OddValues().size());
+    EXPECT_TRUE(Prefs::GetString("Long") == std::string(100000, 'z'));
+    EXPECT_EQ(logged_, std::vector<std::string>{});
+}
+
+// A level end folds the log in at the commit that follows it, without waiting for the store to close.
+TEST_F(PrefsTest, TheCommitAfterALevelEndReachesTheFileItself) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("LevelMax", 2);
+    Prefs::CommitIfDirty();
+    Prefs::CheckpointAfterNextCommit();
+    Prefs::CommitIfDirty();
+    Prefs::SetInt("LevelMax", 3);
+    Prefs::CommitIfDirty();
+    Prefs::SetInt("Coin", 99);
+    Prefs::CommitIfDirty();
+    StoreFiles killed(path_);
+    Prefs::Close();
+    WriteFile(path_, killed.file);
+    fs::remove(path_ + "-wal");
+    fs::remove(path_ + "-shm");
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 3);
+    EXPECT_FALSE(Prefs::HasKey("Coin"));
+}
+
+struct LaterDamage {
+    const char* name;
+    // Damages the store left by a run killed after a clean session.
+    std::function<void(const std::string& path)> make;
+};
+
+const LaterDamage kLaterDamages[] = {
+    {"AByteOfTheLogFlipped",
+     [](const std::string& path) {
+         std::string log = ReadFile(path + "-wal");
+         ASSERT_GT(log.size(), 32u + 2 * (24 + 4096));
+         log[32 + 24 + 100] ^= 0x40;  // the first of several frames
+         WriteFile(path + "-wal", log);
+     }},
+    {"TheLogHeaderOverwritten", [](const std::string& path) { PatchFile(path + "-wal", 0, Garbage(32, 7)); }},
+    {"TheFileCutShort", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) - 4096); }},
+    {"TheFileEmptied", [](const std::string& path) { fs::resize_file(path, 0); }},
+};
+
+void PrintTo(const LaterDamage& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsRestoreTest : public PrefsTest, public ::testing::WithParamInterface<LaterDamage> {};
+
+TEST_P(PrefsRestoreTest, ADamagedStoreIsRestoredFromItsLastGoodCopyWithALogLine) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("LevelMax", 6);
+    Prefs::SetString("Alarm", std::string(3000, 'a'));
+    Prefs::Close();
+    ResetMemory();
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("Coin", 400);
+    Prefs::SetString("Alarm", std::string(3000, 'b'));
+    Prefs::CommitIfDirty();
+    StoreFiles killed(path_);
+    Prefs::Close();
+    killed.PutBack();
+    GetParam().make(path_);
+    std::string damagedLog = ReadFile(path_ + "-wal");
+    ResetMemory();
+    logged_.clear();
+
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 6);
+    EXPECT_TRUE(Prefs::GetString("Alarm") == std::string(3000, 'a'));
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find("restored"), std::string::npos) << logged_[0];
+    EXPECT_NE(logged_[0].find(path_ + ".last-good"), std::string::npos) << logged_[0];
+    std::vector<fs::path> damaged = DamagedFiles();
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_TRUE(ReadFile(damaged[0].string() + "-wal") == damagedLog) << "the damaged log was not kept";
+
+    Prefs::SetInt("Coin", 10);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Coin"), 10);
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 6);
+}
+
+struct OddRow {
+    const char* name;
+    const char* sql;   // the stored value of "Coin", as SQL
+    int type;          // the stored type number
+    int coinAfter;     // what GetInt("Coin", -1) gives after the repair; -1 when the key is dropped
+    const char* said;  // what the log line says
+};
+
+const OddRow kOddRows[] = {
+    {"AboveTheIntegerRange", "2147483648", 0, 2147483647, "clamped to 2147483647"},
+    {"BelowTheIntegerRange", "-9223372036854775808", 0, -2147483647 - 1, "clamped to -2147483648"},
+    {"Text", "'lots'", 0, -1, "holds text where an integer belongs"},
+    {"Bytes", "x'00ff'", 0, -1, "holds bytes where an integer belongs"},
+    {"Null", "NULL", 0, -1, "holds NULL where an integer belongs"},
+    {"RealNumber", "3.5", 0, -1, "holds a real number where an integer belongs"},
+    {"UnknownType", "5", 7, -1, "where type 7 belongs"},
+};
+
+void PrintTo(const OddRow& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsOddRowTest : public PrefsTest, public ::testing::WithParamInterface<OddRow> {};
+
+TEST_P(PrefsOddRowTest, OneBadValueCostsOnlyItsOwnKey) {
+    ASSERT_TRUE(Prefs::Open(path_));
+    Prefs::SetInt("Level", 6);
+    Prefs::SetInt("LevelMax", 6);
+    Prefs::SetInt("Coin", 150);
+    Prefs::Close();
+    RawDatabase(path_).Exec(std::string("UPDATE prefs SET type = ") + std::to_string(GetParam().type) +
+                            ", value = " + GetParam().sql + " WHERE key = CAST('Coin' AS BLOB)");
+    ResetMemory();
+    logged_.clear();
+
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("Level"), 6);
+    EXPECT_EQ(Prefs::GetInt("LevelMax"), 6);
+    EXPECT_EQ(Prefs::GetInt("Coin", -1), GetParam().coinAfter);
+    EXPECT_TRUE(DamagedFiles().empty());
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find("\"Coin\""), std::string::npos) << logged_[0];
+    EXPECT_NE(logged_[0].find(GetParam().said), std::string::npos) << logged_[0];
+
+    // The repair reaches the file: the next launch finds nothing to say.
+    Prefs::Close();
+    ResetMemory();
+    logged_.clear();
+    ASSERT_TRUE(Prefs::Open(path_));
+    EXPECT_EQ(Prefs::GetInt("Coin", -1), GetParam().coinAfter);
+    EXPECT_EQ(logged_, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrefsOddRowTest, ::testing::ValuesIn(kOddRows),
+                         [](const ::testing::TestParamInfo<OddRow>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Later, PrefsRestoreTest, ::testing::ValuesIn(kLaterDamages),
+                         [](const ::testing::TestParamInfo<LaterDamage>& info) { return info.param.name; });
 
 // Starts the writer; waits until it has opened the store unless told not to.
 pid_t StartWriter(const std::string& path, bool waitUntilReady) {

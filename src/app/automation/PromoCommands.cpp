@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "core/Log.h"
+#include "core/NumberText.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "platform/simulated/SimulatedReviewService.h"
@@ -71,11 +74,50 @@ void WaitFor(ScriptContext& context, const ScriptLine& line, const std::string& 
     }
 }
 
+constexpr double kLongestWait = 120;
+
+// "PREFIX" followed by a whole number.
+bool IsCount(const std::string& what, const std::string& prefix) {
+    return what.size() > prefix.size() && what.rfind(prefix, 0) == 0 &&
+           std::all_of(what.begin() + long(prefix.size()), what.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Checked with the whole script: a verb the promotion does not know, or a wait that could never end, stops
+// the run before it starts rather than passing unnoticed.
+std::optional<std::string> CheckPromo(const ScriptLine& line) {
+    const std::string& verb = line.args[0];
+    const std::string target = line.args.size() > 1 ? line.args[1] : "";
+    if (verb == "click" || verb == "close") {
+        if (target != "small" && target != "full") {
+            return "'promo " + verb + "' needs small or full";
+        }
+        return std::nullopt;
+    }
+    if (verb == "load" || verb == "full") {
+        return std::nullopt;
+    }
+    if (verb != "wait") {
+        return "'" + verb + "' is not one of the words 'promo' takes";
+    }
+    if (!target.empty() && target != "loaded" && target != "full" && target != "media" &&
+        !IsCount(target, "small:") && !IsCount(target, "video-frames:")) {
+        return "'promo wait' waits for loaded, full, media, small:N or video-frames:N, not '" + target + "'";
+    }
+    if (line.args.size() > 2) {
+        std::optional<double> seconds = ParseDecimal(line.args[2]);
+        if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > kLongestWait) {
+            return "'" + line.args[2] + "' is not a number of seconds from 0 to 120";
+        }
+    }
+    return std::nullopt;
+}
+
 void Promo(ScriptContext& context, const ScriptLine& line) {
     if (line.args[0] == "wait") {
-        double seconds = line.args.size() > 2 ? std::strtod(line.args[2].c_str(), nullptr) : 10;
+        double seconds = line.args.size() > 2 ? line.Number(2) : 10;
         WaitFor(context, line, line.args.size() > 1 ? line.args[1] : "media",
-                std::clamp(seconds, 0.1, 120.0));
+                std::clamp(seconds, 0.1, kLongestWait));
         return;
     }
     const std::string& verb = line.args[0];
@@ -147,7 +189,9 @@ void ReviewCommand(ScriptContext& context, const ScriptLine& line) {
 }  // namespace
 
 void AddPromoCommands(CommandSet& commands) {
-    commands.Add("promo", {{ArgKind::Word, ArgKind::Word, ArgKind::Word}, {}, 2}, Promo);
+    CommandSpec promo({ArgKind::Word, ArgKind::Word, ArgKind::Word}, {}, 2);
+    promo.check = CheckPromo;
+    commands.Add("promo", std::move(promo), Promo);
     commands.Add("store", {{ArgKind::Word}, {"rate", "more", "share"}}, Store);
     commands.Add("review", {{ArgKind::Word}, {"request", "rate", "dismiss"}}, ReviewCommand);
 }

@@ -94,7 +94,7 @@ std::optional<std::string> CheckArgs(const CommandSpec& spec, ScriptLine& line, 
                 break;
         }
     }
-    return std::nullopt;
+    return spec.check ? spec.check(line) : std::nullopt;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,6 +39,9 @@ struct CommandSpec {
     std::vector<ArgKind> args;       // arguments in order; Rest takes the rest of the line
     std::vector<std::string> words;  // allowed values of a Word argument, empty for any
     int optional = 0;                // how many trailing arguments may be left out
+    // What is wrong with a line whose arguments have the right shape, for commands whose arguments depend
+    // on each other; empty to accept every such line.
+    std::function<std::optional<std::string>(const ScriptLine&)> check;
 };
 
 class CommandTable {

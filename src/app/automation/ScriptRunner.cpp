@@ -1,23 +1,27 @@
 #include "app/automation/ScriptRunner.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/GameSession.h"
+#include "core/RegularFile.h"
 #include "engine/scene/Application.h"
 
 namespace zx {
+namespace {
+
+// Far longer than any script a person writes; a pipe or a device never ends.
+constexpr size_t kLongestScript = 4u << 20;
+
+}  // namespace
 
 std::optional<std::vector<ScriptLine>> LoadScript(const std::string& path, const CommandSet& commands) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
+    std::string problem;
+    std::optional<std::string> text = ReadRegularFile(path, kLongestScript, problem, true);
+    if (!text) {
+        std::fprintf(stderr, "%s: cannot read the script: it %s\n", path.c_str(), problem.c_str());
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = ParseScript(text.str(), commands.Table());
+    auto parsed = ParseScript(*text, commands.Table());
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), error->line, error->message.c_str());
         return std::nullopt;

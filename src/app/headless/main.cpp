@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/HeadlessMain.h"
+#include "app/OutputCheck.h"
 #include "app/RemindMain.h"
 #include "app/RunOptions.h"
 #include "app/automation/CommandSet.h"
@@ -43,10 +44,10 @@ int RunWindowBuild(char** argv) {
 int main(int argc, char** argv) {
     zx::RunOptions options;
     if (auto exitCode = zx::ParseCommandLine(argc, argv, options)) {
-        return *exitCode;
+        return zx::WithOutputWritten(*exitCode);
     }
     if (options.removeReminders) {
-        return zx::RunRemoveReminders();
+        return zx::WithOutputWritten(zx::RunRemoveReminders());
     }
     bool drawing = !options.headless || !options.screenshot.empty();
     if (!drawing && !options.script.empty()) {
@@ -56,5 +57,5 @@ int main(int argc, char** argv) {
         }
         drawing = ScriptTakesScreenshots(*script);
     }
-    return drawing ? RunWindowBuild(argv) : zx::RunHeadless(options);
+    return drawing ? RunWindowBuild(argv) : zx::WithOutputWritten(zx::RunHeadless(options));
 }

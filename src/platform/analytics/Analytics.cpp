@@ -1,10 +1,15 @@
 #include "platform/analytics/Analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "core/Log.h"
+#include "core/RegularFile.h"
 #include "engine/scene/Time.h"
 
 namespace zx::Analytics {
@@ -14,6 +19,8 @@ struct State {
     std::vector<std::function<void(const Record&)>> recorders;
     std::vector<Record> history;
     std::vector<std::unique_ptr<std::ofstream>> files;
+    // The player's own event log in the data folder, opened without following a link in its place.
+    std::vector<std::unique_ptr<FILE, int (*)(FILE*)>> folderFiles;
     // A file stopped taking events (full disk, a device that refuses writes); logged once.
     bool writeFailed = false;
 };
@@ -77,7 +84,29 @@ bool AppendToRotatedFile(const std::string& path, std::uintmax_t maxBytes) {
             Log::Error("cannot move the full event log " + path + " aside: " + error.message());
         }
     }
-    return AppendToFile(path);
+    // The file sits in a folder others may write to: a pipe there would hang every event, a link would
+    // append them anywhere.
+    std::string problem;
+    int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, problem);
+    FILE* stream = fd >= 0 ? fdopen(fd, "a") : nullptr;
+    if (!stream) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        Log::Error("cannot write events to " + path + " (it " + problem + ")");
+        return false;
+    }
+    Get().folderFiles.emplace_back(stream, &std::fclose);
+    AddRecorder([stream, path](const Record& record) {
+        std::string line =
+            ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        bool written = std::fputs(line.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+        if (!written && !Get().writeFailed) {
+            Get().writeFailed = true;
+            Log::Error("cannot write events to " + path + "; later events are lost");
+        }
+    });
+    return true;
 }
 
 void AddRecorder(std::function<void(const Record&)> recorder) {
@@ -87,6 +116,7 @@ void AddRecorder(std::function<void(const Record&)> recorder) {
 void ClearRecorders() {
     Get().recorders.clear();
     Get().files.clear();
+    Get().folderFiles.clear();
     Get().writeFailed = false;
 }
 

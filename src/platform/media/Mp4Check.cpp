@@ -1,7 +1,12 @@
 #include "platform/media/Mp4Check.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
-#include <fstream>
+
+#include "core/RegularFile.h"
 
 namespace zx::Mp4Check {
 namespace {
@@ -85,25 +90,29 @@ bool CheckBytes(const uint8_t* data, size_t size, std::string* why) {
 }
 
 bool CheckFile(const std::string& path, uint64_t maxBytes, std::string* why) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return Fail(why, "cannot open the file");
+    // The cache folder is open to others: a pipe there would hang the check, a link lead to any file.
+    std::string problem;
+    int fd = OpenRegularFile(path, O_RDONLY, problem);
+    if (fd < 0) {
+        return Fail(why, "the file " + problem);
     }
-    std::streamoff size = in.tellg();
-    if (size < 0) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        close(fd);
         return Fail(why, "cannot read the file's size");
     }
-    if (static_cast<uint64_t>(size) > maxBytes) {
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        close(fd);
         return Fail(why, "larger than " + std::to_string(maxBytes) + " bytes");
     }
-    return Check(
-        static_cast<uint64_t>(size),
-        [&in](uint64_t offset, uint8_t* out, size_t count) {
-            in.seekg(static_cast<std::streamoff>(offset));
-            in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
-            return in.gcount() == static_cast<std::streamsize>(count);
+    bool sound = Check(
+        static_cast<uint64_t>(info.st_size),
+        [fd](uint64_t offset, uint8_t* out, size_t count) {
+            return pread(fd, out, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
         },
         why);
+    close(fd);
+    return sound;
 }
 
 }  // namespace zx::Mp4Check

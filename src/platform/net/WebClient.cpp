@@ -1,11 +1,13 @@
 #include "platform/net/WebClient.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "core/RegularFile.h"
 #include "engine/scene/MainLoop.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpHeaders.h"
@@ -221,7 +223,14 @@ WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds
         return response;
     }
     std::string part = path + ".part";
-    FILE* out = std::fopen(part.c_str(), "wb");
+    // Made new, never written through a link planted under the passing name.
+    std::remove(part.c_str());
+    std::string problem;
+    int fd = OpenRegularFile(part, O_WRONLY | O_CREAT | O_EXCL, problem);
+    FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !out) {
+        close(fd);
+    }
     bool written =
         out && std::fwrite(response.body.data(), 1, response.body.size(), out) == response.body.size();
     written = out && std::fflush(out) == 0 && fsync(fileno(out)) == 0 && written;

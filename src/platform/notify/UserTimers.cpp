@@ -4,10 +4,11 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <vector>
 
 #include "core/DateText.h"
 #include "core/Log.h"
+#include "core/RegularFile.h"
 
 namespace zx {
 namespace {
@@ -21,10 +22,22 @@ std::string Env(const char* name) {
     return value ? value : "";
 }
 
+// Replaced whole, never written through a link planted in its place.
 bool WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+    std::string problem;
+    return ReplaceRegularFile(path.string(), text, false, problem);
+}
+
+// The folder systemctl links enabled timers into, unless a link stands in its place: removing through it
+// would delete files elsewhere.
+std::vector<fs::path> UnitFolders(const std::string& folder) {
+    std::vector<fs::path> folders = {fs::path(folder)};
+    fs::path wants = fs::path(folder) / "timers.target.wants";
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(wants, error))) {
+        folders.push_back(wants);
+    }
+    return folders;
 }
 
 // The id of a reminder unit file name, or -1 for any other file.
@@ -184,7 +197,7 @@ bool UserTimers::Write(const LocalNotification& notification) {
 void UserTimers::Remove(int id) {
     const std::string name = UnitName(id);
     std::error_code error;
-    for (const fs::path& folder : {fs::path(folder_), fs::path(folder_) / "timers.target.wants"}) {
+    for (const fs::path& folder : UnitFolders(folder_)) {
         fs::remove(folder / (name + ".timer"), error);
         fs::remove(folder / (name + ".service"), error);
     }
@@ -195,9 +208,12 @@ void UserTimers::Remove(int id) {
 void UserTimers::RemoveAll() {
     std::vector<int> ids = Installed();
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(fs::path(folder_) / "timers.target.wants", error)) {
-        if (IdOfFile(entry.path().filename().string()) >= 0) {
-            ids.push_back(IdOfFile(entry.path().filename().string()));
+    std::vector<fs::path> folders = UnitFolders(folder_);
+    for (size_t i = 1; i < folders.size(); ++i) {
+        for (const auto& entry : fs::directory_iterator(folders[i], error)) {
+            if (IdOfFile(entry.path().filename().string()) >= 0) {
+                ids.push_back(IdOfFile(entry.path().filename().string()));
+            }
         }
     }
     std::sort(ids.begin(), ids.end());

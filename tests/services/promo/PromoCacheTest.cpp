@@ -1,5 +1,6 @@
 // The video cache folder: names only from checked package ids, files checked before use, strays evicted.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,17 @@ TEST_F(PromoCacheFolder, AFileThatIsNoMp4IsDeletedInsteadOfUsed) {
     EXPECT_FALSE(cache.IsUsable(folder + "/com.aSmall.mp4"));
     EXPECT_FALSE(fs::exists(folder + "/com.aSmall.mp4"));
     EXPECT_TRUE(cache.IsUsable(folder + "/com.bSmall.mp4"));
+}
+
+// What someone else put in the folder under a video's name: a link to a video elsewhere, a named pipe.
+TEST_F(PromoCacheFolder, ALinkOrAPipeInAVideosPlaceIsDeletedUnread) {
+    test::WriteFile(dir.File("elsewhere.mp4"), TinyMp4());
+    fs::create_symlink(dir.File("elsewhere.mp4"), folder + "/com.aSmall.mp4");
+    ASSERT_EQ(mkfifo((folder + "/com.bSmall.mp4").c_str(), 0644), 0);
+    EXPECT_FALSE(cache.IsUsable(folder + "/com.aSmall.mp4"));
+    EXPECT_FALSE(cache.IsUsable(folder + "/com.bSmall.mp4"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "/com.aSmall.mp4")));
+    EXPECT_EQ(test::ReadFile(dir.File("elsewhere.mp4")), TinyMp4());
 }
 
 TEST_F(PromoCacheFolder, AFileOverTheCapIsNotUsed) {

@@ -1,6 +1,11 @@
 #include "platform/sdl/art/ArtCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 
 #include <algorithm>
 #include <chrono>
@@ -9,10 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include "core/RegularFile.h"
 
 namespace zx::sdl {
 namespace {
@@ -30,6 +36,66 @@ uint64_t Fnv1a(std::string_view text, uint64_t value = 14695981039346656037ull) 
         value = (value ^ ch) * 1099511628211ull;
     }
     return value;
+}
+
+// On disk: the magic, width and height (32-bit), the art's key (64-bit), then the rows; no padding.
+struct Header {
+    int32_t size[2];
+    uint64_t key;
+};
+constexpr size_t kHeaderBytes = sizeof kMagic + 2 * sizeof(int32_t) + sizeof(uint64_t);
+
+bool ReadAll(int fd, char* into, size_t bytes) {
+    while (bytes > 0) {
+        ssize_t got = read(fd, into, bytes);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        into += got;
+        bytes -= size_t(got);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const char* from, size_t bytes) {
+    while (bytes > 0) {
+        ssize_t wrote = write(fd, from, bytes);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        from += wrote;
+        bytes -= size_t(wrote);
+    }
+    return true;
+}
+
+// The header of an open cache file whose size is what its header promises; a header claiming more pixels
+// than the file holds would make us allocate for them.
+std::optional<Header> CheckedHeader(int fd, uint64_t key) {
+    char bytes[kHeaderBytes];
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !ReadAll(fd, bytes, sizeof bytes) ||
+        std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
+        return std::nullopt;
+    }
+    Header header{};
+    std::memcpy(header.size, bytes + sizeof kMagic, sizeof header.size);
+    std::memcpy(&header.key, bytes + sizeof kMagic + sizeof header.size, sizeof header.key);
+    if (header.size[0] <= 0 || header.size[1] <= 0 || int64_t(header.size[0]) * header.size[1] > kMaxPixels ||
+        header.key != key) {
+        return std::nullopt;
+    }
+    uint64_t expected = kHeaderBytes + uint64_t(header.size[0]) * uint64_t(header.size[1]) * 4;
+    if (uint64_t(info.st_size) != expected) {
+        return std::nullopt;
+    }
+    return header;
 }
 
 }  // namespace
@@ -58,29 +124,27 @@ SDL_Surface* ArtCache::Load(std::string_view svg, int width, int height) const {
         return nullptr;
     }
     std::string path = PathFor(svg, width, height);
-    std::ifstream in(path, std::ios::binary);
-    char magic[4] = {};
-    int32_t size[2] = {};
-    uint64_t key = 0;
-    if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
-        !in.read(reinterpret_cast<char*>(size), sizeof size) || size[0] <= 0 || size[1] <= 0 ||
-        int64_t(size[0]) * size[1] > kMaxPixels || !in.read(reinterpret_cast<char*>(&key), sizeof key) ||
-        key != Fnv1a(svg)) {
+    // Anyone can put files in the cache folder: a pipe would hang the start, a link lead elsewhere.
+    std::string problem;
+    int fd = OpenRegularFile(path, O_RDONLY, problem);
+    if (fd < 0) {
         return nullptr;
     }
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, size[0], size[1], 32, SDL_PIXELFORMAT_RGBA32);
-    if (!pixels) {
-        return nullptr;
-    }
-    for (int y = 0; y < size[1]; ++y) {
+    std::optional<Header> header = CheckedHeader(fd, Fnv1a(svg));
+    SDL_Surface* pixels = header ? SDL_CreateRGBSurfaceWithFormat(0, header->size[0], header->size[1], 32,
+                                                                  SDL_PIXELFORMAT_RGBA32)
+                                 : nullptr;
+    for (int y = 0; pixels && y < header->size[1]; ++y) {
         char* row = static_cast<char*>(pixels->pixels) + size_t(y) * size_t(pixels->pitch);
-        if (!in.read(row, std::streamsize(size[0]) * 4)) {
+        if (!ReadAll(fd, row, size_t(header->size[0]) * 4)) {
             SDL_FreeSurface(pixels);
-            return nullptr;
+            pixels = nullptr;
         }
     }
-    std::error_code failed;
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), failed);
+    if (pixels) {
+        futimens(fd, nullptr);
+    }
+    close(fd);
     return pixels;
 }
 
@@ -100,19 +164,24 @@ bool ArtCache::Store(std::string_view svg, int width, int height, SDL_Surface& p
     // Written aside and renamed into place, so a reader never sees half a file.
     std::string temporary = path + ".tmp-" + std::to_string(getpid()) + "-" +
                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    // Made new, never written through a link planted under its name.
+    unlink(temporary.c_str());
+    std::string problem;
+    int fd = OpenRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL, problem);
+    bool written = fd >= 0;
+    if (written) {
+        char header[kHeaderBytes];
         int32_t size[2] = {pixels.w, pixels.h};
         uint64_t key = Fnv1a(svg);
-        out.write(kMagic, sizeof kMagic);
-        out.write(reinterpret_cast<const char*>(size), sizeof size);
-        out.write(reinterpret_cast<const char*>(&key), sizeof key);
-        for (int y = 0; y < rgba->h && out; ++y) {
-            out.write(static_cast<const char*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                      std::streamsize(rgba->w) * 4);
+        std::memcpy(header, kMagic, sizeof kMagic);
+        std::memcpy(header + sizeof kMagic, size, sizeof size);
+        std::memcpy(header + sizeof kMagic + sizeof size, &key, sizeof key);
+        written = WriteAll(fd, header, sizeof header);
+        for (int y = 0; y < rgba->h && written; ++y) {
+            written = WriteAll(fd, static_cast<const char*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                               size_t(rgba->w) * 4);
         }
-        written = bool(out);
+        written = close(fd) == 0 && written;
     }
     if (rgba != &pixels) {
         SDL_FreeSurface(rgba);

@@ -60,7 +60,11 @@ class ArtLibrary {
     // pictures (the first frame of a screen) waits for the slowest one rather than for their sum.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
     // Pictures rasterised together this way are kept on disk in `cache` and read back on later runs.
-    void SetCache(ArtCache cache) { cache_ = std::move(cache); }
+    // The folder is kept to its size from the start, not only once a run adds to it.
+    void SetCache(ArtCache cache) {
+        cache_ = std::move(cache);
+        cache_.Prune();
+    }
     bool Deferring() const { return deferring_; }
     bool HasDeferred() const { return !deferred_.empty(); }
     void RasteriseDeferred();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/DataPath.h"
 #include "platform/sdl/art/ArtCache.h"
 #include "platform/sdl/art/ArtLibrary.h"
+#include "tests/common/RunZorvex.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
 namespace zx {
@@ -102,6 +104,27 @@ TEST_F(ArtCacheTest, OtherArtOtherSizesAndDamagedFilesAreMissed) {
     EXPECT_EQ(cache.Load(changed, 20, 20), nullptr);
     fs::resize_file(cache.PathFor(kSvg, 20, 20), 40);
     EXPECT_EQ(cache.Load(kSvg, 20, 20), nullptr) << "a file cut short is not half a picture";
+}
+
+// The header is checked against the file's size before anything is allocated for it: a file that holds
+// more or less than its header says, or claims the largest picture in a few bytes, is missed.
+TEST_F(ArtCacheTest, AFileWhoseSizeDisagreesWithItsHeaderIsMissed) {
+    sdl::ArtCache cache(folder);
+    ASSERT_TRUE(cache.Store(kSvg, 20, 20, *pixels));
+    std::string path = cache.PathFor(kSvg, 20, 20);
+    std::string whole = test::ReadFile(path);
+    test::WriteFile(path, whole + "extra");
+    EXPECT_EQ(cache.Load(kSvg, 20, 20), nullptr) << "bytes past the picture";
+    std::string huge = whole.substr(0, 20);
+    int32_t side = 4096;
+    huge.replace(4, 4, reinterpret_cast<const char*>(&side), 4);
+    huge.replace(8, 4, reinterpret_cast<const char*>(&side), 4);
+    test::WriteFile(path, huge + std::string(64, '\0'));
+    EXPECT_EQ(cache.Load(kSvg, 20, 20), nullptr) << "a 4096 x 4096 header on 84 bytes";
+    test::WriteFile(path, whole);
+    SDL_Surface* back = cache.Load(kSvg, 20, 20);
+    EXPECT_NE(back, nullptr) << "the file as stored";
+    SDL_FreeSurface(back);
 }
 
 TEST_F(ArtCacheTest, WithoutAFolderNothingIsKept) {
