@@ -5,7 +5,9 @@
 
 #include "app/RunOptions.h"
 #include "app/ServiceHost.h"
+#include "app/recording/SessionRecorder.h"
 #include "engine/scene/Engine.h"
+#include "platform/net/WebTap.h"
 
 namespace zx {
 
@@ -25,13 +27,20 @@ class GameSession {
     Engine& GetEngine() { return *engine_; }
     const RunOptions& Options() const { return options_; }
 
+    // Where the session is being recorded; empty when it is not.
+    std::string RecordingPath() const;
+
   private:
     void SeedPrefs();
     void RegisterCoreState();
+    void StartRecording();
+    void InstallWebTap();
 
     RunOptions options_;
     ServiceHost services_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::unique_ptr<WebTap> webTap_;
     // The real time the slowest frame took, and how many took longer than a frame budget of 50 ms.
     double slowestFrameMs_ = 0;
     int framesOver50ms_ = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/HeadlessMain.h"
+#include "app/ReportMain.h"
 #include "app/RunOptions.h"
 #include "app/automation/CommandSet.h"
 #include "app/automation/ScriptRunner.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     zx::RunOptions options;
     if (auto exitCode = zx::ParseCommandLine(argc, argv, options)) {
         return *exitCode;
+    }
+    if (options.report) {
+        return zx::RunReport(options);
     }
     bool drawing = !options.headless || !options.screenshot.empty();
     if (!drawing && !options.script.empty()) {
