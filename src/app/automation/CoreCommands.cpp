@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <stdexcept>
 
 #include "app/GameSession.h"
 #include "app/automation/CommandSet.h"
@@ -67,7 +68,17 @@ void AddCoreCommands(CommandSet& commands) {
     commands.Add("click", {{ArgKind::Word, ArgKind::Word}, {}, 1}, Click);
     commands.Add("tap", {{ArgKind::Number, ArgKind::Number}}, Tap);
     commands.Add("quit", {}, [](ScriptContext& c, const ScriptLine&) { c.Quit(); });
-    commands.Add("crash", {}, [](ScriptContext&, const ScriptLine&) { std::_Exit(kCrashExitCode); });
+    // `crash` ends as if killed; `crash abort` and `crash exception` die the ways a crash report is for.
+    commands.Add("crash", {{ArgKind::Word}, {"abort", "exception"}, 1},
+                 [](ScriptContext&, const ScriptLine& l) {
+                     if (l.args.empty()) {
+                         std::_Exit(kCrashExitCode);
+                     }
+                     if (l.args[0] == "abort") {
+                         std::abort();
+                     }
+                     throw std::runtime_error("crash exception on script line " + std::to_string(l.number));
+                 });
 }
 
 }  // namespace zx
