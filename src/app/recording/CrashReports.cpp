@@ -1,6 +1,8 @@
 #include "app/recording/CrashReports.h"
 
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -155,9 +157,11 @@ void WriteReport(const char* cause, const char* detail) {
     Put(fd, "\nprocess: ");
     Put(fd, pid);
     Put(fd, "\n\nback trace:\n");
+#ifndef __EMSCRIPTEN__
     void* frames[64];
     int depth = backtrace(frames, 64);
     backtrace_symbols_fd(frames, depth, fd);
+#endif
     Put(fd, "\nlast log lines:\n");
     int next = state.nextLogLine.load();
     for (int i = 0; i < kLogLines; ++i) {
@@ -257,6 +261,10 @@ void Install(const std::string& dataDir, const std::string& version) {
         return;
     }
     state.installed = true;
+#ifdef __EMSCRIPTEN__
+    // A page has no signals to catch; the browser's console shows what killed it.
+    return;
+#else
     // backtrace loads libgcc on its first call, which allocates: done here, not in the handler.
     void* warmUp[4];
     backtrace(warmUp, 4);
@@ -275,6 +283,7 @@ void Install(const std::string& dataDir, const std::string& version) {
     }
     std::set_terminate(OnTerminate);
     Log::SetCrashListener(RememberLogLine);
+#endif
 }
 
 void SetRecording(const std::string& path) {
