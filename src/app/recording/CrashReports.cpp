@@ -5,6 +5,7 @@
 #endif
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,6 +144,8 @@ void WriteReport(const char* cause, const char* detail) {
         used += n;
     }
     path[used] = '\0';
+    // Made when first needed: a data folder that never saw a crash has no such folder.
+    mkdir(state.folder, 0755);
     int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return;
@@ -252,19 +255,13 @@ std::string Folder(const std::string& dataDir) {
 
 void Install(const std::string& dataDir, const std::string& version) {
     Prepared& state = State();
-    std::string folder = Folder(dataDir);
-    std::error_code failed;
-    std::filesystem::create_directories(folder, failed);
-    Copy(state.folder, sizeof state.folder, folder);
+    Copy(state.folder, sizeof state.folder, Folder(dataDir));
     Copy(state.version, sizeof state.version, version);
     if (state.installed) {
         return;
     }
     state.installed = true;
-#ifdef __EMSCRIPTEN__
-    // A page has no signals to catch; the browser's console shows what killed it.
-    return;
-#else
+#ifndef __EMSCRIPTEN__
     // backtrace loads libgcc on its first call, which allocates: done here, not in the handler.
     void* warmUp[4];
     backtrace(warmUp, 4);
@@ -274,6 +271,7 @@ void Install(const std::string& dataDir, const std::string& version) {
     stack.ss_sp = alternate.data();
     stack.ss_size = alternate.size();
     sigaltstack(&stack, nullptr);
+#endif
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
@@ -283,7 +281,6 @@ void Install(const std::string& dataDir, const std::string& version) {
     }
     std::set_terminate(OnTerminate);
     Log::SetCrashListener(RememberLogLine);
-#endif
 }
 
 void SetRecording(const std::string& path) {
