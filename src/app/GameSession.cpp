@@ -61,7 +61,10 @@ bool GameSession::Start() {
     engine_->EndOfFrame().Subscribe([] { Prefs::CommitIfDirty(); });
     SeedPrefs();
     RegisterCoreState();
-    StartRecording();
+    // A recording asked for by name that cannot be written stops the run, as the other outputs do.
+    if (!StartRecording() && !options_.record.empty()) {
+        return false;
+    }
     InstallWebTap();
     RegisterScenes(engine_->Scenes(), options_);
     std::string first = options_.scene.empty() ? std::string(kLoadingScene) : options_.scene;
@@ -71,11 +74,11 @@ bool GameSession::Start() {
     return true;
 }
 
-void GameSession::StartRecording() {
+bool GameSession::StartRecording() {
     // A player's every session in the window is recorded, so that a crash report holds how it came about;
     // --record names the file, and records a headless run too.
     if (options_.record.empty() && options_.headless) {
-        return;
+        return true;
     }
     std::string path = options_.record.empty() ? services_.DataDir() + "/last-session.txt" : options_.record;
     RecordingStart start;
@@ -91,13 +94,14 @@ void GameSession::StartRecording() {
     recorder_ = std::make_unique<SessionRecorder>();
     if (!recorder_->Open(path, start, *engine_)) {
         recorder_.reset();
-        return;
+        return false;
     }
     // A player's window reads the system's wall clock; a run given --clock, or headless, keeps its own.
     if (!options_.headless && options_.clock.empty()) {
         recorder_->FollowSystemClock();
     }
     CrashReports::SetRecording(path);
+    return true;
 }
 
 void GameSession::InstallWebTap() {
@@ -189,7 +193,7 @@ bool GameSession::Finish() {
             outputsWritten_ = false;
         }
     }
-    if (Analytics::WriteFailed() || Log::FileFailed()) {
+    if (Analytics::WriteFailed() || Log::FileFailed() || (recorder_ && recorder_->Failed())) {
         outputsWritten_ = false;
     }
     WebTap::Install(nullptr);

@@ -20,8 +20,8 @@ class GameSession {
     bool Start();
     // One frame of `dt` real seconds; the wall clock of a scripted run moves with it.
     void Frame(double dt);
-    // Commits the store, writes the state file, closes everything. False when the state, events or log file
-    // could not be written in full (each logged).
+    // Commits the store, writes the state file, closes everything. False when the state, events, log or
+    // recording could not be written in full (each logged).
     bool Finish();
 
     Engine& GetEngine() { return *engine_; }
@@ -33,7 +33,8 @@ class GameSession {
   private:
     void SeedPrefs();
     void RegisterCoreState();
-    void StartRecording();
+    // False (logged) when the recording cannot be written.
+    bool StartRecording();
     void InstallWebTap();
 
     RunOptions options_;

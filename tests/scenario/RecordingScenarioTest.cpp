@@ -15,6 +15,7 @@
 #include "tests/common/ReplayCompare.h"
 #include "tests/common/RunZorvex.h"
 #include "tests/common/ScenarioHelpers.h"
+#include "tests/scenario/WindowRun.h"
 
 namespace zx::test {
 namespace {
@@ -88,6 +89,12 @@ const PlayedSession kPlayed[] = {
          EXPECT_EQ(run.state["screens"]["win"], true) << run.state["screens"].dump();
          EXPECT_EQ(CountEvent(run, "WinLevel_1"), 1);
      }},
+    {"route-landscape",
+     [](const RunResult& run, const std::string& recording) {
+         size_t frames = recording.find("\nframe ");
+         EXPECT_NE(recording.find("\nscreen ", frames), std::string::npos) << "the resize is in the session";
+         EXPECT_EQ(run.state["screens"]["win"], true) << run.state["screens"].dump();
+     }},
     {"board",
      [](const RunResult& run, const std::string& recording) {
          EXPECT_TRUE(Holds(recording, "\npointer move ")) << "the drag's moves are kept";
@@ -135,6 +142,18 @@ INSTANTIATE_TEST_SUITE_P(Sessions, PlayedInTheWindow, ::testing::ValuesIn(kPlaye
                              std::erase(name, '-');
                              return name;
                          });
+
+// The window replays a recording too: the ad session on SDL's dummy video driver.
+TEST(PlayedInTheWindowReplayedInTheWindow, GivesTheSameEventsAndState) {
+    std::string recording = ReadFile(FixturePath("ad.rec"));
+    TempDir dir;
+    RunResult replay =
+        RunZorvexWindow(dir, recording, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+                        {"--events", dir.File("window-events.jsonl")});
+    replay.events = EventLines(ReadFile(dir.File("window-events.jsonl")));
+    ExpectSameSession(EventLines(ReadFile(FixturePath("ad.events.jsonl"))),
+                      json::parse(ReadFile(FixturePath("ad.state.json"))), replay);
+}
 
 // ---- Scripted sessions recorded headless and replayed. ----
 
@@ -216,6 +235,22 @@ TEST(RecordedHeadlessNetwork, ASlowAnswerIsServedBackInTheFrameItCameIn) {
     EXPECT_GE(frames, 120u);
     TempDir other;
     ExpectSameSession(recorded.events, recorded.state, Replay(other, recording));
+}
+
+TEST(RecordingFile, ARecordingThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    for (const char* file : {"/dev/full", "/nonexistent-folder/session.rec"}) {
+        TempDir dir;
+        RunResult run = RunZorvex(dir, "wait 0.1\n", {"--record", file});
+        EXPECT_EQ(run.exitCode, 2) << file;
+        EXPECT_TRUE(Holds(run.output, std::string("cannot record the session to ") + file)) << run.output;
+    }
+}
+
+TEST(RecordingFile, ACommandBesideThePlayersInputIsSaidNotToBeRecorded) {
+    TempDir dir;
+    RunResult run = RunZorvex(dir, "wait 0.5\nstore rate\nwait 0.1\n", {"--record", dir.File("session.rec")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Holds(run.output, "script line 2: 'store' is no player's input")) << run.output;
 }
 
 // ---- Crash reports. ----

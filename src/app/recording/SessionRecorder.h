@@ -35,6 +35,8 @@ class SessionRecorder {
     void Note(const std::string& line);
 
     const std::string& Path() const { return path_; }
+    // A frame could not be written: the recording ends before the session did.
+    bool Failed() const { return failed_; }
 
     // The recorder of the running session, or null.
     static SessionRecorder* Active();
