@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "engine/canvas/Screen.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "platform/analytics/Analytics.h"
@@ -163,6 +164,7 @@ void GameSession::RegisterCoreState() {
 
 void GameSession::Frame(double dt) {
     auto start = std::chrono::steady_clock::now();
+    Application::ApplyQueuedFocus();
     if (recorder_) {
         recorder_->BeginFrame(*engine_, dt);
     }

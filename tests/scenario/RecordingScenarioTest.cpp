@@ -95,6 +95,15 @@ const PlayedSession kPlayed[] = {
          EXPECT_NE(recording.find("\nscreen ", frames), std::string::npos) << "the resize is in the session";
          EXPECT_EQ(run.state["screens"]["win"], true) << run.state["screens"].dump();
      }},
+    {"focus",
+     [](const RunResult& run, const std::string& recording) {
+         size_t lost = recording.find("\nfocus-change lost\n");
+         ASSERT_NE(lost, std::string::npos);
+         EXPECT_NE(recording.find("\nfocus-change gained\n", lost), std::string::npos);
+         // Coming back the player hit Replay, at the top corner where the ad's close button had been.
+         EXPECT_EQ(CountEvent(run, "BtnReplayGameClick_1"), 1);
+         EXPECT_EQ(CountEvent(run, "StartLevel_1"), 2);
+     }},
     {"board",
      [](const RunResult& run, const std::string& recording) {
          EXPECT_TRUE(Holds(recording, "\npointer move ")) << "the drag's moves are kept";
