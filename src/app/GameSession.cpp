@@ -93,12 +93,17 @@ bool GameSession::StartRecording() {
     start.loadingReadAhead = LoadingPaceFor(options_).readAhead;
     start.prefs = Prefs::All();
     recorder_ = std::make_unique<SessionRecorder>();
+    bool playerClock = !options_.headless && options_.clock.empty();
     if (!recorder_->Open(path, start, *engine_)) {
         recorder_.reset();
+        // Nothing keeps the game's clock to the system's now: the window reads the system's itself.
+        if (playerClock) {
+            Clock::ResetToSystem();
+        }
         return false;
     }
     // A player's window reads the system's wall clock; a run given --clock, or headless, keeps its own.
-    if (!options_.headless && options_.clock.empty()) {
+    if (playerClock) {
         recorder_->FollowSystemClock();
     }
     CrashReports::SetRecording(path);

@@ -137,13 +137,13 @@ void SessionRecorder::BeginFrame(Engine& engine, double dt) {
         Note("screen " + std::to_string(screenWidth_) + " " + std::to_string(screenHeight_));
     }
     for (const PointerAction& action : engine.GetInput().Queued()) {
-        Pointer(engine, int(action.kind), action.screen.x, action.screen.y);
+        Pointer(engine, action);
     }
 }
 
-void SessionRecorder::Pointer(Engine& engine, int kind, float screenX, float screenY) {
-    Vector2 screen{screenX, screenY};
-    auto action = PointerAction::Kind(kind);
+void SessionRecorder::Pointer(Engine& engine, const PointerAction& pointer) {
+    Vector2 screen = pointer.screen;
+    PointerAction::Kind action = pointer.kind;
     if (action == PointerAction::Kind::Down) {
         GameObject* button = NamedButtonAt(engine, screen);
         pressedButton_ = button;

@@ -7,6 +7,7 @@
 
 #include "app/recording/RecordingHeader.h"
 #include "core/Event.h"
+#include "engine/canvas/Input.h"
 #include "engine/scene/Object.h"
 
 namespace zx {
@@ -42,7 +43,7 @@ class SessionRecorder {
     static SessionRecorder* Active();
 
   private:
-    void Pointer(Engine& engine, int kind, float screenX, float screenY);
+    void Pointer(Engine& engine, const PointerAction& action);
     void Close();
 
     std::string path_;
