@@ -122,10 +122,6 @@ void GameSession::InstallWebTap() {
     WebTap::Install(webTap_.get());
 }
 
-std::string GameSession::RecordingPath() const {
-    return recorder_ ? recorder_->Path() : std::string();
-}
-
 void GameSession::SeedPrefs() {
     // A replay starts from the preferences its recording did, and from nothing else.
     if (options_.replay) {

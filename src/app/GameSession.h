@@ -27,9 +27,6 @@ class GameSession {
     Engine& GetEngine() { return *engine_; }
     const RunOptions& Options() const { return options_; }
 
-    // Where the session is being recorded; empty when it is not.
-    std::string RecordingPath() const;
-
   private:
     void SeedPrefs();
     void RegisterCoreState();

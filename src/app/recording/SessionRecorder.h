@@ -35,7 +35,6 @@ class SessionRecorder {
     // A line for the frame under way (or the next one, between frames).
     void Note(const std::string& line);
 
-    const std::string& Path() const { return path_; }
     // A frame could not be written: the recording ends before the session did.
     bool Failed() const { return failed_; }
 

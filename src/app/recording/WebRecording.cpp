@@ -36,8 +36,7 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-}  // namespace
-
+// The line a recording holds for one answer.
 nlohmann::json WebAnswerJson(uint64_t id, const std::string& url, const std::string& file,
                              const WebResponse& response) {
     nlohmann::json headers = nlohmann::json::array();
@@ -54,6 +53,8 @@ nlohmann::json WebAnswerJson(uint64_t id, const std::string& url, const std::str
             {"headers", headers},
             {"body", Base64::Encode(body)}};
 }
+
+}  // namespace
 
 void WebAnswerRecorder::Answered(uint64_t id, const std::string& url, const std::string& file,
                                  const WebResponse& response) {

@@ -52,8 +52,4 @@ class WebAnswerReplay : public WebTap {
     std::map<uint64_t, nlohmann::json> early_;
 };
 
-// The line a recording holds for one answer.
-nlohmann::json WebAnswerJson(uint64_t id, const std::string& url, const std::string& file,
-                             const WebResponse& response);
-
 }  // namespace zx
