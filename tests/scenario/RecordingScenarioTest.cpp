@@ -152,6 +152,18 @@ INSTANTIATE_TEST_SUITE_P(Sessions, PlayedInTheWindow, ::testing::ValuesIn(kPlaye
                              return name;
                          });
 
+// A replay recorded in turn gives a recording of the same session.
+TEST(PlayedInTheWindowReplayedAndRecorded, ReplaysToTheSameEventsAndStateAgain) {
+    std::string recording = ReadFile(FixturePath("promo-slow.rec"));
+    TempDir dir;
+    RunResult first = RunZorvex(dir, recording, {"--record", dir.File("again.rec")});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    TempDir other;
+    ExpectSameSession(EventLines(ReadFile(FixturePath("promo-slow.events.jsonl"))),
+                      json::parse(ReadFile(FixturePath("promo-slow.state.json"))),
+                      Replay(other, ReadFile(dir.File("again.rec"))));
+}
+
 // The window replays a recording too: the ad session on SDL's dummy video driver.
 TEST(PlayedInTheWindowReplayedInTheWindow, GivesTheSameEventsAndState) {
     std::string recording = ReadFile(FixturePath("ad.rec"));

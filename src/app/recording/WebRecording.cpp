@@ -83,6 +83,10 @@ bool WebAnswerReplay::Serve(uint64_t id, const std::string& url, const std::stri
 }
 
 void WebAnswerReplay::Deliver(const nlohmann::json& answer) {
+    // A replay recorded in turn keeps the answers it was given.
+    if (SessionRecorder* recorder = SessionRecorder::Active()) {
+        recorder->Note("web-answer " + OneLineJson(answer));
+    }
     uint64_t id = answer.value("id", uint64_t(0));
     auto request = waiting_.find(id);
     if (request == waiting_.end()) {
