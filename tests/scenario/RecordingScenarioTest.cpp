@@ -258,6 +258,26 @@ TEST(RecordedHeadlessNetwork, ASlowAnswerIsServedBackInTheFrameItCameIn) {
     ExpectSameSession(recorded.events, recorded.state, Replay(other, recording));
 }
 
+// A finger put down on Play and slid off it before it lifts: the press is a click on Play, the release a
+// world point, and Play is not pressed in the replay either.
+TEST(RecordingFile, APressThatSlidesOffAButtonIsNoClickOnReplay) {
+    TempDir dir;
+    // Play's middle, (0, -300) on the canvas, is the world point (0, -1.5625) on the 1080 x 1920 screen.
+    RunResult recorded = RunZorvex(dir,
+                                   std::string(kLaunch) +
+                                       "press 0 -1.5625\nwait 0.3\ndrag 2 -3.5\nwait 0.2\n"
+                                       "release\nwait 1\n",
+                                   {"--record", dir.File("session.rec")});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    std::string recording = ReadFile(dir.File("session.rec"));
+    EXPECT_TRUE(Holds(recording, "\nclick BtnStart down\n")) << recording.substr(0, 3000);
+    EXPECT_FALSE(Holds(recording, "\nclick BtnStart up\n"));
+    EXPECT_TRUE(Holds(recording, "\npointer up 1.99"));
+    EXPECT_EQ(recorded.state["screens"]["main"], true) << recorded.state["screens"].dump();
+    TempDir other;
+    ExpectSameSession(recorded.events, recorded.state, Replay(other, recording));
+}
+
 TEST(RecordingFile, ARecordingThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     for (const char* file : {"/dev/full", "/nonexistent-folder/session.rec"}) {
         TempDir dir;
