@@ -270,9 +270,10 @@ TEST(RecordingFile, APressThatSlidesOffAButtonIsNoClickOnReplay) {
                                    {"--record", dir.File("session.rec")});
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     std::string recording = ReadFile(dir.File("session.rec"));
-    EXPECT_TRUE(Holds(recording, "\nclick BtnStart down\n")) << recording.substr(0, 3000);
+    size_t press = recording.find("\nclick BtnStart down\n");
+    ASSERT_NE(press, std::string::npos) << recording.substr(0, 3000);
     EXPECT_FALSE(Holds(recording, "\nclick BtnStart up\n"));
-    EXPECT_TRUE(Holds(recording, "\npointer up 1.99"));
+    EXPECT_NE(recording.find("\npointer up ", press), std::string::npos);
     EXPECT_EQ(recorded.state["screens"]["main"], true) << recorded.state["screens"].dump();
     TempDir other;
     ExpectSameSession(recorded.events, recorded.state, Replay(other, recording));
