@@ -17,9 +17,6 @@ set(ZORVEX_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/games/zorvex" CACHE STRING
     "Folder under the prefix for the packaged data")
 set(ZORVEX_INSTALL_ICONDIR "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
 
-set_property(SOURCE "${CMAKE_SOURCE_DIR}/src/app/CommandLine.cpp" DIRECTORY "${CMAKE_SOURCE_DIR}/src"
-             APPEND PROPERTY COMPILE_DEFINITIONS ZORVEX_VERSION="${PROJECT_VERSION}")
-
 if(EMSCRIPTEN)
     include(${CMAKE_SOURCE_DIR}/cmake/WebInstall.cmake)
     return()

@@ -113,11 +113,15 @@ APIInfo BuildRecord(const nlohmann::json& adsSettings) {
     return *laid;
 }
 
+std::string DefaultAdPlayer(const RunOptions& options) {
+    return options.headless ? "watch" : "wait";
+}
+
 void InstallAdServices(const RunOptions& options) {
     nlohmann::json settings = DeviceSettings::Load();
     const nlohmann::json& ads = Section(settings, "ads");
     SimulatedAdSettings defaults;
-    defaults.player = GetText(ads, "player", options.headless ? "watch" : "wait");
+    defaults.player = GetText(ads, "player", DefaultAdPlayer(options));
     defaults = SimulatedAdSettings::Read(nlohmann::json::object(), defaults);
     Device::Install(MakeDevice(settings, options));
     RemoteConfig::Install(MakeRemoteConfig(settings));

@@ -26,6 +26,8 @@ inline constexpr const char* kTestAdsScene = "test-ads";
 
 // Once per run, before the engine: this run's device, remote configuration and settings, and ad networks.
 void InstallAdServices(const RunOptions& options);
+// How the simulated player treats a full-screen ad when the settings do not say.
+std::string DefaultAdPlayer(const RunOptions& options);
 // After the engine has gone: the null services again, the networks last installed first.
 void EndAdServices();
 // Once per run, before the first scene: registers the test scene and the state.

@@ -71,6 +71,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     app.add_option("--pref", prefs, "KEY=VALUE stored before the scene is made (integer if VALUE is one)");
     app.add_option("--pref-text", prefTexts, "KEY=VALUE stored as text");
     app.add_option("--script", options.script, "Script of commands to run")->check(CLI::ExistingFile);
+    app.add_option("--record", options.record, "Write the session to FILE as a script that replays it");
+    app.add_flag("--report", options.report, "Print the path of the newest crash report and exit");
     app.add_option("--events", options.events, "Write analytics events to this file as JSON lines");
     app.add_option("--state", options.state, "Write the game state as JSON at exit");
     app.add_option("--log", options.log, "Also write the diagnostic log to this file");

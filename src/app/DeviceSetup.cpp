@@ -9,10 +9,14 @@
 
 namespace zx {
 
+std::string DefaultConnectivity(const RunOptions& options) {
+    return options.headless ? "lan" : "auto";
+}
+
 std::unique_ptr<Device> MakeDevice(const nlohmann::json& settings, const RunOptions& options) {
     using DeviceSettings::Section;
-    auto device = std::make_unique<DeviceDesktop>(DeviceSettings::GetText(
-        Section(settings, "device"), "connectivity", options.headless ? "lan" : "auto"));
+    auto device = std::make_unique<DeviceDesktop>(
+        DeviceSettings::GetText(Section(settings, "device"), "connectivity", DefaultConnectivity(options)));
     nlohmann::json store = Section(settings, "store");
     // Each entry stands alone: a bad one is skipped and the rest still count.
     json::JsonReader reader(store);

@@ -11,5 +11,8 @@
 namespace zx {
 
 std::unique_ptr<Device> MakeDevice(const nlohmann::json& settings, const RunOptions& options);
+// The connectivity the device reports when the settings do not say: fixed headless, else what the machine
+// has.
+std::string DefaultConnectivity(const RunOptions& options);
 
 }  // namespace zx

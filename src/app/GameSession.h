@@ -5,7 +5,9 @@
 
 #include "app/RunOptions.h"
 #include "app/ServiceHost.h"
+#include "app/recording/SessionRecorder.h"
 #include "engine/scene/Engine.h"
+#include "platform/net/WebTap.h"
 
 namespace zx {
 
@@ -18,8 +20,8 @@ class GameSession {
     bool Start();
     // One frame of `dt` real seconds; the wall clock of a scripted run moves with it.
     void Frame(double dt);
-    // Commits the store, writes the state file, closes everything. False when the state, events or log file
-    // could not be written in full (each logged).
+    // Commits the store, writes the state file, closes everything. False when the state, events, log or
+    // recording could not be written in full (each logged).
     bool Finish();
 
     Engine& GetEngine() { return *engine_; }
@@ -28,10 +30,15 @@ class GameSession {
   private:
     void SeedPrefs();
     void RegisterCoreState();
+    // False (logged) when the recording cannot be written.
+    bool StartRecording();
+    void InstallWebTap();
 
     RunOptions options_;
     ServiceHost services_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::unique_ptr<WebTap> webTap_;
     // The real time the slowest frame took, and how many took longer than a frame budget of 50 ms.
     double slowestFrameMs_ = 0;
     int framesOver50ms_ = 0;

@@ -7,6 +7,7 @@
 #include "app/automation/WindowCommands.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/PrototypeAutoplay.h"
+#include "app/recording/RecordingHeader.h"
 #include "engine/canvas/Screen.h"
 
 namespace zx {
@@ -16,9 +17,8 @@ constexpr int kBadInputExitCode = 2;
 // The run went through but its state, events or log did not reach their files.
 constexpr int kWriteFailedExitCode = 1;
 
-int RunHeadless(const RunOptions& options) {
-    Screen::width = 1080;
-    Screen::height = 1920;
+int RunHeadless(const RunOptions& given) {
+    RunOptions options = given;
     CommandSet commands = BuildCommandSet();
     std::optional<std::vector<ScriptLine>> script;
     if (!options.script.empty()) {
@@ -26,7 +26,12 @@ int RunHeadless(const RunOptions& options) {
         if (!script) {
             return kBadInputExitCode;
         }
+        ApplyRecordingHeader(*script, options);
     }
+    // A replay measures the screen as the recorded window did, so its pointer lands where the player's did.
+    auto [width, height] = options.recordedScreen.value_or(std::pair{1080, 1920});
+    Screen::width = width;
+    Screen::height = height;
     GameSession session(options);
     if (!session.Start()) {
         return kBadInputExitCode;

@@ -89,6 +89,11 @@ LoadingSteps StartUpSteps(bool readAhead) {
     return steps;
 }
 
+bool& Released() {
+    static bool released = false;
+    return released;
+}
+
 // Runs the start-up steps between frames, shows how many are done, and hands over to the next scene on
 // the frame the last one finishes.
 class LoadingScreen : public Behaviour {
@@ -100,8 +105,7 @@ class LoadingScreen : public Behaviour {
     std::shared_ptr<LoadingRecord> record;
 
     void Start() override {
-        // A run on fixed frames reads nothing ahead: its first frame stays as light as the frames after.
-        steps_ = StartUpSteps(!pace.allInFirstFrame);
+        steps_ = StartUpSteps(pace.readAhead);
         record->steps = steps_.Total();
     }
 
@@ -115,7 +119,7 @@ class LoadingScreen : public Behaviour {
             steps_.Run(pace.frameBudgetSeconds);
         }
         Show(steps_.Percent());
-        if (steps_.Finished()) {
+        if (steps_.Finished() && (!pace.handOverWhenReleased || Released())) {
             left_ = true;
             record->fullAt = Time::frameCount;
             Engine::Get().Scenes().LoadScene(nextScene);
@@ -143,7 +147,12 @@ class LoadingScreen : public Behaviour {
 
 }  // namespace
 
+void ReleaseLoadingScreen() {
+    Released() = true;
+}
+
 void BuildLoadingScene(const std::string& nextScene, LoadingPace pace) {
+    Released() = false;
     BuildAdsParts();
     BuildDailyParts();
     // The level Play will start is read here, so its loaders must be in place.

@@ -12,7 +12,16 @@ struct LoadingPace {
     bool allInFirstFrame = false;
     // Otherwise each frame runs the steps for up to this much real time (at least one step).
     double frameBudgetSeconds = 0.008;
+    // Also read every sound recipe, skeleton and the next level's template, which play would otherwise read
+    // when first used.
+    bool readAhead = true;
+    // A replay hands over in the frame the recorded session did, told by ReleaseLoadingScreen: how soon
+    // the steps finish depends on the machine.
+    bool handOverWhenReleased = false;
 };
+
+// Lets a loading screen that waits for it hand over once its steps are done.
+void ReleaseLoadingScreen();
 
 void BuildLoadingScene(const std::string& nextScene, LoadingPace pace);
 

@@ -276,10 +276,14 @@ MediaServices::PlayerFactory VideoPlayers(const std::string& name, const nlohman
 
 }  // namespace
 
+std::string DefaultVideoPlayer(const RunOptions& options) {
+    return options.headless ? "fake" : kWindowPlayer;
+}
+
 void SetUpPromo(SceneManager&, const RunOptions& options) {
     nlohmann::json settings = DeviceSettings::Load();
     nlohmann::json promo = Section(settings, "promo");
-    std::string player = GetText(promo, "videoPlayer", options.headless ? "fake" : kWindowPlayer);
+    std::string player = GetText(promo, "videoPlayer", DefaultVideoPlayer(options));
     MediaServices::PlayerFactory players = VideoPlayers(player, promo);
     if (!players && player != "none") {
         Log::Info("settings: promo.videoPlayer '" + player + "' is not a player of this build; " +

@@ -25,6 +25,8 @@ namespace zx {
 
 // Once per run, before the first scene.
 void SetUpPromo(SceneManager& scenes, const RunOptions& options);
+// The video player of the promotion views when the settings do not name one.
+std::string DefaultVideoPlayer(const RunOptions& options);
 // In the home scene's builder, after the screens: the lasting parts once, and the main menu's small view.
 void BuildPromoParts(GameObject* panelMain);
 

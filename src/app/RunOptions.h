@@ -18,7 +18,16 @@ struct RunOptions {
     double fixedDt = 1.0 / 60.0;
     std::vector<std::pair<std::string, std::string>> prefs;  // integer when the value is an integer literal
     std::vector<std::pair<std::string, std::string>> prefTexts;  // always text
+    std::vector<std::pair<std::string, float>> prefFloats;       // from a recording's header
     std::string script;
+    std::string record;   // write the session to this file as a script that replays it
+    bool report = false;  // print the newest crash report's path and exit
+    // A replay of a recording: its header gave the seed, clock, preferences, screen and settings.
+    bool replay = false;
+    std::optional<std::pair<int, int>> recordedScreen;
+    std::optional<std::string> recordedSettings;
+    std::optional<bool> recordedReadAhead;  // whether the loading screen read ahead  // the settings file's
+                                            // object, as JSON text
     std::string events;
     std::string state;
     std::string log;

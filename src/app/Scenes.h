@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/LoadingScene.h"
 #include "app/RunOptions.h"
 #include "engine/scene/SceneManager.h"
 
@@ -11,6 +12,8 @@ namespace zx {
 inline constexpr std::string_view kLoadingScene = "loading";
 inline constexpr std::string_view kHomeScene = "home";
 
+// How the loading screen shares its work among the frames of this run.
+LoadingPace LoadingPaceFor(const RunOptions& options);
 void RegisterScenes(SceneManager& scenes, const RunOptions& options);
 
 }  // namespace zx

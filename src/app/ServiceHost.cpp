@@ -14,6 +14,7 @@
 #include "core/SteppedWallClock.h"
 #include "engine/scene/Application.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/device/DeviceSettings.h"
 
 namespace zx {
 namespace {
@@ -42,7 +43,11 @@ bool ServiceHost::Start() {
     std::error_code error;
     std::filesystem::create_directories(dataDir_, error);
     Application::SetPersistentDataPath(dataDir_);
-    Random::Seed(options_.seedGiven ? options_.seed : 0x5eed);
+    Random::Seed(Seed());
+    if (options_.recordedSettings) {
+        nlohmann::json settings = nlohmann::json::parse(*options_.recordedSettings, nullptr, false);
+        DeviceSettings::Override(settings.is_object() ? settings : nlohmann::json::object());
+    }
     // A store that cannot be written has said so itself and is retried.
     if (!Prefs::Open(dataDir_ + "/prefs.sqlite") && !Prefs::SavingFails()) {
         Log::Error("the preference store could not be opened; progress is kept for this run only");
@@ -62,14 +67,16 @@ bool ServiceHost::Start() {
     return true;
 }
 
+uint64_t ServiceHost::Seed() const {
+    return options_.seedGiven ? options_.seed : 0x5eed;
+}
+
 bool ServiceHost::StartClock() {
-    // A scripted or headless run keeps its own wall clock that moves with the frames, so runs repeat exactly
-    // and time can be fast-forwarded; a plain windowed run reads the system clock.
+    // Every run keeps its own wall clock that moves with the frames, so that its recording replays exactly
+    // and time can be fast-forwarded; a player's window keeps it to the system clock (SessionRecorder).
     if (options_.clock.empty()) {
-        if (options_.headless) {
-            DateTime now = Clock::Now();
-            Clock::SetSource(std::make_unique<SteppedWallClock>(Clock::UtcNow(), now.OffsetMinutes()));
-        }
+        DateTime now = Clock::Now();
+        Clock::SetSource(std::make_unique<SteppedWallClock>(Clock::UtcNow(), now.OffsetMinutes()));
         return true;
     }
     std::optional<DateTime> start = DateText::ParseRoundTrip(options_.clock);
@@ -96,6 +103,7 @@ void ServiceHost::Stop() {
     }
     if (reached_ >= Stage::Clock) {
         Clock::ResetToSystem();
+        DeviceSettings::Override(std::nullopt);
     }
     reached_ = Stage::None;
 }

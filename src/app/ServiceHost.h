@@ -2,6 +2,7 @@
 // the same for the window and the headless runner.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app/RunOptions.h"
@@ -23,6 +24,8 @@ class ServiceHost {
     void Stop();
 
     const std::string& DataDir() const { return dataDir_; }
+    // The random seed the run was started with.
+    uint64_t Seed() const;
 
   private:
     enum class Stage { None, Clock, Store, Recorders, Outside };

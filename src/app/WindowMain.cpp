@@ -16,6 +16,7 @@
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/WindowCommands.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/recording/RecordingHeader.h"
 #include "core/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Application.h"
@@ -98,7 +99,8 @@ class FrameStats {
 
 }  // namespace
 
-int RunWindowed(const RunOptions& options) {
+int RunWindowed(const RunOptions& given) {
+    RunOptions options = given;
     std::string why;
     if (!DisplayAvailable(why)) {
         return RunDemo(options, why);
@@ -110,6 +112,7 @@ int RunWindowed(const RunOptions& options) {
         if (!script) {
             return kBadInputExitCode;
         }
+        ApplyRecordingHeader(*script, options);
     }
     sdl::DesktopView view;
     if (!view.Open(options.windowWidth, options.windowHeight, "Zorvex", why)) {

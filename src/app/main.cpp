@@ -2,6 +2,7 @@
 #include "app/HeadlessMain.h"
 #include "app/OutputCheck.h"
 #include "app/RemindMain.h"
+#include "app/ReportMain.h"
 #include "app/RunOptions.h"
 #include "app/WindowMain.h"
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     }
     if (options.removeReminders) {
         return zx::WithOutputWritten(zx::RunRemoveReminders());
+    }
+    if (options.report) {
+        return zx::RunReport(options);
     }
     if (options.remind) {
         return zx::WithOutputWritten(zx::RunRemind(options));

@@ -12,6 +12,7 @@ struct LogState {
     std::string path;
     bool fileFailed = false;
     std::function<void(std::string_view)> listener;
+    std::function<void(std::string_view)> crashListener;
 };
 
 LogState& State() {
@@ -34,6 +35,9 @@ void Write(std::string_view prefix, std::string_view line) {
     }
     if (state.listener) {
         state.listener(text);
+    }
+    if (state.crashListener) {
+        state.crashListener(text);
     }
 }
 
@@ -70,6 +74,10 @@ bool FileFailed() {
 
 void SetListener(std::function<void(std::string_view)> listener) {
     State().listener = std::move(listener);
+}
+
+void SetCrashListener(std::function<void(std::string_view)> listener) {
+    State().crashListener = std::move(listener);
 }
 
 void Info(std::string_view line) {

@@ -17,6 +17,8 @@ bool SetFile(const std::string& path);
 bool FileFailed();
 // Tests read what was logged through a listener; pass an empty function to remove it.
 void SetListener(std::function<void(std::string_view)> listener);
+// The crash reporter keeps the last lines through a listener of its own, beside the tests' one.
+void SetCrashListener(std::function<void(std::string_view)> listener);
 
 void Info(std::string_view line);
 void Error(std::string_view line);

@@ -17,11 +17,13 @@ namespace zx::test {
 
 class PromoServer {
   public:
-    explicit PromoServer(const TempDir& dir, double lifetime = 60) : log_(dir.File("server.log")) {
+    // `delay`: seconds every answer waits before it starts, a slow network.
+    explicit PromoServer(const TempDir& dir, double lifetime = 60, double delay = 0)
+        : log_(dir.File("server.log")) {
         std::string portFile = dir.File("server.port");
         std::string life = std::to_string(lifetime);
-        pid_ = Spawn(
-            {PROMOSERVER_BIN, "--port", "0", "--port-file", portFile, "--log", log_, "--lifetime", life});
+        pid_ = Spawn({PROMOSERVER_BIN, "--port", "0", "--port-file", portFile, "--log", log_, "--lifetime",
+                      life, "--delay", std::to_string(delay)});
         for (int i = 0; i < 200 && port_ == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             std::string text = ReadFile(portFile);

@@ -122,6 +122,9 @@ int main(int argc, char** argv) {
     app.add_option("--log", logFile, "append one line per request here");
     app.add_option("--lifetime", lifetime, "seconds before the server stops by itself")
         ->check(CLI::Range(1.0, 86400.0));
+    double delay = 0;
+    app.add_option("--delay", delay, "seconds every answer waits before it starts (a slow network)")
+        ->check(CLI::Range(0.0, 60.0));
     CLI11_PARSE(app, argc, argv);
 
     std::map<std::string, Media> media = MakeMedia();
@@ -147,6 +150,12 @@ int main(int argc, char** argv) {
     server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     std::string base;
     LargeMedia largeMedia;
+    if (delay > 0) {
+        server.set_pre_routing_handler([delay](const httplib::Request&, httplib::Response&) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+    }
     server.Get("/spreadsheet/ccc", [&](const httplib::Request& request, httplib::Response& response) {
         std::string key = request.get_param_value("key");
         largeMedia.BeginForSheet(key);

@@ -1,5 +1,6 @@
 #include "app/automation/AdsCommands.h"
 
+#include "app/recording/SessionRecorder.h"
 #include "core/Log.h"
 #include "platform/ads/AdServices.h"
 #include "platform/simulated/SimulatedPrimaryAdNetwork.h"
@@ -27,7 +28,10 @@ AdAction ActionOf(const std::string& word) {
     return AdAction::Click;
 }
 
-void Ad(ScriptContext& context, const ScriptLine& line) {
+void ActOnAd(const ScriptLine& line) {
+    if (SessionRecorder* recorder = SessionRecorder::Active()) {
+        recorder->Note("ad-action " + line.args[0]);
+    }
     AdAction action = ActionOf(line.args[0]);
     auto* primary = dynamic_cast<SimulatedPrimaryAdNetwork*>(&AdServices::Primary());
     auto* secondary = dynamic_cast<SimulatedSecondaryAdNetwork*>(&AdServices::Secondary());
@@ -39,13 +43,20 @@ void Ad(ScriptContext& context, const ScriptLine& line) {
         Log::Info("script line " + std::to_string(line.number) + ": ad " + line.args[0] +
                   ": no ad on screen");
     }
+}
+
+void Ad(ScriptContext& context, const ScriptLine& line) {
+    ActOnAd(line);
     context.RunFrames(1);
 }
 
 }  // namespace
 
 void AddAdsCommands(CommandSet& commands) {
-    commands.Add("ad", {{ArgKind::Word}, {"reward", "close", "finish", "skip", "fail", "click"}}, Ad);
+    CommandSpec action{{ArgKind::Word}, {"reward", "close", "finish", "skip", "fail", "click"}};
+    commands.Add("ad", action, Ad);
+    // What a recording holds: the same act, before the next frame.
+    commands.Add("ad-action", action, [](ScriptContext&, const ScriptLine& l) { ActOnAd(l); });
 }
 
 }  // namespace zx

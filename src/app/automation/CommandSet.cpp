@@ -10,6 +10,7 @@
 #include "app/automation/PointerCommands.h"
 #include "app/automation/PromoCommands.h"
 #include "app/automation/PrototypeCommands.h"
+#include "app/automation/RecordingCommands.h"
 #include "app/automation/RouteCommands.h"
 #include "app/automation/WindowCommands.h"
 #include "engine/scene/Application.h"
@@ -59,6 +60,7 @@ CommandSet BuildCommandSet() {
     AddPrototypeCommands(commands);
     AddWindowCommands(commands);
     AddPromoCommands(commands);
+    AddRecordingCommands(commands);
     return commands;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/GameSession.h"
+#include "app/recording/SessionRecorder.h"
+#include "core/Log.h"
 #include "core/RegularFile.h"
 #include "engine/scene/Application.h"
 
@@ -29,9 +31,26 @@ std::optional<std::vector<ScriptLine>> LoadScript(const std::string& path, const
     return std::get<std::vector<ScriptLine>>(std::move(parsed));
 }
 
+namespace {
+
+// Commands that act on the services themselves, not through anything a player does: a recording holds
+// the frames they run but not the act.
+bool ActsBesideThePlayer(const ScriptLine& line) {
+    if (line.verb == "promo" || line.verb == "daily") {
+        return line.args.empty() || (line.args[0] != "wait" && line.args[0] != "wait-fetch");
+    }
+    return line.verb == "store" || line.verb == "review";
+}
+
+}  // namespace
+
 void RunScript(GameSession& session, const std::vector<ScriptLine>& lines, const CommandSet& commands) {
     ScriptContext context(session);
     for (const ScriptLine& line : lines) {
+        if (SessionRecorder::Active() && ActsBesideThePlayer(line)) {
+            Log::Info("script line " + std::to_string(line.number) + ": '" + line.verb +
+                      "' is no player's input; the recording of this run will not repeat it");
+        }
         (*commands.Find(line.verb))(context, line);
         if (context.QuitRequested() || Application::QuitRequested()) {
             break;

@@ -1,5 +1,6 @@
 #include "app/automation/WindowCommands.h"
 
+#include "app/recording/SessionRecorder.h"
 #include "core/Log.h"
 
 namespace zx {
@@ -26,8 +27,12 @@ bool WriteScreenshot(const std::string& path) {
 }
 
 void AddWindowCommands(CommandSet& commands) {
-    commands.Add("screenshot", {{ArgKind::Rest}},
-                 [](ScriptContext&, const ScriptLine& line) { WriteScreenshot(line.args[0]); });
+    commands.Add("screenshot", {{ArgKind::Rest}}, [](ScriptContext&, const ScriptLine& line) {
+        if (SessionRecorder* recorder = SessionRecorder::Active()) {
+            recorder->Note("screenshot " + line.args[0]);
+        }
+        WriteScreenshot(line.args[0]);
+    });
 }
 
 }  // namespace zx

@@ -12,6 +12,7 @@
 #include "app/HeadlessMain.h"
 #include "app/OutputCheck.h"
 #include "app/RemindMain.h"
+#include "app/ReportMain.h"
 #include "app/RunOptions.h"
 #include "app/automation/CommandSet.h"
 #include "app/automation/ScriptRunner.h"
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     }
     if (options.removeReminders) {
         return zx::WithOutputWritten(zx::RunRemoveReminders());
+    }
+    if (options.report) {
+        return zx::RunReport(options);
     }
     bool drawing = !options.headless || !options.screenshot.empty();
     if (!drawing && !options.script.empty()) {

@@ -16,6 +16,8 @@ struct PointerAction {
 class Input {
   public:
     void Queue(PointerAction action) { queued_.push_back(action); }
+    // What the next frame will take, in order.
+    const std::vector<PointerAction>& Queued() const { return queued_; }
     // Moves the queued actions into this frame's list.
     void BeginFrame();
     const std::vector<PointerAction>& Actions() const { return frame_; }

@@ -1,11 +1,13 @@
 #include "engine/scene/Application.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace zx::Application {
 namespace {
 
 bool quitRequested = false;
+std::vector<bool> queuedFocus;
 
 std::string& DataPathValue() {
     static std::string path = DefaultPersistentDataPath();
@@ -20,6 +22,18 @@ void SetFocus(bool focused) {
     }
     isFocused = focused;
     focusChanged.Raise(focused);
+}
+
+void QueueFocus(bool focused) {
+    queuedFocus.push_back(focused);
+}
+
+void ApplyQueuedFocus() {
+    std::vector<bool> changes;
+    changes.swap(queuedFocus);
+    for (bool focused : changes) {
+        SetFocus(focused);
+    }
 }
 
 void Quit() {

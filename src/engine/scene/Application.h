@@ -12,6 +12,11 @@ inline Event<bool> focusChanged;
 inline bool isFocused = true;
 
 void SetFocus(bool focused);
+// A window's focus change arrives while a frame is drawn; it reaches the game with the next frame's input,
+// where a replay of the session gives it back.
+void QueueFocus(bool focused);
+// The front end's frame step calls this before the frame: applies the queued changes in order.
+void ApplyQueuedFocus();
 void Quit();
 bool QuitRequested();
 void ResetQuit();

@@ -94,7 +94,23 @@ std::string Path() {
     return std::string(home && *home ? home : ".") + "/.config/zorvex/settings.json";
 }
 
+namespace {
+
+std::optional<nlohmann::json>& Overridden() {
+    static std::optional<nlohmann::json> settings;
+    return settings;
+}
+
+}  // namespace
+
+void Override(std::optional<nlohmann::json> settings) {
+    Overridden() = std::move(settings);
+}
+
 nlohmann::json Load() {
+    if (Overridden()) {
+        return *Overridden();
+    }
     // Read once a launch: every service takes its section from the same reading, and a fault is said once.
     static std::string loadedPath;
     static std::optional<nlohmann::json> loaded;

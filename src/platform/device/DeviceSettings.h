@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace zx::DeviceSettings {
@@ -13,6 +14,8 @@ std::string Path();
 // not a regular file, cannot be read, is too large or too deeply nested, or is not a JSON object.
 // Load() reads the file at Path() once a launch (again only when Path() changes) and hands out copies.
 nlohmann::json Load();
+// A replay reads the settings its recording started from in place of this machine's file; nullopt ends it.
+void Override(std::optional<nlohmann::json> settings);
 nlohmann::json Load(const std::string& path);
 // A member that is an object, else an empty object; valid as long as settings.
 const nlohmann::json& Section(const nlohmann::json& settings, const std::string& name);

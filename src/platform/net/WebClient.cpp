@@ -11,6 +11,7 @@
 #include "engine/scene/MainLoop.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpHeaders.h"
+#include "platform/net/WebTap.h"
 
 namespace zx {
 namespace {
@@ -211,8 +212,11 @@ void WebClient::Head(const std::string& url, double timeoutSeconds,
 void WebClient::Start(const std::string& url, double timeoutSeconds, bool headOnly,
                       std::function<void(const WebResponse&)> done) {
     size_t limit = maxBytes;
-    Run([url, timeoutSeconds, limit, headOnly](
-            const std::atomic<bool>* abort) { return Fetch(url, timeoutSeconds, limit, abort, headOnly); },
+    Run(
+        url, "",
+        [url, timeoutSeconds, limit, headOnly](const std::atomic<bool>* abort) {
+            return Fetch(url, timeoutSeconds, limit, abort, headOnly);
+        },
         std::move(done));
 }
 
@@ -248,31 +252,51 @@ WebResponse WebClient::FetchToFile(const std::string& url, double timeoutSeconds
 
 void WebClient::Download(const std::string& url, double timeoutSeconds, size_t limit, const std::string& path,
                          std::function<void(const WebResponse&)> done) {
-    Run([url, timeoutSeconds, limit, path](
-            const std::atomic<bool>* abort) { return FetchToFile(url, timeoutSeconds, limit, path, abort); },
+    Run(
+        url, path,
+        [url, timeoutSeconds, limit, path](const std::atomic<bool>* abort) {
+            return FetchToFile(url, timeoutSeconds, limit, path, abort);
+        },
         std::move(done));
 }
 
-void WebClient::Run(std::function<WebResponse(const std::atomic<bool>*)> transfer,
+void WebClient::Run(const std::string& url, const std::string& file,
+                    std::function<WebResponse(const std::atomic<bool>*)> transfer,
                     std::function<void(const WebResponse&)> done) {
     MainLoop::EnsurePump();
+    uint64_t id = WebTap::NextRequestId();
+    if (WebTap* tap = WebTap::Installed()) {
+        std::weak_ptr<bool> alive = alive_;
+        auto answer = [alive, done](const WebResponse& response) {
+            if (alive.lock() && done) {
+                done(response);
+            }
+        };
+        if (tap->Serve(id, url, file, std::move(answer))) {
+            return;
+        }
+    }
     JoinFinished();
     auto finished = std::make_shared<bool>(false);
     auto abort = std::make_shared<std::atomic<bool>>(false);
     // The finished flag is written by the main loop only, after the worker has posted its result.
-    std::thread thread([transfer = std::move(transfer), finished, abort, done = std::move(done)]() mutable {
-        WebResponse response = transfer(abort.get());
-        // An aborted client is being destroyed: nobody waits for the answer.
-        if (abort->load()) {
-            return;
-        }
-        MainLoop::Post([finished, done = std::move(done), response = std::move(response)] {
-            *finished = true;
-            if (done) {
-                done(response);
+    std::thread thread(
+        [transfer = std::move(transfer), finished, abort, done = std::move(done), id, url, file]() mutable {
+            WebResponse response = transfer(abort.get());
+            // An aborted client is being destroyed: nobody waits for the answer.
+            if (abort->load()) {
+                return;
             }
+            MainLoop::Post([finished, done = std::move(done), response = std::move(response), id, url, file] {
+                *finished = true;
+                if (WebTap* tap = WebTap::Installed()) {
+                    tap->Answered(id, url, file, response);
+                }
+                if (done) {
+                    done(response);
+                }
+            });
         });
-    });
     workers_.push_back({std::move(thread), finished, abort});
 }
 

@@ -77,12 +77,16 @@ class WebClient {
         std::shared_ptr<std::atomic<bool>> abort;
     };
     void JoinFinished();
-    void Run(std::function<WebResponse(const std::atomic<bool>*)> transfer,
+    // `url` and `file` (a download's target) name the request to a tap in front of the client.
+    void Run(const std::string& url, const std::string& file,
+             std::function<WebResponse(const std::atomic<bool>*)> transfer,
              std::function<void(const WebResponse&)> done);
     void Start(const std::string& url, double timeoutSeconds, bool headOnly,
                std::function<void(const WebResponse&)> done);
 
     std::vector<Worker> workers_;
+    // Read by answers a tap holds: an answer for a client that is gone is dropped, as an aborted one is.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zx

@@ -197,12 +197,12 @@ void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions)
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 activity_.focused = true;
-                Application::SetFocus(true);
+                Application::QueueFocus(true);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 activity_.focused = false;
                 pointer_.Release(actions);
-                Application::SetFocus(false);
+                Application::QueueFocus(false);
                 break;
             default:
                 break;

@@ -60,6 +60,8 @@ class WindowActivityTest : public ::testing::Test {
         event.window.event = windowEvent;
         SDL_PushEvent(&event);
         window.PumpEvents(input);
+        // The game hears of a focus change with the next frame's input.
+        Application::ApplyQueuedFocus();
     }
     FramePlan Plan() const { return sdl::PlanFrame(window.Activity(), kDisplay); }
 

@@ -169,6 +169,8 @@ TEST_F(WindowTest, EventsReachTheInputAndTheApplication) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     window.PumpEvents(input);
+    EXPECT_TRUE(Application::isFocused) << "the focus change waits for the next frame's input";
+    Application::ApplyQueuedFocus();
     input.BeginFrame();
     // The press, then the release that losing focus gives a held pointer.
     ASSERT_EQ(input.Actions().size(), 2u);
