@@ -1,0 +1,203 @@
+// The hero's moves: the arrows on the roads he may take, a tap on a point, and his walk there.
+#include "game/route/RoutePoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Log.h"
+#include "engine/anim/Tween.h"
+#include "engine/scene/Engine.h"
+#include "game/common/AnimSlot.h"
+#include "game/common/Character.h"
+#include "game/route/LevelController.h"
+#include "game/route/RouteActions.h"
+
+namespace zx {
+namespace {
+
+// Where a road's arrow stands, in world units from the hero's point: above his number box on a road up
+// the map, and never closer to the next point than the half-length of the arrow and a little more.
+constexpr float kArrowAlongRoad = 1.6f;
+// A tap on a point out of reach: a dull bump and a short shake of its unit.
+constexpr int kRefusedTapSound = 14;
+constexpr float kShakeStep = 0.08f;
+constexpr double kShakeSeconds = 0.05;
+constexpr int kShakeLoops = 4;
+constexpr float kArrowShortOfNext = 0.5f;
+// 2.5 world units per second.
+constexpr float kWalkSecondsPerUnit = 0.4f;
+
+}  // namespace
+
+using namespace route;
+
+void RoutePoint::CheckArrowUser() {
+    lstArrow.clear();
+    LevelController* level = LevelController::Ins;
+    if (type == TypePoint::User && level) {
+        Vector3 from = transform().Position();
+        for (const Ref<RoutePoint>& ref : lstPointConnect) {
+            RoutePoint* next = ref.Get();
+            if (!next || next->userPassed || next->type == TypePoint::None) {
+                continue;
+            }
+            GameObject* arrow = Instantiate(level->prefabArrow);
+            if (!arrow) {
+                continue;
+            }
+            Vector3 d = next->transform().Position() - from;
+            float length = d.XY().Magnitude();
+            Vector2 unit = length > 0 ? Vector2(d.x / length, d.y / length) : Vector2();
+            arrow->transform.SetPosition(transform().localPosition);
+            // The art stands ahead of the point, past the hero's number and short of the next unit's feet.
+            if (arrow->ChildCount() > 0) {
+                arrow->Child(0)->transform.localPosition = {
+                    0, std::min(length - kArrowShortOfNext, kArrowAlongRoad), 0};
+            }
+            arrow->transform.SetRotationZ(std::atan2(unit.y, unit.x) * 57.29578f - 90);
+            arrow->SetParent(gameObject, true);
+            lstArrow.emplace_back(arrow);
+        }
+    }
+    if (lstArrow.empty() || type != TypePoint::User) {
+        StartCoroutine(LoseRoutine());
+    }
+}
+
+void RoutePoint::ClearArrow() {
+    for (const Ref<GameObject>& arrow : lstArrow) {
+        SetShown(arrow, false);
+    }
+}
+
+void RoutePoint::OnTap() {
+    if (userPassed || hasUser) {
+        return;
+    }
+    RoutePoint* from = nullptr;
+    for (const Ref<RoutePoint>& ref : lstPointConnect) {
+        if (ref && ref->hasUser) {
+            from = ref.Get();
+            break;
+        }
+    }
+    LevelController* level = LevelController::Ins;
+    if (!level || !level->user) {
+        return;
+    }
+    if (!from) {
+        // Out of reach from where the hero stands: say so rather than do nothing.
+        if (!level->user->isUserMove) {
+            RefuseTap();
+        }
+        return;
+    }
+    from->SetUserPassed();
+    from->ClearArrow();
+    level->TurnOffColliderPoint();
+    from->hasUser = false;
+    UserComeHere();
+    if (LevelController::CurrentLevelNumber() == 1) {
+        if (type == TypePoint::Boss) {
+            level->ShowTutorial(1, false);
+        } else if (type == TypePoint::MEnemy) {
+            level->ShowTutorial(0, false);
+        }
+    }
+}
+
+void RoutePoint::RefuseTap() {
+    PlaySound(kRefusedTapSound);
+    Character* unit = charPoint.Get();
+    if (!unit) {
+        return;
+    }
+    Transform& at = unit->transform();
+    DOKill(unit->gameObject, true);
+    float x = at.localPosition.x;
+    Ref<Character> shaken(unit);
+    DOLocalMoveX(at, x + kShakeStep, kShakeSeconds)
+        .SetEase(Ease::Linear)
+        .SetLoops(kShakeLoops, LoopType::Yoyo)
+        .OnComplete([shaken, x] {
+            if (Character* done = shaken.Get()) {
+                done->transform().localPosition.x = x;
+            }
+        });
+}
+
+void RoutePoint::SetUserPassed() {
+    userPassed = true;
+    SetShown(passedObj, true);
+    type = TypePoint::User;
+    hasUser = true;
+    SetFlag();
+    if (LevelController::Ins) {
+        LevelController::Ins->TurnOnColliderPoint();
+    }
+}
+
+void RoutePoint::UserComeHere() {
+    Character* hero = Hero();
+    if (!hero) {
+        return;
+    }
+    Character* unit = charPoint.Get();
+    float hx = hero->transform().Position().x;
+    float tx = unit ? unit->transform().Position().x : transform().Position().x;
+    hero->SetFacing(!(hx < tx));
+    if (unit && unit->anim) {
+        unit->SetFacing(hx < tx);
+    }
+    PlayAnimCharIdle();
+    hero->PlayAnimHero(AnimSlot::kWalk, true);
+    hero->isUserMove = true;
+    hero->MoveChild(lstPosPoint, transform().localPosition.x, charPoint);
+
+    Vector3 start = hero->transform().localPosition;
+    Vector3 end = transform().localPosition;
+    float distance = Vector2::Distance(start.XY(), end.XY());
+    // z is the depth the hero will have there, so the walk does not fight the depth sorting.
+    end.z = start.z + (end.y - start.y) / 100.0f;
+    Ref<RoutePoint> self(this);
+    Ref<Character> walker(hero);
+    DOLocalMove(hero->transform(), end, distance * kWalkSecondsPerUnit)
+        .SetEase(Ease::Linear)
+        .OnComplete([self, walker] {
+            if (Character* h = walker.Get()) {
+                h->isUserMove = false;
+            }
+            if (RoutePoint* point = self.Get()) {
+                point->CallBackUserMoveDone();
+            }
+        });
+}
+
+void RoutePoint::CallBackUserMoveDone() {
+    Log::Info("MoveDone");
+    switch (type) {
+        case TypePoint::MEnemy:
+            StartCoroutine(UserVsMenemy());
+            break;
+        case TypePoint::Boss:
+        case TypePoint::Boss2:
+        case TypePoint::Boss3:
+            StartCoroutine(UserVsBoss());
+            break;
+        case TypePoint::Prisoner:
+        case TypePoint::Prisoner2:
+        case TypePoint::Prisoner3:
+            StartCoroutine(UserVsPrisoner());
+            break;
+        case TypePoint::ItemX2:
+            StartCoroutine(UserGetItemx2());
+            break;
+        case TypePoint::Trap:
+            StartCoroutine(UserTrapped());
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace zx

@@ -1,0 +1,147 @@
+// The level-select and settings panels: sliding in and out, and the settings switches and store row.
+#include "ui/UIController.h"
+
+#include "core/Prefs.h"
+#include "engine/anim/Tween.h"
+#include "engine/canvas/UI.h"
+#include "game/progress/SoundController.h"
+#include "services/ads/API.h"
+#include "ui/ScreenActions.h"
+
+namespace zx {
+namespace {
+
+constexpr double kSlideSeconds = 0.35;
+constexpr float kPanelHiddenY = -1300;
+constexpr float kSwitchPopScale = 1.15f;
+constexpr double kSwitchPopSeconds = 0.08;
+
+// A switch that changes gives a short pop, so the change is seen as well as the new picture.
+void PopSwitch(const Ref<Image>& image) {
+    if (!image) {
+        return;
+    }
+    Transform& at = image->gameObject->transform;
+    DOKill(image->gameObject);
+    at.localScale = Vector3::One();
+    DOScale(at, Vector3{kSwitchPopScale, kSwitchPopScale, 1}, kSwitchPopSeconds)
+        .SetEase(Ease::OutQuad)
+        .SetLoops(2, LoopType::Yoyo);
+}
+
+}  // namespace
+
+using namespace screens;
+
+// A panel opened while its close is still fading must not be hidden by that close's completion, so each
+// open or close first drops the tweens of the one before.
+void UIController::OpenPanel(GameObject* panel, GameObject* content, Image* background) {
+    PlayClick();
+    if (content) {
+        DOKill(content);
+        content->transform.localPosition = {0, kPanelHiddenY, 0};
+    }
+    if (background) {
+        DOKill(background);
+        background->color = kClear;
+    }
+    if (panel) {
+        panel->SetActive(true);
+    }
+    if (background) {
+        DOColor(*background, Color::White(), kFadeSeconds);
+    }
+    if (content) {
+        DOLocalMoveY(content->transform, 0, kSlideSeconds);
+    }
+}
+
+void UIController::ClosePanel(GameObject* panel, GameObject* content, Image* background) {
+    PlayClick();
+    Ref<GameObject> closing(panel);
+    if (background) {
+        DOKill(background);
+        DOColor(*background, kClear, kFadeSeconds).OnComplete([closing] { Show(closing, false); });
+    } else {
+        Show(closing, false);
+    }
+    if (content) {
+        DOKill(content);
+        DOLocalMoveY(content->transform, kPanelHiddenY, kSlideSeconds);
+    }
+}
+
+void UIController::ShowSelectLevel() {
+    OpenPanel(panelSelectLevel.Get(), contentSelectLevel.Get(), bgSelectLevel.Get());
+}
+
+void UIController::CloseSelectLevel() {
+    ClosePanel(panelSelectLevel.Get(), contentSelectLevel.Get(), bgSelectLevel.Get());
+}
+
+void UIController::ShowSetting() {
+    OpenPanel(panelSetting.Get(), contentSetting.Get(), bgSetting.Get());
+    ShowSwitches();
+}
+
+void UIController::CloseSetting() {
+    ClosePanel(panelSetting.Get(), contentSetting.Get(), bgSetting.Get());
+}
+
+void UIController::ShowSwitches() {
+    bool sound = Prefs::GetInt(SoundController::SoundPref, 1) == 1;
+    SetSprite(imgBtnSound, sound ? btnOn : btnOff);
+    SetSprite(imgSound, sound ? soundOn : soundOff);
+    bool music = Prefs::GetInt(SoundController::MusicPref, 1) == 1;
+    SetSprite(imgBtnMusic, music ? btnOn : btnOff);
+    SetSprite(imgMusic, music ? musicOn : musicOff);
+}
+
+void UIController::BtnSoundClick() {
+    // The click comes first, so it is heard at the loudness of the old setting.
+    PlayClick();
+    bool wasOn = Prefs::GetInt(SoundController::SoundPref, 1) == 1;
+    SetSprite(imgBtnSound, wasOn ? btnOff : btnOn);
+    SetSprite(imgSound, wasOn ? soundOff : soundOn);
+    PopSwitch(imgBtnSound);
+    Prefs::SetInt(SoundController::SoundPref, wasOn ? 0 : 1);
+}
+
+void UIController::BtnMusicClick() {
+    PlayClick();
+    bool wasOn = Prefs::GetInt(SoundController::MusicPref, 1) == 1;
+    SetSprite(imgBtnMusic, wasOn ? btnOff : btnOn);
+    SetSprite(imgMusic, wasOn ? musicOff : musicOn);
+    PopSwitch(imgBtnMusic);
+    Prefs::SetInt(SoundController::MusicPref, wasOn ? 0 : 1);
+    if (Sound()) {
+        if (wasOn) {
+            Sound()->StopBgMusic();
+        } else {
+            Sound()->StartBgMusic();
+        }
+    }
+}
+
+void UIController::BtnRateClick() {
+    PlayClick();
+    if (API::Ins) {
+        API::Ins->RateApp();
+    }
+}
+
+void UIController::BtnMoreGameClick() {
+    PlayClick();
+    if (API::Ins) {
+        API::Ins->MoreGame();
+    }
+}
+
+void UIController::BtnShareClick() {
+    PlayClick();
+    if (API::Ins) {
+        API::Ins->ShareApp();
+    }
+}
+
+}  // namespace zx
