@@ -26,31 +26,43 @@ void UIController::Update() {
     FollowBoardFight();
 }
 
+// The handlers hold this screen weakly and it leaves the manager it joined, also when another manager has
+// taken over `Ins` since: the manager it joined may outlive it and raise again.
 void UIController::FollowLevels() {
-    followed_ = GameManager::Ins;
-    if (!followed_) {
+    followed_ = Ref<GameManager>(GameManager::Ins);
+    GameManager* manager = followed_.Get();
+    if (!manager) {
         return;
     }
-    wonId_ = followed_->OnLevelWon.Subscribe([this](int) { ShowWin(); });
-    lostId_ = followed_->OnLevelLost.Subscribe([this](int) { ShowLose(); });
-    loadedId_ = followed_->OnLevelLoaded.Subscribe([this](int level, bool board) {
-        if (GameObject* hint = btnHint.Get()) {
-            hint->SetActive(!board);
-        }
-        ShowLevel(level);
-        ShowProgressGp(level);
-    });
+    wonId_ = manager->OnLevelWon.Subscribe(BindWeak(this, &UIController::OnLevelWon));
+    lostId_ = manager->OnLevelLost.Subscribe(BindWeak(this, &UIController::OnLevelLost));
+    loadedId_ = manager->OnLevelLoaded.Subscribe(BindWeak(this, &UIController::OnLevelLoaded));
+}
+
+void UIController::OnLevelWon(int) {
+    ShowWin();
+}
+
+void UIController::OnLevelLost(int) {
+    ShowLose();
+}
+
+void UIController::OnLevelLoaded(int level, bool board) {
+    if (GameObject* hint = btnHint.Get()) {
+        hint->SetActive(!board);
+    }
+    ShowLevel(level);
+    ShowProgressGp(level);
 }
 
 void UIController::LeaveLevels() {
-    // The manager may already be gone when the scene is torn down; its events went with it.
-    if (!followed_ || followed_ != GameManager::Ins) {
-        return;
+    // A manager torn down first took its events with it.
+    if (GameManager* manager = followed_.Get()) {
+        manager->OnLevelWon.Unsubscribe(wonId_);
+        manager->OnLevelLost.Unsubscribe(lostId_);
+        manager->OnLevelLoaded.Unsubscribe(loadedId_);
     }
-    followed_->OnLevelWon.Unsubscribe(wonId_);
-    followed_->OnLevelLost.Unsubscribe(lostId_);
-    followed_->OnLevelLoaded.Unsubscribe(loadedId_);
-    followed_ = nullptr;
+    followed_ = Ref<GameManager>();
 }
 
 // Flights stop with this object and their coins never land.

@@ -42,9 +42,8 @@ class UIController : public Behaviour {
     Ref<SkeletonAnimation> logoLose;
     Ref<Text> txtCoinLose;
     Ref<Image> bgLose;
-    Ref<Image> imgFade;
-    Ref<GameObject> btnSkip;  // moves aside while a board's fight has the board slid under it  // over every
-                              // screen: the short fade between the menu and a level
+    Ref<Image> imgFade;       // over every screen: the short fade between the menu and a level
+    Ref<GameObject> btnSkip;  // moves aside while a board's fight has the board slid under it
     Ref<GameObject> contentLose;
     Ref<Text> txtGamePlay;
     std::vector<Ref<Image>> lstProgressGp;
@@ -130,6 +129,9 @@ class UIController : public Behaviour {
   private:
     void FollowLevels();
     void LeaveLevels();
+    void OnLevelWon(int level);
+    void OnLevelLost(int level);
+    void OnLevelLoaded(int level, bool board);
     void OnWinFaded();
     void PayX2();
     void ReplayWon();
@@ -145,7 +147,7 @@ class UIController : public Behaviour {
     bool x2Offered_ = false;
     bool skipAside_ = false;
     Vector3 skipRestAt_;
-    GameManager* followed_ = nullptr;
+    Ref<GameManager> followed_;
     Event<int>::Id wonId_ = 0;
     Event<int>::Id lostId_ = 0;
     Event<int, bool>::Id loadedId_ = 0;

@@ -110,6 +110,24 @@ TEST_F(SelectorTest, ChoosingAnUnlockedLevelStoresItPlaysItAndClosesThePanel) {
     EXPECT_FALSE(Shown(ui->panelSelectLevel));
 }
 
+// The pulsing tile is the highest level unlocked, and it plays: on a fresh install, in the last slot of a
+// page, and on a later page.
+TEST_F(SelectorTest, TheHighestUnlockedLevelIsAcceptedWhereverItStands) {
+    for (int highest : {1, 12, 14, 60}) {
+        SCOPED_TRACE(highest);
+        Prefs::DeleteAll();
+        Build({{"Level", 1}, {"LevelMax", highest}}, 60);
+        Open();
+        int slot = (highest - 1) % LevelSelector::kItemsPerPage + 1;
+        ASSERT_TRUE(Click("LevelItem" + std::to_string(slot)));
+        EXPECT_EQ(gm->curLevel, highest);
+        EXPECT_EQ(Prefs::GetInt("Level"), highest);
+        EXPECT_TRUE(Logged("StartLevel_" + std::to_string(highest)));
+        EXPECT_TRUE(Shown(ui->panelGamePlay));
+        engine.reset();
+    }
+}
+
 TEST_F(SelectorTest, ALockedLevelDoesNotReact) {
     Build({{"Level", 7}, {"LevelMax", 7}}, 60);
     Open();

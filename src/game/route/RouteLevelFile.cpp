@@ -176,7 +176,6 @@ void BuildPoint(GameObject& object, const RoutePointData& data) {
     point->type = data.kind;
     point->armyNumber = data.army;
     point->linePrefab = RouteLevelFile::RoadTemplate();
-    point->arrowPrefab = RouteLevelFile::ArrowTemplate();
 
     GameObject* passed = NewObject("Passed", &object);
     AddSprite(passed, "passed_marker", {0.9f, 0.45f}, -1);

@@ -22,7 +22,6 @@ class RoutePoint : public Behaviour {
   public:
     std::vector<Ref<RoutePoint>> lstPointConnect;  // joined by a road; listed on both points
     PrefabRef linePrefab;                          // road template, read only by LoadLineConnect
-    PrefabRef arrowPrefab;                         // not read: arrows come from the level root
     std::vector<Ref<LineRoad>> lstLineConnect;
     bool hasUser = false;     // the hero stands here and may leave
     bool userPassed = false;  // the hero has finished with this point
