@@ -9,6 +9,7 @@
 #include "engine/scene/Prefab.h"
 #include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
+#include "game/route/BadgeSpacing.h"
 #include "ui/LevelSelector.h"
 #include "ui/UIController.h"
 
@@ -37,6 +38,13 @@ std::function<void()> Call(Ref<T> target, void (T::*handler)()) {
             (target.Get()->*handler)();
         }
     };
+}
+
+// The level's number badges stay off this control.
+void KeepBadgesOff(GameObject* control) {
+    if (control) {
+        control->tag = BadgeSpacing::kKeepClearTag;
+    }
 }
 
 GameManager* FindGameManager() {
@@ -120,8 +128,10 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     GameObject* panel = Node(canvas, "PanelGamePlay");
     ui.panelGamePlay = panel;
 
-    AddImage(panel, "TopBar", {0, kTopRowY + 10}, {kCanvasWidth, 200}, "panel_header", kNavyGlass)
-        ->raycastTarget = false;
+    Image* topBar =
+        AddImage(panel, "TopBar", {0, kTopRowY + 10}, {kCanvasWidth, 200}, "panel_header", kNavyGlass);
+    topBar->raycastTarget = false;
+    KeepBadgesOff(topBar->gameObject);
     AddRoundButton(panel, "BtnMainClick", {-455, kTopRowY + 10}, kHudButton, "button_blue", kBlue,
                    "icon_home", Call(ref, &UIController::BtnMainClick));
     AddRoundButton(panel, "BtnReplayGameClick", {455, kTopRowY + 10}, kHudButton, "button_yellow", kYellow,
@@ -147,6 +157,7 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     }
 
     Pill lives = AddLivesPill(panel, "LivesGp", {-kPillX, kTopRowY - 150});
+    KeepBadgesOff(lives.value->gameObject->Parent());
     if (gm) {
         gm->textEnergyGp = lives.value;
         gm->textTimerGp = lives.extra;
@@ -157,11 +168,13 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     ui.btnHint = AddVideoButton(panel, "BtnHintClick", {-330, kBottomY}, "button_green", kGreen, "icon_hint",
                                 "HINT", Call(ref, &UIController::BtnHintClick));
 
-    AddRoundButton(panel, "BtnNoAdsClick", {455, kTopRowY - 150}, {120, 120}, "button_grey", kGrey,
-                   "icon_noads", Call(ref, &UIController::BtnNoAdsClick));
+    KeepBadgesOff(ui.btnHint.Get());
+    KeepBadgesOff(AddRoundButton(panel, "BtnNoAdsClick", {455, kTopRowY - 150}, {120, 120}, "button_grey",
+                                 kGrey, "icon_noads", Call(ref, &UIController::BtnNoAdsClick)));
 
     ui.btnSkip = AddVideoButton(panel, "BtnSkipClick", {330, kBottomY}, "button_blue", kBlue, "icon_skip",
                                 "SKIP", Call(ref, &UIController::BtnSkipClick));
+    KeepBadgesOff(ui.btnSkip.Get());
     panel->SetActive(false);
 }
 

@@ -12,6 +12,7 @@
 #include "game/common/AnimSlot.h"
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
+#include "game/route/BadgeSpacing.h"
 #include "game/route/LevelController.h"
 #include "game/route/LineRoad.h"
 #include "game/route/RouteActions.h"
@@ -106,6 +107,9 @@ void RoutePoint::CreatCharacterPoint(const PrefabRef& obj) {
             LevelController::Ins->user = unit;
         }
         unit->isUser = true;
+        if (GameObject* level = gameObject->Parent(); level && !level->GetComponent<BadgeSpacing>()) {
+            level->AddComponent<BadgeSpacing>();
+        }
         unit->lstCharChildUser.clear();
         CheckArrowUser();
     }

@@ -7,6 +7,7 @@
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundIds.h"
+#include "game/route/BadgeSpacing.h"
 #include "game/route/FightStaging.h"
 #include "game/route/LevelController.h"
 #include "game/route/RouteActions.h"
@@ -56,6 +57,7 @@ Co RoutePoint::UserVsMenemy() {
         enemy->gameObject->SetActive(false);
         if (hero->numberBox) {
             hero->numberBox->transform.localPosition = restingNumber;
+            BadgeSpacing::ApplyAround(*gameObject);
         }
         PlaySound(SoundId::kPointDone);
         if (LevelController::CurrentLevelNumber() == 1 && type == TypePoint::MEnemy && LevelController::Ins) {

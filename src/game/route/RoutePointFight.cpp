@@ -11,6 +11,7 @@
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundIds.h"
+#include "game/route/BadgeSpacing.h"
 #include "game/route/FightStaging.h"
 #include "game/route/RouteActions.h"
 
@@ -35,6 +36,7 @@ void RoutePoint::SpreadNumbers(Character& hero, Character& enemy, bool underFeet
     bool heroRight = hero.transform().Position().x >= enemy.transform().Position().x;
     PlaceNumber(hero, here, heroRight ? 1 : -1, underFeet);
     PlaceNumber(enemy, here, heroRight ? -1 : 1, underFeet);
+    BadgeSpacing::ApplyAround(*gameObject);
 }
 
 // While the armies clash both numbers run down together by the smaller army; the decision then shows
