@@ -53,6 +53,12 @@ class RoutePoint : public Behaviour {
     void SetUserPassed();
     void UserComeHere();
     void CallBackUserMoveDone();
+    // The hero has won here and is not free yet: a tap on a point on from here is kept, and made when
+    // EndSettling sets him free.
+    void BeginSettling();
+    void EndSettling();
+    // The hero stands here and is free to leave now.
+    bool HeroFreeToLeave() const { return hasUser && !settling_; }
 
     // Encounters.
     Co UserVsMenemy();
@@ -70,8 +76,12 @@ class RoutePoint : public Behaviour {
     void Burst(PrefabRef GameManager::*effect);
     void FightStartSounds();
     void RefuseTap();
+    void SwellArrows();
     void SpreadNumbers(Character& hero, Character& enemy, bool underFeet);
     Co ClashNumbers(Ref<Character> hero, Ref<Character> enemy);
+
+    bool settling_ = false;
+    Ref<RoutePoint> keptTap_;
 };
 
 }  // namespace zx

@@ -50,6 +50,7 @@ Co RoutePoint::UserVsMenemy() {
         enemy->PlayAnimMenemy(AnimSlot::kDefeated, false);
         enemy->ShowNumberBox(false);
         Burst(&GameManager::eff1);
+        BeginSettling();
         co_await Wait(1);
         if (!hero || !enemy) {
             co_return;
@@ -67,6 +68,7 @@ Co RoutePoint::UserVsMenemy() {
         hero->PlayAnimHero(AnimSlot::kRest, true);
         SetUserPassed();
         CheckArrowUser();
+        EndSettling();
         co_return;
     }
     hero->PlayAnimHero(AnimSlot::kDefeated, false);

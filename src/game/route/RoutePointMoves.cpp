@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Log.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Engine.h"
 #include "game/common/AnimSlot.h"
 #include "game/common/Character.h"
+#include "game/progress/SoundIds.h"
 #include "game/route/LevelController.h"
 #include "game/route/RouteActions.h"
 
@@ -18,11 +20,14 @@ namespace {
 // Where a road's arrow stands, in world units from the hero's point: above his number box on a road up
 // the map, and never closer to the next point than the half-length of the arrow and a little more.
 constexpr float kArrowAlongRoad = 1.6f;
-// A tap on a point out of reach: a dull bump and a short shake of its unit.
+// A tap on a point out of reach: a dull bump, a shake of its unit big and long enough to be seen at a
+// glance, and the arrows where the hero can go swelling once to show the way.
 constexpr int kRefusedTapSound = 14;
-constexpr float kShakeStep = 0.08f;
-constexpr double kShakeSeconds = 0.05;
-constexpr int kShakeLoops = 4;
+constexpr float kShakeStep = 0.18f;
+constexpr double kShakeSeconds = 0.055;
+constexpr int kShakeLoops = 8;
+constexpr float kArrowSwell = 1.4f;
+constexpr double kArrowSwellSeconds = 0.15;
 constexpr float kArrowShortOfNext = 0.5f;
 // 2.5 world units per second.
 constexpr float kWalkSecondsPerUnit = 0.4f;
@@ -92,6 +97,11 @@ void RoutePoint::OnTap() {
         }
         return;
     }
+    if (from->settling_) {
+        from->keptTap_ = Ref<RoutePoint>(this);
+        PlaySound(SoundId::kClick);
+        return;
+    }
     from->SetUserPassed();
     from->ClearArrow();
     level->TurnOffColliderPoint();
@@ -108,6 +118,13 @@ void RoutePoint::OnTap() {
 
 void RoutePoint::RefuseTap() {
     PlaySound(kRefusedTapSound);
+    if (LevelController* level = LevelController::Ins) {
+        for (const Ref<RoutePoint>& point : level->lstPointAll) {
+            if (point && point->hasUser) {
+                point->SwellArrows();
+            }
+        }
+    }
     Character* unit = charPoint.Get();
     if (!unit) {
         return;
@@ -124,6 +141,36 @@ void RoutePoint::RefuseTap() {
                 done->transform().localPosition.x = x;
             }
         });
+}
+
+void RoutePoint::BeginSettling() {
+    settling_ = true;
+    hasUser = true;
+    if (LevelController::Ins) {
+        LevelController::Ins->TurnOnColliderPoint();
+    }
+}
+
+void RoutePoint::EndSettling() {
+    settling_ = false;
+    Ref<RoutePoint> next = std::exchange(keptTap_, {});
+    if (next && hasUser && !next->userPassed) {
+        next->OnTap();
+    }
+}
+
+void RoutePoint::SwellArrows() {
+    for (const Ref<GameObject>& arrow : lstArrow) {
+        GameObject* shown = arrow.Get();
+        if (!shown || !shown->activeSelf()) {
+            continue;
+        }
+        DOKill(shown, true);
+        shown->transform.localScale = Vector3::One();
+        DOScale(shown->transform, Vector3{kArrowSwell, kArrowSwell, 1}, kArrowSwellSeconds)
+            .SetEase(Ease::OutQuad)
+            .SetLoops(2, LoopType::Yoyo);
+    }
 }
 
 void RoutePoint::SetUserPassed() {

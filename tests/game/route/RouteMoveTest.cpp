@@ -163,17 +163,34 @@ TEST_F(RouteMoveTest, TheNumberBoxAndAMarginAroundTheUnitTakeTaps) {
         << "nearer the upper point's feet";
 }
 
-TEST_F(RouteMoveTest, ATapOnAPointOutOfReachShakesItWithABump) {
+// The cue must be seen at a glance: a shake of about 14 px on an 800 px screen for most of half a second,
+// and the hero's arrows swelling to show where he can go.
+TEST_F(RouteMoveTest, ATapOnAPointOutOfReachShakesItWithABumpAndShowsTheWay) {
     Play(Cross());
     Character* far = Point(4)->charPoint.Get();
     ASSERT_TRUE(far);
+    GameObject* arrow = Point(0)->lstArrow.empty() ? nullptr : Point(0)->lstArrow.front().Get();
+    ASSERT_TRUE(arrow);
     float x = far->transform().localPosition.x;
     int bumps = sound->PlayCounts().count(14) ? sound->PlayCounts().at(14) : 0;
     TapPoint(4);
     EXPECT_EQ(sound->PlayCounts().at(14), bumps + 1);
-    EXPECT_NE(far->transform().localPosition.x, x) << "shaking";
-    Run(0.5);
+    float widest = 0;
+    float swell = 1;
+    int shakingFrames = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        float off = std::abs(far->transform().localPosition.x - x);
+        widest = std::max(widest, off);
+        shakingFrames += off > 0.02f;
+        swell = std::max(swell, arrow->transform.localScale.x);
+        Frames(1);
+    }
+    EXPECT_GE(widest, 0.15f);
+    EXPECT_GE(shakingFrames, 18) << "most of half a second";
+    EXPECT_GE(swell, 1.3f);
+    Run(0.2);
     EXPECT_FLOAT_EQ(far->transform().localPosition.x, x);
+    EXPECT_FLOAT_EQ(arrow->transform.localScale.x, 1);
     EXPECT_FALSE(Hero()->isUserMove);
     TapPoint(1);
     EXPECT_EQ(sound->PlayCounts().at(14), bumps + 1) << "a reachable point moves the hero, no bump";
