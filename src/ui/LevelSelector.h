@@ -39,6 +39,9 @@ class LevelSelector : public Behaviour {
     // This object or an active descendant with this name; the last one depth first.
     GameObject* GetChildByName(const std::string& _name) const;
 
+    // A tap on a locked tile: a bump and a shake, so it is plain the level is not open yet.
+    void RefuseLocked(int item);
+
     // The level number of item i on the page shown.
     int LevelOf(int item) const { return item + 1 + currentPage * kItemsPerPage; }
 };

@@ -1,4 +1,7 @@
 // The level selector: pages of twelve, the three faces, the pulsing current level, paging and choosing.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Tween.h"
 #include "tests/ui/ScreensFixture.h"
 
@@ -128,13 +131,23 @@ TEST_F(SelectorTest, TheHighestUnlockedLevelIsAcceptedWhereverItStands) {
     }
 }
 
-TEST_F(SelectorTest, ALockedLevelDoesNotReact) {
+TEST_F(SelectorTest, ALockedLevelDoesNotOpenButSaysSoWithABumpAndAShake) {
     Build({{"Level", 7}, {"LevelMax", 7}}, 60);
     Open();
     int clicks = Plays(5);
+    float x = Item(8)->transform.localPosition.x;
     ASSERT_TRUE(Click("LevelItem9"));
     EXPECT_EQ(Prefs::GetInt("Level"), 7);
     EXPECT_EQ(Plays(5), clicks);
+    EXPECT_EQ(Plays(14), 1);
+    float widest = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        widest = std::max(widest, std::abs(Item(8)->transform.localPosition.x - x));
+        Frames(1);
+    }
+    EXPECT_GE(widest, 16) << "canvas units";
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(Item(8)->transform.localPosition.x, x);
     EXPECT_TRUE(Shown(ui->panelSelectLevel));
     EXPECT_TRUE(Shown(ui->panelMain));
 }
