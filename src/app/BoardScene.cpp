@@ -112,6 +112,8 @@ void BuildProgress(BoardView& view, GameObject* root) {
     AddLabel(mark->gameObject, "MarkBossNumber", {0, -44}, 30, kBossRed);
     view.markBoss = mark;
     view.txtArmyBoss = AddLabel(canvas, "TxtArmyBoss", kBossLabelAt, 56, kBossRed);
+    view.txtArmyUserFight = AddLabel(canvas, "TxtArmyUserFight", kBossLabelAt, 56, Color::White());
+    view.txtArmyUserFight->gameObject->SetActive(false);
 }
 
 }  // namespace

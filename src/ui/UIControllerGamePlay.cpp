@@ -12,7 +12,7 @@
 namespace zx {
 namespace {
 
-constexpr Vector3 kSkipAsideAt{360, 470, 0};
+constexpr Vector3 kSkipAsideAt{-380, 560, 0};
 constexpr float kSkipAsideScale = 0.7f;
 constexpr double kSkipMoveSeconds = 0.3;
 
@@ -21,7 +21,8 @@ constexpr double kSkipMoveSeconds = 0.3;
 using namespace screens;
 
 // A board's fight slides the board down under the Skip button; for that while the button goes, smaller,
-// to the empty corner under the top bar, and it comes back when the board does.
+// to the top left under the lives, clear of the board, the fighters and both their numbers, and it
+// comes back when the board does.
 void UIController::FollowBoardFight() {
     GameObject* skip = btnSkip.Get();
     bool fighting = BoardView::Ins && BoardView::Ins->IsFighting();

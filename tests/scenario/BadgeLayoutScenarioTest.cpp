@@ -46,5 +46,29 @@ TEST(BadgeLayoutScenario, NoBadgeCoversAnotherOrAControlInAnyFrameOfTheFights) {
     }
 }
 
+// A board's fight: the boss's number and the hero's, over their fighters, clear of each other and of
+// every control (the Skip button steps aside as the board slides down) from the release to the result.
+TEST(BadgeLayoutScenario, TheBoardFightsNumbersStayClearFromTheReleaseToTheResult) {
+    struct Board {
+        int level;
+        const char* path;
+    } boards[] = {{22, "press-button 4\nenter-button 0\nenter-button 1\nenter-button 2\n"},
+                  {25, "press-button 8\nenter-button 9\n"}};
+    for (const Board& board : boards) {
+        SCOPED_TRACE(board.level);
+        TempDir dir;
+        std::string level = std::to_string(board.level);
+        std::string script =
+            std::string(kLaunchAndPlay) + "watch-layout\n" + board.path + "release\nwait 10\nquit\n";
+        RunResult run = RunZorvex(dir, script,
+                                  {"--clock", "2024-05-01T10:00:00+00:00", "--pref", "Level=" + level,
+                                   "--pref", "LevelMax=" + level});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json& layout = run.state["layout"];
+        EXPECT_EQ(layout["badgeOverlapFrames"], 0) << layout["badgeOverlaps"].dump(1);
+        EXPECT_EQ(layout["badgeOverControlFrames"], 0) << layout["badgeOverControls"].dump(1);
+    }
+}
+
 }  // namespace
 }  // namespace zx::test

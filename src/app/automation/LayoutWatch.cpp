@@ -15,6 +15,7 @@
 #include "engine/canvas/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
+#include "game/board/BoardView.h"
 #include "game/common/Character.h"
 
 namespace zx {
@@ -85,8 +86,11 @@ class LayoutWatcher : public Behaviour {
             for (const auto& control : controls) {
                 if (badge.rect.Overlaps(RectOf(control["rect"]))) {
                     overControl = true;
-                    Keep(badgeOverControls,
-                         {{"t", Time::time}, {"badge", badge.text}, {"control", control["path"]}});
+                    Keep(badgeOverControls, {{"t", Time::time},
+                                             {"badge", badge.text},
+                                             {"badgeRect", badge.rect.Json()},
+                                             {"control", control["path"]},
+                                             {"controlRect", control["rect"]}});
                 }
             }
         }
@@ -139,6 +143,14 @@ class LayoutWatcher : public Behaviour {
                     continue;
                 }
                 out.push_back({label->text, CanvasRectOfBadge(*box, camera)});
+            }
+        }
+        // A board fight's two numbers, over the boss and over the hero.
+        if (BoardView* view = BoardView::Ins) {
+            for (const Ref<Text>& label : {view->txtArmyBoss, view->txtArmyUserFight}) {
+                if (label && label->gameObject->ActiveInHierarchy() && !label->text.empty()) {
+                    out.push_back({label->text, RectOf(CanvasRectOf(*label))});
+                }
             }
         }
         return out;
