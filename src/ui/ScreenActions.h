@@ -20,6 +20,9 @@ namespace screens {
 
 inline constexpr double kFadeSeconds = 0.5;
 inline constexpr Color kClear{0, 0, 0, 0};
+// A backdrop's start and end when it fades in and out: white with no cover, so the fade only changes how
+// much shows and never passes through grey.
+inline constexpr Color kFadedOut{1, 1, 1, 0};
 
 void Show(const Ref<GameObject>& object, bool shown);
 void SetText(const Ref<Text>& label, const std::string& text);

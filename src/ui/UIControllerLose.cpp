@@ -32,7 +32,7 @@ void UIController::ShowLose() {
         return;
     }
     DOKill(bgLose.Get());
-    bgLose->color = kClear;
+    bgLose->color = kFadedOut;
     DOColor(*bgLose, Color::White(), kFadeSeconds).OnComplete(faded);
 }
 

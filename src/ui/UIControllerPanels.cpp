@@ -43,7 +43,7 @@ void UIController::OpenPanel(GameObject* panel, GameObject* content, Image* back
     }
     if (background) {
         DOKill(background);
-        background->color = kClear;
+        background->color = kFadedOut;
     }
     if (panel) {
         panel->SetActive(true);
@@ -61,7 +61,7 @@ void UIController::ClosePanel(GameObject* panel, GameObject* content, Image* bac
     Ref<GameObject> closing(panel);
     if (background) {
         DOKill(background);
-        DOColor(*background, kClear, kFadeSeconds).OnComplete([closing] { Show(closing, false); });
+        DOColor(*background, kFadedOut, kFadeSeconds).OnComplete([closing] { Show(closing, false); });
     } else {
         Show(closing, false);
     }

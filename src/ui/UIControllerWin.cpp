@@ -32,7 +32,7 @@ void UIController::ShowWin() {
         return;
     }
     DOKill(bgWin.Get());
-    bgWin->color = kClear;
+    bgWin->color = kFadedOut;
     DOColor(*bgWin, Color::White(), kFadeSeconds).OnComplete(BindWeak(this, &UIController::OnWinFaded));
 }
 
@@ -78,13 +78,13 @@ void UIController::PayX2() {
     Show(btnX2, false);
     GameObject* root = txtCoinRewardWin ? txtCoinRewardWin->gameObject : nullptr;
     GameObject* target = txtCoinWin ? txtCoinWin->gameObject : nullptr;
-    if (rwdCoin == kFirstWinCoins) {
-        SetCoinPref(60);
-        StartCoroutine(RewardCoinAll(root, target, 10, 6, nullptr));
-    } else {
-        SetCoinPref(4);
-        StartCoroutine(RewardCoinAll(root, target, 4, 1, nullptr));
-    }
+    bool firstWin = rwdCoin == kFirstWinCoins;
+    int bonus = firstWin ? 60 : 4;
+    SetCoinPref(bonus);
+    StartCoroutine(firstWin ? RewardCoinAll(root, target, 10, 6, nullptr)
+                            : RewardCoinAll(root, target, 4, 1, nullptr));
+    // The card reads what this win has paid in all.
+    SetText(txtCoinRewardWin, std::to_string(rwdCoin + bonus));
 }
 
 void UIController::BtnNextWin() {

@@ -21,7 +21,7 @@ TEST_F(ScreensTest, APanelFadesAndSlidesInThenOutAndHidesWhenTheFadeEnds) {
     EXPECT_TRUE(Shown(ui->panelSetting)) << "still fading";
     Seconds(0.2);
     EXPECT_FALSE(Shown(ui->panelSetting));
-    EXPECT_EQ(ui->bgSetting->color, (Color{0, 0, 0, 0}));
+    EXPECT_EQ(ui->bgSetting->color, (Color{1, 1, 1, 0}));
 }
 
 TEST_F(ScreensTest, ReopeningWhileThePanelFadesOutKeepsItOpen) {
