@@ -349,9 +349,11 @@ void BuildSetting(UIController& ui, GameObject* canvas) {
         AddText(content, std::string(row.label) + "Label", {-60, row.y}, row.label, 60, kNavy, false);
         GameObject* button = AddButton(content, row.button, {250, row.y}, {230, 116}, ui.btnOn, kWhite,
                                        Call(ref, row.handler));
-        Image* knob = button->GetComponent<Image>();
+        Image* track = button->GetComponent<Image>();
+        Image* knob = AddIcon(button, "Knob", {ui.knobOnX, 0}, {96, 96}, "switch_knob");
         (sound ? ui.imgSound : ui.imgMusic) = icon;
-        (sound ? ui.imgBtnSound : ui.imgBtnMusic) = knob;
+        (sound ? ui.imgBtnSound : ui.imgBtnMusic) = track;
+        (sound ? ui.knobSound : ui.knobMusic) = knob->gameObject;
     }
     struct StoreButton {
         const char* button;

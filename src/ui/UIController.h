@@ -57,8 +57,11 @@ class UIController : public Behaviour {
     Ref<GameObject> panelSetting;
     Ref<GameObject> contentSetting;
     Ref<Image> bgSetting;
-    Ref<Image> imgBtnSound;
+    Ref<Image> imgBtnSound;  // a switch's track: its colour and mark say on or off
     Ref<Image> imgBtnMusic;
+    Ref<GameObject> knobSound;  // the knob that slides along the track, right for on
+    Ref<GameObject> knobMusic;
+    float knobOnX = 55;  // the knob's x on its track when on; off is the mirror
     std::string btnOn;
     std::string btnOff;
     Ref<Image> imgSound;
@@ -138,6 +141,7 @@ class UIController : public Behaviour {
     void OpenPanel(GameObject* panel, GameObject* content, Image* background);
     void ClosePanel(GameObject* panel, GameObject* content, Image* background);
     void ShowSwitches();
+    void SlideKnob(const Ref<GameObject>& knob, bool on);
     void PlayClick();
     void FadeFromBlack();
     void FollowBoardFight();

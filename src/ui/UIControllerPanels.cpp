@@ -1,6 +1,8 @@
 // The level-select and settings panels: sliding in and out, and the settings switches and store row.
 #include "ui/UIController.h"
 
+#include <utility>
+
 #include "core/Prefs.h"
 #include "engine/anim/Tween.h"
 #include "engine/canvas/UI.h"
@@ -13,21 +15,7 @@ namespace {
 
 constexpr double kSlideSeconds = 0.35;
 constexpr float kPanelHiddenY = -1300;
-constexpr float kSwitchPopScale = 1.15f;
-constexpr double kSwitchPopSeconds = 0.08;
-
-// A switch that changes gives a short pop, so the change is seen as well as the new picture.
-void PopSwitch(const Ref<Image>& image) {
-    if (!image) {
-        return;
-    }
-    Transform& at = image->gameObject->transform;
-    DOKill(image->gameObject);
-    at.localScale = Vector3::One();
-    DOScale(at, Vector3{kSwitchPopScale, kSwitchPopScale, 1}, kSwitchPopSeconds)
-        .SetEase(Ease::OutQuad)
-        .SetLoops(2, LoopType::Yoyo);
-}
+constexpr double kKnobSlideSeconds = 0.15;
 
 }  // namespace
 
@@ -95,6 +83,22 @@ void UIController::ShowSwitches() {
     bool music = Prefs::GetInt(SoundController::MusicPref, 1) == 1;
     SetSprite(imgBtnMusic, music ? btnOn : btnOff);
     SetSprite(imgMusic, music ? musicOn : musicOff);
+    for (const auto& [knob, on] : {std::pair{knobSound, sound}, std::pair{knobMusic, music}}) {
+        if (GameObject* shown = knob.Get()) {
+            DOKill(shown);
+            shown->transform.localPosition.x = on ? knobOnX : -knobOnX;
+        }
+    }
+}
+
+// A switch that changes slides its knob across, so the change is seen as it happens.
+void UIController::SlideKnob(const Ref<GameObject>& knob, bool on) {
+    GameObject* shown = knob.Get();
+    if (!shown) {
+        return;
+    }
+    DOKill(shown);
+    DOLocalMoveX(shown->transform, on ? knobOnX : -knobOnX, kKnobSlideSeconds).SetEase(Ease::OutQuad);
 }
 
 void UIController::BtnSoundClick() {
@@ -103,7 +107,7 @@ void UIController::BtnSoundClick() {
     bool wasOn = Prefs::GetInt(SoundController::SoundPref, 1) == 1;
     SetSprite(imgBtnSound, wasOn ? btnOff : btnOn);
     SetSprite(imgSound, wasOn ? soundOff : soundOn);
-    PopSwitch(imgBtnSound);
+    SlideKnob(knobSound, !wasOn);
     Prefs::SetInt(SoundController::SoundPref, wasOn ? 0 : 1);
 }
 
@@ -112,7 +116,7 @@ void UIController::BtnMusicClick() {
     bool wasOn = Prefs::GetInt(SoundController::MusicPref, 1) == 1;
     SetSprite(imgBtnMusic, wasOn ? btnOff : btnOn);
     SetSprite(imgMusic, wasOn ? musicOff : musicOn);
-    PopSwitch(imgBtnMusic);
+    SlideKnob(knobMusic, !wasOn);
     Prefs::SetInt(SoundController::MusicPref, wasOn ? 0 : 1);
     if (Sound()) {
         if (wasOn) {
