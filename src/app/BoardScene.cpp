@@ -10,6 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "game/board/BoardFile.h"
 #include "game/board/BoardView.h"
+#include "game/common/BackdropWings.h"
 #include "game/progress/GameManager.h"
 
 namespace zx {
@@ -140,6 +141,7 @@ BoardView* BuildBoardParts(GameObject* canvas) {
     backdrop->sprite = "map_background";
     backdrop->size = kBackdropSize;
     backdrop->sortingOrder = kBackdropSortingOrder;
+    AddBackdropWings(*backdrop->gameObject);
     BuildFighters(*view, world);
     BuildProgress(*view, world);
 

@@ -14,6 +14,7 @@
 #include "game/chase/RopeHead.h"
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
+#include "game/common/BackdropWings.h"
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 
@@ -201,7 +202,9 @@ void BuildZoneLevel(GameObject& root, const ZoneLevelData& data) {
     auto* level = root.AddComponent<ChaseLevel>();
     level->grid = std::make_shared<PathGrid>(data.gridOrigin, data.cols, data.rows, data.cell);
     level->blastPrefab = BlastTemplate();
-    AddSprite(NewObject("Background", &root), data.background, {5.7f, 10.2f}, -10);
+    GameObject* background = NewObject("Background", &root);
+    AddSprite(background, data.background, {5.7f, 10.2f}, -10);
+    AddBackdropWings(*background);
     BuildZones(root, *level, data);
     BuildStonesAndWalls(root, *level, data);
     BuildPillars(root, *level, data);

@@ -1,5 +1,7 @@
 #include "game/route/RouteLevelFile.h"
 
+#include "game/common/BackdropWings.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -219,6 +221,7 @@ void BuildLevel(GameObject& root, const RouteLevelData& data) {
 
     GameObject* background = NewObject("Background", &root);
     AddSprite(background, data.background, {5.7f, 10.2f}, -10);
+    AddBackdropWings(*background);
 
     GameObject* pointsRoot = NewObject("Points", &root);
     std::vector<RoutePoint*> points;
