@@ -1,5 +1,7 @@
 #include "app/HeadlessMain.h"
 
+#include <cstdint>
+
 #include "app/GameSession.h"
 #include "app/PrototypeScene.h"
 #include "app/automation/CommandSet.h"
@@ -19,6 +21,13 @@ constexpr int kWriteFailedExitCode = 1;
 int RunHeadless(const RunOptions& options) {
     Screen::width = 1080;
     Screen::height = 1920;
+    if (options.windowGiven) {
+        // What a window of that size gives the game: all of it when it is at least as wide as 9:16, else
+        // the widest 9:16 frame in it.
+        bool wide = int64_t{options.windowWidth} * 16 >= int64_t{options.windowHeight} * 9;
+        Screen::width = options.windowWidth;
+        Screen::height = wide ? options.windowHeight : int(int64_t{options.windowWidth} * 16 / 9);
+    }
     CommandSet commands = BuildCommandSet();
     std::optional<std::vector<ScriptLine>> script;
     if (!options.script.empty()) {

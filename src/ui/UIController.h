@@ -61,7 +61,7 @@ class UIController : public Behaviour {
     Ref<Image> imgBtnMusic;
     Ref<GameObject> knobSound;  // the knob that slides along the track, right for on
     Ref<GameObject> knobMusic;
-    float knobOnX = 55;  // the knob's x on its track when on; off is the mirror
+    float knobOnX = 66;  // the knob's x on its track when on; off is the mirror
     std::string btnOn;
     std::string btnOff;
     Ref<Image> imgSound;

@@ -15,8 +15,11 @@
 #include "engine/canvas/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
 #include "game/board/BoardView.h"
 #include "game/common/Character.h"
+#include "ui/UIController.h"
 
 namespace zx {
 namespace {
@@ -25,6 +28,8 @@ namespace {
 constexpr float kLeastTouchPixels = 44;
 // Findings kept per kind; the count goes on.
 constexpr size_t kKeptFindings = 20;
+// A digit's height as a share of its font size (DejaVu Sans Bold).
+constexpr float kDigitHeightShare = 0.73f;
 
 struct Rect {
     float left, bottom, right, top;
@@ -54,6 +59,15 @@ Rect CanvasRectOfBadge(const GameObject& box, const Camera& camera) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+// How much an object is scaled up on its canvas: its own scale and its parents', up to the canvas.
+float CanvasScaleOf(const GameObject& object) {
+    float scale = 1;
+    for (const GameObject* at = &object; at && !at->GetComponent<Canvas>(); at = at->Parent()) {
+        scale *= at->transform.localScale.y;
+    }
+    return scale;
+}
+
 class LayoutWatcher : public Behaviour {
   public:
     nlohmann::json badgeOverlaps = nlohmann::json::array();
@@ -62,10 +76,11 @@ class LayoutWatcher : public Behaviour {
     int badgeOverlapFrames = 0;
     int badgeOverControlFrames = 0;
     int frames = 0;
+    float smallestBoardDigit = 0;  // pixels; 0 while no board number was seen
 
     void Update() override {
         ++frames;
-        std::vector<Badge> badges = Badges();
+        std::vector<Badge> badges = CoveredByAScreen() ? std::vector<Badge>{} : Badges();
         nlohmann::json controls = TouchTargetsJson();
         bool overlap = false;
         for (size_t i = 0; i < badges.size(); ++i) {
@@ -96,6 +111,18 @@ class LayoutWatcher : public Behaviour {
         }
         badgeOverControlFrames += overControl;
         float pixelsPerUnit = float(Screen::height) / kCanvasHeight;
+        if (BoardButtonGroup* board = BoardButtonGroup::Ins;
+            board && board->gameObject->ActiveInHierarchy()) {
+            for (const Ref<BoardButton>& button : board->buttons) {
+                Text* number = button ? button->txtArmy.Get() : nullptr;
+                if (!number || !number->gameObject->ActiveInHierarchy()) {
+                    continue;
+                }
+                float digit =
+                    number->fontSize * CanvasScaleOf(*number->gameObject) * pixelsPerUnit * kDigitHeightShare;
+                smallestBoardDigit = smallestBoardDigit == 0 ? digit : std::min(smallestBoardDigit, digit);
+            }
+        }
         for (const auto& control : controls) {
             Rect r = RectOf(control["rect"]);
             float w = (r.right - r.left) * pixelsPerUnit;
@@ -118,19 +145,39 @@ class LayoutWatcher : public Behaviour {
                 {"badgeOverlaps", badgeOverlaps},
                 {"badgeOverControlFrames", badgeOverControlFrames},
                 {"badgeOverControls", badgeOverControls},
-                {"smallControls", smallControls}};
+                {"smallControls", smallControls},
+                {"smallestBoardDigit", smallestBoardDigit}};
     }
 
   private:
+    std::vector<Ref<Character>> seen_;
+
+    // A screen over the level (win, lose, a panel) hides the level's badges.
+    static bool CoveredByAScreen() {
+        const UIController* ui = UIController::Ins;
+        if (!ui) {
+            return false;
+        }
+        for (const Ref<GameObject>& panel :
+             {ui->panelWin, ui->panelLose, ui->panelSelectLevel, ui->panelSetting}) {
+            if (panel && panel->ActiveInHierarchy()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     static void Keep(nlohmann::json& list, nlohmann::json finding) {
         if (list.size() < kKeptFindings) {
             list.push_back(std::move(finding));
         }
     }
 
-    // Every number badge on show: a unit's box that is active and has a number in it.
-    static std::vector<Badge> Badges() {
+    // Every number badge on show: a unit's box that is active and has a number in it. A unit made this
+    // frame is looked at from the next: what this frame draws of it is only settled after this runs.
+    std::vector<Badge> Badges() {
         std::vector<Badge> out;
+        std::vector<Ref<Character>> seenNow;
         Camera& camera = Engine::Get().MainCamera();
         for (const auto& root : Engine::Get().Roots()) {
             if (!root->ActiveInHierarchy()) {
@@ -142,9 +189,14 @@ class LayoutWatcher : public Behaviour {
                 if (!box || !box->ActiveInHierarchy() || !label || label->text.empty()) {
                     continue;
                 }
+                seenNow.emplace_back(unit);
+                if (std::find(seen_.begin(), seen_.end(), Ref<Character>(unit)) == seen_.end()) {
+                    continue;
+                }
                 out.push_back({label->text, CanvasRectOfBadge(*box, camera)});
             }
         }
+        seen_ = std::move(seenNow);
         // A board fight's two numbers, over the boss and over the hero.
         if (BoardView* view = BoardView::Ins) {
             for (const Ref<Text>& label : {view->txtArmyBoss, view->txtArmyUserFight}) {

@@ -22,11 +22,11 @@ constexpr Vector2 kButtonSize{92, 92};
 constexpr Vector2 kDecorSize{80, 80};
 constexpr Vector2 kFigureSize{150, 150};  // shown at the figure's 0.3 scale
 constexpr Vector2 kFigureAt{0, 20};
-// The number sits on its own plate over the face and the trail, big enough to read on a small phone: 48
-// canvas units is about 14 px of digit height on an 800 px tall screen.
-constexpr Vector2 kNumberAt{0, -22};
-constexpr Vector2 kPlateSize{92, 50};
-constexpr float kNumberFont = 48;
+// The number sits on its own plate over the face and the trail, big enough to read on a small phone: 58
+// canvas units is about 14 px of digit height in a 640 px tall frame (a 360 x 800 window).
+constexpr Vector2 kNumberAt{0, -20};
+constexpr Vector2 kPlateSize{92, 56};
+constexpr float kNumberFont = 58;
 // A button that takes army away keeps saying so once taken: its plate is red.
 constexpr Color kTakesArmyPlate{0.85f, 0.2f, 0.2f, 1};
 constexpr Vector2 kHandSize{130, 130};

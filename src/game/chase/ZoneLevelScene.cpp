@@ -15,6 +15,7 @@
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
 #include "game/common/BackdropWings.h"
+#include "game/common/BadgeSpacing.h"
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 
@@ -205,6 +206,7 @@ void BuildZoneLevel(GameObject& root, const ZoneLevelData& data) {
     GameObject* background = NewObject("Background", &root);
     AddSprite(background, data.background, {5.7f, 10.2f}, -10);
     AddBackdropWings(*background);
+    root.AddComponent<BadgeSpacing>();
     BuildZones(root, *level, data);
     BuildStonesAndWalls(root, *level, data);
     BuildPillars(root, *level, data);

@@ -12,7 +12,7 @@
 #include "game/common/AnimSlot.h"
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
-#include "game/route/BadgeSpacing.h"
+#include "game/common/BadgeSpacing.h"
 #include "game/route/LevelController.h"
 #include "game/route/LineRoad.h"
 #include "game/route/RouteActions.h"

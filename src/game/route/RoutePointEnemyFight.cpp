@@ -7,7 +7,7 @@
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundIds.h"
-#include "game/route/BadgeSpacing.h"
+#include "game/common/BadgeSpacing.h"
 #include "game/route/FightStaging.h"
 #include "game/route/LevelController.h"
 #include "game/route/RouteActions.h"

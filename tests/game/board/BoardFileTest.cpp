@@ -128,7 +128,7 @@ TEST_F(BoardLoadTest, EveryBoardSitsBelowTheFightersWithTheHeroAtItsStartingSize
     EXPECT_EQ(Button(1).imgBtn->sprite, Button(1).spriteNone);
 }
 
-// Each number stands on its own plate, drawn over the trail, at a size a small phone shows at 14 px; a
+// Each number stands on its own plate, drawn over the trail, at a size the smallest phone shows at 14 px; a
 // button that takes army away has a red plate, so it still reads as one once taken and gold.
 TEST_F(BoardLoadTest, NumbersStandOnPlatesOverTheTrailAndATakerKeepsItsRedPlate) {
     WriteBoard(22, 4, {Army(0, 0, 3, true), Army(100, 0, -2), Army(200, 0, 5)});
@@ -145,7 +145,7 @@ TEST_F(BoardLoadTest, NumbersStandOnPlatesOverTheTrailAndATakerKeepsItsRedPlate)
         auto* face = plate->GetComponent<Image>();
         ASSERT_TRUE(face);
         EXPECT_EQ(face->sprite, "number_box");
-        EXPECT_GE(button.txtArmy->fontSize * 800.0f / 1920.0f * 0.73f, 14.0f) << "digit height at 450x800";
+        EXPECT_GE(button.txtArmy->fontSize * 640.0f / 1920.0f * 0.73f, 14.0f) << "digit height at 360x800";
         // Every trail bar of the button is drawn before the plate, so under it.
         int plateAt = -1;
         for (int c = 0; c < button.gameObject->ChildCount(); ++c) {

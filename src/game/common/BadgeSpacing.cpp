@@ -1,4 +1,4 @@
-#include "game/route/BadgeSpacing.h"
+#include "game/common/BadgeSpacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,8 +107,8 @@ void BadgeSpacing::ApplyAround(GameObject& unitOrPoint) {
 }
 
 void BadgeSpacing::Apply() {
-    GameObject* level = gameObject->Parent();
-    if (!level || !Engine::Exists()) {
+    GameObject* level = gameObject;
+    if (!Engine::Exists()) {
         return;
     }
     std::vector<Placed> now;

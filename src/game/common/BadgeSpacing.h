@@ -1,6 +1,7 @@
-// Keeps the number badges of a route level apart, from each other and from the screen's controls: a badge
-// that would cover another is pushed sideways, one that would reach under a control is pushed off it.
-// The badges' own positions stay the game's; this adds an offset on top, recomputed every frame.
+// Keeps the number badges of a level's units (the units under this object) apart, from each other and from
+// the screen's controls: a badge that would cover another is pushed sideways, one that would reach under a
+// control is pushed off it. The badges' own positions stay the game's; this adds an offset on top, recomputed
+// every frame.
 #pragma once
 
 #include <vector>

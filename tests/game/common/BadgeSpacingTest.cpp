@@ -2,7 +2,7 @@
 // and badges already apart do not move.
 #include <gtest/gtest.h>
 
-#include "game/route/BadgeSpacing.h"
+#include "game/common/BadgeSpacing.h"
 
 namespace zx::test {
 namespace {
