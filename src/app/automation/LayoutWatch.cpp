@@ -73,6 +73,7 @@ class LayoutWatcher : public Behaviour {
     nlohmann::json badgeOverlaps = nlohmann::json::array();
     nlohmann::json badgeOverControls = nlohmann::json::array();
     nlohmann::json smallControls = nlohmann::json::array();
+    nlohmann::json textsUnderBanner = nlohmann::json::array();  // words the banner ad covers
     int badgeOverlapFrames = 0;
     int badgeOverControlFrames = 0;
     int frames = 0;
@@ -110,6 +111,30 @@ class LayoutWatcher : public Behaviour {
             }
         }
         badgeOverControlFrames += overControl;
+        for (const auto& control : controls) {
+            std::string path = control["path"];
+            if (path.find("AdBannerStrip") == std::string::npos) {
+                continue;
+            }
+            Rect banner = RectOf(control["rect"]);
+            for (const auto& root : Engine::Get().Roots()) {
+                if (root->name.rfind("AdBanner", 0) == 0 || !root->ActiveInHierarchy()) {
+                    continue;
+                }
+                for (Text* text : root->GetComponentsInChildren<Text>()) {
+                    if (!text->gameObject->ActiveInHierarchy() || text->text.empty()) {
+                        continue;
+                    }
+                    if (banner.Overlaps(RectOf(CanvasRectOf(*text)))) {
+                        bool known = std::any_of(textsUnderBanner.begin(), textsUnderBanner.end(),
+                                                 [&](const nlohmann::json& s) { return s == text->text; });
+                        if (!known) {
+                            Keep(textsUnderBanner, text->text);
+                        }
+                    }
+                }
+            }
+        }
         float pixelsPerUnit = float(Screen::height) / kCanvasHeight;
         if (BoardButtonGroup* board = BoardButtonGroup::Ins;
             board && board->gameObject->ActiveInHierarchy()) {
@@ -146,7 +171,8 @@ class LayoutWatcher : public Behaviour {
                 {"badgeOverControlFrames", badgeOverControlFrames},
                 {"badgeOverControls", badgeOverControls},
                 {"smallControls", smallControls},
-                {"smallestBoardDigit", smallestBoardDigit}};
+                {"smallestBoardDigit", smallestBoardDigit},
+                {"textsUnderBanner", textsUnderBanner}};
     }
 
   private:
