@@ -3,11 +3,11 @@
 
 #include "engine/scene/Engine.h"
 #include "game/common/AnimSlot.h"
+#include "game/common/BadgeSpacing.h"
 #include "game/common/BasicMethod.h"
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundIds.h"
-#include "game/common/BadgeSpacing.h"
 #include "game/route/FightStaging.h"
 #include "game/route/LevelController.h"
 #include "game/route/RouteActions.h"

@@ -8,10 +8,10 @@
 #include "core/Random.h"
 #include "engine/scene/Engine.h"
 #include "game/common/AnimSlot.h"
+#include "game/common/BadgeSpacing.h"
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundIds.h"
-#include "game/common/BadgeSpacing.h"
 #include "game/route/FightStaging.h"
 #include "game/route/RouteActions.h"
 
