@@ -12,17 +12,17 @@
 namespace zx {
 namespace {
 
-constexpr Vector3 kSkipAsideAt{-380, 560, 0};
-constexpr float kSkipAsideScale = 0.7f;
+constexpr Vector3 kSkipAsideAt{235, 700, 0};
+constexpr float kSkipAsideScale = 0.9f;
 constexpr double kSkipMoveSeconds = 0.3;
 
 }  // namespace
 
 using namespace screens;
 
-// A board's fight slides the board down under the Skip button; for that while the button goes, smaller,
-// to the top left under the lives, clear of the board, the fighters and both their numbers, and it
-// comes back when the board does.
+// A board's fight slides the board down under the Skip button; for that while the button goes, a little
+// smaller, to the gap between the lives and the no-ads button, clear of the board, the fighters, the army
+// bar and both numbers and still 44 px tall on a small phone; it comes back when the board does.
 void UIController::FollowBoardFight() {
     GameObject* skip = btnSkip.Get();
     bool fighting = BoardView::Ins && BoardView::Ins->IsFighting();
@@ -34,10 +34,12 @@ void UIController::FollowBoardFight() {
     }
     skipAside_ = fighting;
     DOKill(skip);
+    // It grows again in its new place rather than crossing the screen over the fighters and their numbers.
     Vector3 to = fighting ? kSkipAsideAt : skipRestAt_;
     float scale = fighting ? kSkipAsideScale : 1.0f;
-    DOLocalMove(skip->transform, to, kSkipMoveSeconds);
-    DOScale(skip->transform, Vector3{scale, scale, 1}, kSkipMoveSeconds);
+    skip->transform.localPosition = to;
+    skip->transform.localScale = {0.01f, 0.01f, 1};
+    DOScale(skip->transform, Vector3{scale, scale, 1}, kSkipMoveSeconds).SetEase(Ease::OutBack);
 }
 
 void UIController::ShowLevel(int level) {
