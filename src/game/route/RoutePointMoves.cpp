@@ -32,6 +32,34 @@ constexpr float kArrowShortOfNext = 0.5f;
 // 2.5 world units per second.
 constexpr float kWalkSecondsPerUnit = 0.4f;
 
+// The hero's number box around his point, with room for the arrow's art: an arrow whose centre falls in it
+// would sit on his head under his number.
+constexpr float kBadgeClearX = 0.62f;
+constexpr float kBadgeClearBottom = 0.55f;
+constexpr float kBadgeClearTop = 1.55f;
+constexpr float kBadgeCentreY = 1.05f;
+constexpr float kArrowAside = 0.8f;
+
+bool UnderTheHerosNumber(Vector2 at) {
+    return std::abs(at.x) < kBadgeClearX && at.y > kBadgeClearBottom && at.y < kBadgeClearTop;
+}
+
+// Where the arrow's art stands in the arrow's own frame (+y along the road): ahead on the road, or, on a
+// road too short to pass the hero's number, beside the road on the side away from it.
+Vector3 ArrowPlace(Vector2 along, float length) {
+    float ahead = std::min(length - kArrowShortOfNext, kArrowAlongRoad);
+    if (!UnderTheHerosNumber(along * ahead)) {
+        return {0, ahead, 0};
+    }
+    Vector2 right{along.y, -along.x};
+    Vector2 badge{0, kBadgeCentreY};
+    float side = (along * ahead + right * kArrowAside - badge).Magnitude() >=
+                         (along * ahead - right * kArrowAside - badge).Magnitude()
+                     ? 1.0f
+                     : -1.0f;
+    return {side * kArrowAside, ahead, 0};
+}
+
 }  // namespace
 
 using namespace route;
@@ -56,8 +84,7 @@ void RoutePoint::CheckArrowUser() {
             arrow->transform.SetPosition(transform().localPosition);
             // The art stands ahead of the point, past the hero's number and short of the next unit's feet.
             if (arrow->ChildCount() > 0) {
-                arrow->Child(0)->transform.localPosition = {
-                    0, std::min(length - kArrowShortOfNext, kArrowAlongRoad), 0};
+                arrow->Child(0)->transform.localPosition = ArrowPlace(unit, length);
             }
             arrow->transform.SetRotationZ(std::atan2(unit.y, unit.x) * 57.29578f - 90);
             arrow->SetParent(gameObject, true);

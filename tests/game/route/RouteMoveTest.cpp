@@ -1,4 +1,6 @@
 // Player moves: arrows and their angles, which taps count, the walk and its hand-over to the encounter.
+#include <cmath>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "tests/game/route/RouteFixture.h"
@@ -50,6 +52,32 @@ TEST_F(RouteMoveTest, ArrowsPointAtOpenNeighboursOnly) {
     Point(0)->CheckArrowUser();
     ASSERT_EQ(Point(0)->lstArrow.size(), 1u);
     EXPECT_NEAR(Point(0)->lstArrow[0]->transform.RotationZ(), -90, 1e-3);
+}
+
+// On a dense map a road up can be too short for the arrow to pass the hero's number: the arrow then stands
+// beside the road, never on his head under his number; on a long road it stays on the road.
+TEST_F(RouteMoveTest, AnArrowNeverStandsUnderTheHerosNumber) {
+    struct Case {
+        const char* name;
+        float nextX, nextY;
+        bool onTheRoad;
+    } cases[] = {
+        {"a short road up", 0, 1.5f, false},
+        {"a short road up and to the left", -0.5f, 1.4f, false},
+        {"a long road up", 0, 4, true},
+        {"a road to the right", 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play({{"points",
+               {PointJson("User", 5, 0, -3, {1}), PointJson("MEnemy", 1, c.nextX, -3 + c.nextY, {0})}}});
+        ASSERT_EQ(Point(0)->lstArrow.size(), 1u);
+        GameObject* art = Point(0)->lstArrow.front()->Child(0);
+        Vector3 at = art->transform.Position() - Hero()->transform().Position();
+        bool underNumber = std::abs(at.x) < 0.6f && at.y > 0.55f && at.y < 1.55f;
+        EXPECT_FALSE(underNumber) << at.x << ", " << at.y;
+        EXPECT_EQ(art->transform.localPosition.x == 0, c.onTheRoad);
+    }
 }
 
 TEST_F(RouteMoveTest, TapsThatMustBeIgnored) {
