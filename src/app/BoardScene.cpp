@@ -10,6 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "game/board/BoardFile.h"
 #include "game/board/BoardView.h"
+#include "game/common/BackdropWings.h"
 #include "game/progress/GameManager.h"
 
 namespace zx {
@@ -112,6 +113,8 @@ void BuildProgress(BoardView& view, GameObject* root) {
     AddLabel(mark->gameObject, "MarkBossNumber", {0, -44}, 30, kBossRed);
     view.markBoss = mark;
     view.txtArmyBoss = AddLabel(canvas, "TxtArmyBoss", kBossLabelAt, 56, kBossRed);
+    view.txtArmyUserFight = AddLabel(canvas, "TxtArmyUserFight", kBossLabelAt, 56, Color::White());
+    view.txtArmyUserFight->gameObject->SetActive(false);
 }
 
 }  // namespace
@@ -138,6 +141,7 @@ BoardView* BuildBoardParts(GameObject* canvas) {
     backdrop->sprite = "map_background";
     backdrop->size = kBackdropSize;
     backdrop->sortingOrder = kBackdropSortingOrder;
+    AddBackdropWings(*backdrop->gameObject);
     BuildFighters(*view, world);
     BuildProgress(*view, world);
 

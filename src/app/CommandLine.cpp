@@ -115,6 +115,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         std::fprintf(stderr, "--window needs WxH, got '%s'\n", window.c_str());
         return 2;
     }
+    options.windowGiven = !window.empty();
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "app/HeadlessMain.h"
 
+#include <cstdint>
+
 #include "app/GameSession.h"
 #include "app/PrototypeScene.h"
 #include "app/automation/CommandSet.h"
@@ -28,8 +30,16 @@ int RunHeadless(const RunOptions& given) {
         }
         ApplyRecordingHeader(*script, options);
     }
+    std::pair<int, int> screen{1080, 1920};
+    if (options.windowGiven) {
+        // What a window of that size gives the game: all of it when it is at least as wide as 9:16, else
+        // the widest 9:16 frame in it.
+        bool wide = int64_t{options.windowWidth} * 16 >= int64_t{options.windowHeight} * 9;
+        screen = {options.windowWidth,
+                  wide ? options.windowHeight : int(int64_t{options.windowWidth} * 16 / 9)};
+    }
     // A replay measures the screen as the recorded window did, so its pointer lands where the player's did.
-    auto [width, height] = options.recordedScreen.value_or(std::pair{1080, 1920});
+    auto [width, height] = options.recordedScreen.value_or(screen);
     Screen::width = width;
     Screen::height = height;
     GameSession session(options);

@@ -149,15 +149,17 @@ MoregameFull* BuildFullView(GameObject* canvas, const std::string& name) {
     });
     view->IconView = raw;
     view->GameName = AddText(root, "GameName", {-60, 850}, "", 64, kWhite);
+    // 44 px in the frame of a 360 x 800 phone.
     GameObject* close =
-        AddButton(root, "CloseMoregameFull", {450, 850}, {130, 130}, "button_red", kRed, [ref] {
+        AddButton(root, "CloseMoregameFull", {440, 840}, {140, 140}, "button_red", kRed, [ref] {
             if (ref) {
                 ref->OnClickClose();
             }
         });
     AddIcon(close, "Icon", {0, 0}, {80, 80}, "icon_close");
-    view->platformStore = AddImage(root, "PlatformStore", {0, -862}, {640, 130}, "button_green", kGreen);
-    AddText(root, "PlatformStoreLabel", {0, -858}, "GET IT ON THE STORE", 52, kWhite);
+    // Above the banner strip along the bottom edge (150 units), which would otherwise cover it.
+    view->platformStore = AddImage(root, "PlatformStore", {0, -720}, {640, 140}, "button_green", kGreen);
+    AddText(root, "PlatformStoreLabel", {0, -716}, "GET IT ON THE STORE", 52, kWhite);
     view->platformStoreSprites = {"button_green"};
     root->SetActive(false);
     return view;

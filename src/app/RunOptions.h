@@ -35,6 +35,7 @@ struct RunOptions {
     std::string scene;                    // start in this scene instead of the home scene
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;  // headless runs then lay the screens out for that window
     std::string screenshot;
     double seconds = 10;  // how long a headless run without a script lasts
     bool remind = false;  // show one reminder and exit (what the reminder timers run)

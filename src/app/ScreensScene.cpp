@@ -7,6 +7,7 @@
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Prefab.h"
+#include "game/common/BadgeSpacing.h"
 #include "game/common/CanvasScale.h"
 #include "game/progress/GameManager.h"
 #include "ui/LevelSelector.h"
@@ -26,6 +27,10 @@ constexpr Vector2 kRoundButton{170, 170};
 constexpr Vector2 kWideButton{580, 170};
 constexpr Vector2 kHudButton{136, 136};
 constexpr Vector2 kLevelItem{236, 236};
+// 44 px in the 640 px tall frame of a 360 x 800 phone, the smallest a finger is sure to hit.
+constexpr Vector2 kLeastTouch{140, 140};
+constexpr Vector2 kSwitchSize{278, 140};
+constexpr Vector2 kKnobSize{116, 116};
 
 using Handler = void (UIController::*)();
 
@@ -37,6 +42,13 @@ std::function<void()> Call(Ref<T> target, void (T::*handler)()) {
             (target.Get()->*handler)();
         }
     };
+}
+
+// The level's number badges stay off this control.
+void KeepBadgesOff(GameObject* control) {
+    if (control) {
+        control->tag = BadgeSpacing::kKeepClearTag;
+    }
 }
 
 GameManager* FindGameManager() {
@@ -111,7 +123,7 @@ void AddPopupCard(GameObject* content, Vector2 cardSize, float headerY, float he
     AddImage(content, "Header", {0, headerY}, {headerWidth, 150}, "panel_header", kNavy)->raycastTarget =
         false;
     AddText(content, "Title", {0, headerY + 4}, title, 72, kWhite);
-    AddRoundButton(content, closeName, {closeX, headerY + 10}, {130, 130}, "button_red", kRed, "icon_close",
+    AddRoundButton(content, closeName, {closeX, headerY + 10}, kLeastTouch, "button_red", kRed, "icon_close",
                    std::move(close));
 }
 
@@ -120,8 +132,10 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     GameObject* panel = Node(canvas, "PanelGamePlay");
     ui.panelGamePlay = panel;
 
-    AddImage(panel, "TopBar", {0, kTopRowY + 10}, {kCanvasWidth, 200}, "panel_header", kNavyGlass)
-        ->raycastTarget = false;
+    Image* topBar =
+        AddImage(panel, "TopBar", {0, kTopRowY + 10}, {kCanvasWidth, 200}, "panel_header", kNavyGlass);
+    topBar->raycastTarget = false;
+    KeepBadgesOff(topBar->gameObject);
     AddRoundButton(panel, "BtnMainClick", {-455, kTopRowY + 10}, kHudButton, "button_blue", kBlue,
                    "icon_home", Call(ref, &UIController::BtnMainClick));
     AddRoundButton(panel, "BtnReplayGameClick", {455, kTopRowY + 10}, kHudButton, "button_yellow", kYellow,
@@ -147,6 +161,7 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     }
 
     Pill lives = AddLivesPill(panel, "LivesGp", {-kPillX, kTopRowY - 150});
+    KeepBadgesOff(lives.value->gameObject->Parent());
     if (gm) {
         gm->textEnergyGp = lives.value;
         gm->textTimerGp = lives.extra;
@@ -157,11 +172,13 @@ void BuildGamePlay(UIController& ui, GameObject* canvas, GameManager* gm) {
     ui.btnHint = AddVideoButton(panel, "BtnHintClick", {-330, kBottomY}, "button_green", kGreen, "icon_hint",
                                 "HINT", Call(ref, &UIController::BtnHintClick));
 
-    AddRoundButton(panel, "BtnNoAdsClick", {455, kTopRowY - 150}, {120, 120}, "button_grey", kGrey,
-                   "icon_noads", Call(ref, &UIController::BtnNoAdsClick));
+    KeepBadgesOff(ui.btnHint.Get());
+    KeepBadgesOff(AddRoundButton(panel, "BtnNoAdsClick", {455, kTopRowY - 150}, kHudButton, "button_grey",
+                                 kGrey, "icon_noads", Call(ref, &UIController::BtnNoAdsClick)));
 
     ui.btnSkip = AddVideoButton(panel, "BtnSkipClick", {330, kBottomY}, "button_blue", kBlue, "icon_skip",
                                 "SKIP", Call(ref, &UIController::BtnSkipClick));
+    KeepBadgesOff(ui.btnSkip.Get());
     panel->SetActive(false);
 }
 
@@ -334,11 +351,13 @@ void BuildSetting(UIController& ui, GameObject* canvas) {
         Image* icon = AddIcon(content, std::string(row.label) + "Icon", {-300, row.y}, {130, 130},
                               sound ? ui.soundOn : ui.musicOn, kBlue);
         AddText(content, std::string(row.label) + "Label", {-60, row.y}, row.label, 60, kNavy, false);
-        GameObject* button = AddButton(content, row.button, {250, row.y}, {230, 116}, ui.btnOn, kWhite,
+        GameObject* button = AddButton(content, row.button, {250, row.y}, kSwitchSize, ui.btnOn, kWhite,
                                        Call(ref, row.handler));
-        Image* knob = button->GetComponent<Image>();
+        Image* track = button->GetComponent<Image>();
+        Image* knob = AddIcon(button, "Knob", {ui.knobOnX, 0}, kKnobSize, "switch_knob");
         (sound ? ui.imgSound : ui.imgMusic) = icon;
-        (sound ? ui.imgBtnSound : ui.imgBtnMusic) = knob;
+        (sound ? ui.imgBtnSound : ui.imgBtnMusic) = track;
+        (sound ? ui.knobSound : ui.knobMusic) = knob->gameObject;
     }
     struct StoreButton {
         const char* button;
@@ -350,8 +369,8 @@ void BuildSetting(UIController& ui, GameObject* canvas) {
          {StoreButton{"BtnRateClick", "RATE", -280, &UIController::BtnRateClick},
           StoreButton{"BtnMoreGameClick", "MORE", 0, &UIController::BtnMoreGameClick},
           StoreButton{"BtnShareClick", "SHARE", 280, &UIController::BtnShareClick}}) {
-        GameObject* button = AddButton(content, store.button, {store.x, -260}, {250, 130}, "button_yellow",
-                                       kYellow, Call(ref, store.handler));
+        GameObject* button = AddButton(content, store.button, {store.x, -260}, {250, kLeastTouch.y},
+                                       "button_yellow", kYellow, Call(ref, store.handler));
         AddText(button, "Label", {0, 4}, store.label, 56, kWhite);
     }
     panel->SetActive(false);

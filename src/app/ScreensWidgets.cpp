@@ -1,5 +1,7 @@
 #include "app/ScreensWidgets.h"
 
+#include <vector>
+
 #include "engine/scene/Engine.h"
 
 namespace zx::screens {
@@ -52,8 +54,47 @@ GameObject* AddButton(GameObject* parent, const std::string& name, Vector2 posit
     return face->gameObject;
 }
 
+namespace {
+
+// Copies of a screen's backdrop beside it, for windows wider than the 9:16 frame; they take its colour and
+// its fades every frame, and its touch rule.
+class CanvasBackdropWings : public Behaviour {
+  public:
+    Ref<Image> centre;
+    std::vector<Ref<Image>> wings;
+
+    void Update() override {
+        const Image* from = centre.Get();
+        if (!from) {
+            return;
+        }
+        for (const Ref<Image>& wing : wings) {
+            if (Image* to = wing.Get()) {
+                to->color = from->color;
+                to->raycastTarget = from->raycastTarget;
+                to->sprite = from->sprite;
+            }
+        }
+    }
+};
+
+constexpr int kWingsPerSide = 2;
+
+}  // namespace
+
 Image* AddBackdrop(GameObject* parent, const std::string& name, const std::string& sprite, Color color) {
-    return AddImage(parent, name, {0, 0}, {kCanvasWidth, kCanvasHeight}, sprite, color);
+    Image* centre = AddImage(parent, name, {0, 0}, {kCanvasWidth, kCanvasHeight}, sprite, color);
+    auto* wings = centre->gameObject->AddComponent<CanvasBackdropWings>();
+    wings->centre = centre;
+    for (int k = 1; k <= kWingsPerSide; ++k) {
+        for (int side : {-1, 1}) {
+            Image* wing =
+                AddImage(centre->gameObject, "Wing" + std::to_string(side * k),
+                         {float(side * k) * kCanvasWidth, 0}, {kCanvasWidth, kCanvasHeight}, sprite, color);
+            wings->wings.emplace_back(wing);
+        }
+    }
+    return centre;
 }
 
 Pill AddCoinPill(GameObject* parent, const std::string& name, Vector2 position) {

@@ -5,6 +5,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/canvas/UI.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/SoundController.h"
 #include "ui/UIController.h"
 
 namespace zx {
@@ -15,6 +16,11 @@ constexpr double kPulseSeconds = 0.7;
 constexpr const char* kArrowSprite = "button_blue";
 constexpr const char* kArrowOffSprite = "button_grey";
 constexpr float kArrowOffAlpha = 0.5f;
+// A locked tile answers a tap with the same dull bump and shake as a point out of reach on a map.
+constexpr int kRefusedSound = 14;
+constexpr float kShakeStep = 24;
+constexpr double kShakeSeconds = 0.05;
+constexpr int kShakeLoops = 6;
 
 int StoredMaxLevel() {
     return Prefs::GetInt(GameManager::LvMaxPref, 1);
@@ -93,6 +99,7 @@ void LevelSelector::ShowLevelItemInfo() {
 void LevelSelector::LoadLevel(int _level) {
     int level = _level + currentPage * kItemsPerPage;
     if (level > StoredMaxLevel()) {
+        RefuseLocked(_level - 1);
         return;
     }
     Log::Info("curlevel_" + std::to_string(level));
@@ -101,6 +108,27 @@ void LevelSelector::LoadLevel(int _level) {
         UIController::Ins->StartLevel(level);
         UIController::Ins->CloseSelectLevel();
     }
+}
+
+void LevelSelector::RefuseLocked(int item) {
+    if (SoundController::Ins) {
+        SoundController::Ins->PlaySound(kRefusedSound, 1);
+    }
+    GameObject* tile = item >= 0 && item < kItemsPerPage ? levelItemLst[item].Get() : nullptr;
+    if (!tile) {
+        return;
+    }
+    DOKill(tile, true);
+    float x = tile->transform.localPosition.x;
+    Ref<GameObject> shaken(tile);
+    DOLocalMoveX(tile->transform, x + kShakeStep, kShakeSeconds)
+        .SetEase(Ease::Linear)
+        .SetLoops(kShakeLoops, LoopType::Yoyo)
+        .OnComplete([shaken, x] {
+            if (shaken) {
+                shaken->transform.localPosition.x = x;
+            }
+        });
 }
 
 // An arrow that has no page to go to looks and acts disabled.

@@ -38,7 +38,9 @@ class LevelSelector : public Behaviour {
     static void ShowPageArrow(const Ref<Button>& arrow, bool usable);
     // This object or an active descendant with this name; the last one depth first.
     GameObject* GetChildByName(const std::string& _name) const;
-    void LoadItem() {}
+
+    // A tap on a locked tile: a bump and a shake, so it is plain the level is not open yet.
+    void RefuseLocked(int item);
 
     // The level number of item i on the page shown.
     int LevelOf(int item) const { return item + 1 + currentPage * kItemsPerPage; }

@@ -42,9 +42,8 @@ class UIController : public Behaviour {
     Ref<SkeletonAnimation> logoLose;
     Ref<Text> txtCoinLose;
     Ref<Image> bgLose;
-    Ref<Image> imgFade;
-    Ref<GameObject> btnSkip;  // moves aside while a board's fight has the board slid under it  // over every
-                              // screen: the short fade between the menu and a level
+    Ref<Image> imgFade;       // over every screen: the short fade between the menu and a level
+    Ref<GameObject> btnSkip;  // moves aside while a board's fight has the board slid under it
     Ref<GameObject> contentLose;
     Ref<Text> txtGamePlay;
     std::vector<Ref<Image>> lstProgressGp;
@@ -58,8 +57,11 @@ class UIController : public Behaviour {
     Ref<GameObject> panelSetting;
     Ref<GameObject> contentSetting;
     Ref<Image> bgSetting;
-    Ref<Image> imgBtnSound;
+    Ref<Image> imgBtnSound;  // a switch's track: its colour and mark say on or off
     Ref<Image> imgBtnMusic;
+    Ref<GameObject> knobSound;  // the knob that slides along the track, right for on
+    Ref<GameObject> knobMusic;
+    float knobOnX = 66;  // the knob's x on its track when on; off is the mirror
     std::string btnOn;
     std::string btnOff;
     Ref<Image> imgSound;
@@ -130,12 +132,16 @@ class UIController : public Behaviour {
   private:
     void FollowLevels();
     void LeaveLevels();
+    void OnLevelWon(int level);
+    void OnLevelLost(int level);
+    void OnLevelLoaded(int level, bool board);
     void OnWinFaded();
     void PayX2();
     void ReplayWon();
     void OpenPanel(GameObject* panel, GameObject* content, Image* background);
     void ClosePanel(GameObject* panel, GameObject* content, Image* background);
     void ShowSwitches();
+    void SlideKnob(const Ref<GameObject>& knob, bool on);
     void PlayClick();
     void FadeFromBlack();
     void FollowBoardFight();
@@ -145,7 +151,7 @@ class UIController : public Behaviour {
     bool x2Offered_ = false;
     bool skipAside_ = false;
     Vector3 skipRestAt_;
-    GameManager* followed_ = nullptr;
+    Ref<GameManager> followed_;
     Event<int>::Id wonId_ = 0;
     Event<int>::Id lostId_ = 0;
     Event<int, bool>::Id loadedId_ = 0;

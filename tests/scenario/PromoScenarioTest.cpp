@@ -233,6 +233,23 @@ TEST_F(PromoScenario, TheSmallViewStandsClearOfTheBannerAndOfTheMenuButtons) {
     }
 }
 
+// With ads on, the full view's store button stands above the banner and its close button is big enough to
+// hit in the frame of a small phone.
+TEST_F(PromoScenario, TheFullViewsButtonsAreClearOfTheBannerAndBigEnoughToTouch) {
+    Settings("catalogue");
+    RunResult run = RunZorvex(
+        dir, std::string("promo wait media 15\n") + kLaunch + "watch-layout\npromo full Menu\nwait 1\nquit\n",
+        {"--window", "360x800"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.state["promo"]["fullView"]["on"].get<bool>()) << run.state["promo"].dump();
+    ASSERT_TRUE(run.state["ads"]["banner"].get<bool>());
+    const nlohmann::json& layout = run.state["layout"];
+    EXPECT_EQ(layout["textsUnderBanner"], nlohmann::json::array()) << layout.dump(1);
+    for (const auto& control : layout["smallControls"]) {
+        EXPECT_FALSE(Contains(control["path"].get<std::string>(), "MoregameFull")) << control.dump();
+    }
+}
+
 TEST_F(PromoScenario, RefocusOpensTheFullViewInsteadOfAnInterstitial) {
     Settings("catalogue");
     // The after-load interstitial set the leave flag, which the first refocus uses up.

@@ -41,8 +41,11 @@ TEST_P(X2Test, PaysDoubleOnceAfterARewardedVideo) {
     ASSERT_TRUE(Click("BtnX2Win"));
     EXPECT_EQ(primary->rewarded->shows, 1);
     EXPECT_EQ(StoredCoins(), c.stored) << "nothing before the reward";
+    std::string paidByWin = ui->txtCoinRewardWin->text;
     FinishVideo(true);
     EXPECT_EQ(StoredCoins(), c.stored + c.bonus);
+    EXPECT_EQ(ui->txtCoinRewardWin->text, std::to_string(std::stoi(paidByWin) + c.bonus))
+        << "the card reads what this win paid in all";
     EXPECT_FALSE(Shown(ui->btnX2)) << "offered once per win";
     EXPECT_FALSE(ui->IsX2Offered());
     EXPECT_TRUE(Shown(ui->panelWin)) << "the screen stays open";

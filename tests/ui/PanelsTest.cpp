@@ -21,7 +21,7 @@ TEST_F(ScreensTest, APanelFadesAndSlidesInThenOutAndHidesWhenTheFadeEnds) {
     EXPECT_TRUE(Shown(ui->panelSetting)) << "still fading";
     Seconds(0.2);
     EXPECT_FALSE(Shown(ui->panelSetting));
-    EXPECT_EQ(ui->bgSetting->color, (Color{0, 0, 0, 0}));
+    EXPECT_EQ(ui->bgSetting->color, (Color{1, 1, 1, 0}));
 }
 
 TEST_F(ScreensTest, ReopeningWhileThePanelFadesOutKeepsItOpen) {
@@ -76,20 +76,33 @@ TEST_F(ScreensTest, MusicSwitchSilencesAndRestoresTheTrack) {
     EXPECT_EQ(sound->backgound->volume, 1);
 }
 
-// Each switch pops when it changes and settles back to its size.
-TEST_F(ScreensTest, TheSwitchesPopWhenTheyChange) {
+// Each switch slides its knob across the track when it changes, and the knob rests on the side of the
+// setting: right for on, left for off.
+TEST_F(ScreensTest, TheSwitchKnobsSlideAcrossWhenTheyChange) {
     Build();
     ui->ShowSetting();
     Seconds(0.6);
     for (const char* name : {"BtnSoundClick", "BtnMusicClick"}) {
         SCOPED_TRACE(name);
-        Image* image = std::string(name) == "BtnSoundClick" ? ui->imgBtnSound.Get() : ui->imgBtnMusic.Get();
+        GameObject* knob = std::string(name) == "BtnSoundClick" ? ui->knobSound.Get() : ui->knobMusic.Get();
+        ASSERT_TRUE(knob);
+        EXPECT_FLOAT_EQ(knob->transform.localPosition.x, ui->knobOnX) << "on";
         ASSERT_TRUE(Click(name));
         Seconds(0.05);
-        EXPECT_GT(image->gameObject->transform.localScale.x, 1.05f);
+        float between = knob->transform.localPosition.x;
+        EXPECT_LT(between, ui->knobOnX);
+        EXPECT_GT(between, -ui->knobOnX) << "on its way, not jumped";
         Seconds(0.3);
-        EXPECT_FLOAT_EQ(image->gameObject->transform.localScale.x, 1);
+        EXPECT_FLOAT_EQ(knob->transform.localPosition.x, -ui->knobOnX) << "off";
+        ASSERT_TRUE(Click(name));
+        Seconds(0.3);
+        EXPECT_FLOAT_EQ(knob->transform.localPosition.x, ui->knobOnX);
     }
+    ui->CloseSetting();
+    Seconds(0.6);
+    Prefs::SetInt("Sound", 0);
+    ui->ShowSetting();
+    EXPECT_FLOAT_EQ(ui->knobSound->transform.localPosition.x, -ui->knobOnX) << "opened on the stored setting";
 }
 
 // Into a level and back to the menu, the new view comes up out of black in a third of a second.

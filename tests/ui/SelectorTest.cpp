@@ -1,4 +1,7 @@
 // The level selector: pages of twelve, the three faces, the pulsing current level, paging and choosing.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Tween.h"
 #include "tests/ui/ScreensFixture.h"
 
@@ -110,13 +113,41 @@ TEST_F(SelectorTest, ChoosingAnUnlockedLevelStoresItPlaysItAndClosesThePanel) {
     EXPECT_FALSE(Shown(ui->panelSelectLevel));
 }
 
-TEST_F(SelectorTest, ALockedLevelDoesNotReact) {
+// The pulsing tile is the highest level unlocked, and it plays: on a fresh install, in the last slot of a
+// page, and on a later page.
+TEST_F(SelectorTest, TheHighestUnlockedLevelIsAcceptedWhereverItStands) {
+    for (int highest : {1, 12, 14, 60}) {
+        SCOPED_TRACE(highest);
+        Prefs::DeleteAll();
+        Build({{"Level", 1}, {"LevelMax", highest}}, 60);
+        Open();
+        int slot = (highest - 1) % LevelSelector::kItemsPerPage + 1;
+        ASSERT_TRUE(Click("LevelItem" + std::to_string(slot)));
+        EXPECT_EQ(gm->curLevel, highest);
+        EXPECT_EQ(Prefs::GetInt("Level"), highest);
+        EXPECT_TRUE(Logged("StartLevel_" + std::to_string(highest)));
+        EXPECT_TRUE(Shown(ui->panelGamePlay));
+        engine.reset();
+    }
+}
+
+TEST_F(SelectorTest, ALockedLevelDoesNotOpenButSaysSoWithABumpAndAShake) {
     Build({{"Level", 7}, {"LevelMax", 7}}, 60);
     Open();
     int clicks = Plays(5);
+    float x = Item(8)->transform.localPosition.x;
     ASSERT_TRUE(Click("LevelItem9"));
     EXPECT_EQ(Prefs::GetInt("Level"), 7);
     EXPECT_EQ(Plays(5), clicks);
+    EXPECT_EQ(Plays(14), 1);
+    float widest = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        widest = std::max(widest, std::abs(Item(8)->transform.localPosition.x - x));
+        Frames(1);
+    }
+    EXPECT_GE(widest, 16) << "canvas units";
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(Item(8)->transform.localPosition.x, x);
     EXPECT_TRUE(Shown(ui->panelSelectLevel));
     EXPECT_TRUE(Shown(ui->panelMain));
 }

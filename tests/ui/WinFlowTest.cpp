@@ -1,4 +1,7 @@
 // The win screen: what a win pays, how the counters move, and the buttons after it.
+#include <algorithm>
+#include <functional>
+
 #include "tests/ui/ScreensFixture.h"
 
 namespace zx::test {
@@ -95,6 +98,33 @@ TEST_F(ScreensTest, WinEventsCarryTheWonLevelThenTheAdvancedOne) {
     Win();
     ui->BtnNextWin();
     EXPECT_TRUE(Logged("BtnNextWin_8"));
+}
+
+// The win, lose and panel backdrops fade in from nothing, not from black: at every frame of the fade the
+// backdrop keeps its own colour and only its cover grows.
+TEST_F(ScreensTest, BackdropsFadeInWithoutPassingThroughDarkness) {
+    Build({{"Level", 2}, {"LevelMax", 2}});
+    ui->BtnStart();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        Ref<Image> backdrop;
+    } cases[] = {
+        {"win", [this] { ui->ShowWin(); }, ui->bgWin},
+        {"lose", [this] { ui->ShowLose(); }, ui->bgLose},
+        {"settings", [this] { ui->ShowSetting(); }, ui->bgSetting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        float darkest = 1;
+        for (int frame = 0; frame < 30; ++frame) {
+            darkest = std::min({darkest, c.backdrop->color.r, c.backdrop->color.g, c.backdrop->color.b});
+            Frames(1);
+        }
+        EXPECT_FLOAT_EQ(darkest, 1);
+        EXPECT_FLOAT_EQ(c.backdrop->color.a, 1);
+    }
 }
 
 TEST_F(ScreensTest, WinSilencesTheMusicAndPlaysTheJingle) {

@@ -7,6 +7,7 @@
 #include "app/automation/AdsCommands.h"
 #include "app/automation/BoardCommands.h"
 #include "app/automation/DailyCommands.h"
+#include "app/automation/LayoutWatch.h"
 #include "app/automation/PointerCommands.h"
 #include "app/automation/PromoCommands.h"
 #include "app/automation/PrototypeCommands.h"
@@ -57,6 +58,7 @@ CommandSet BuildCommandSet() {
     AddBoardCommands(commands);
     AddDailyCommands(commands);
     AddPointerCommands(commands);
+    AddLayoutCommands(commands);
     AddPrototypeCommands(commands);
     AddWindowCommands(commands);
     AddPromoCommands(commands);

@@ -106,8 +106,8 @@ LevelPlay PlayRouteLevel(AutoplayDriver& driver) {
         Ref<RoutePoint> next = level->lstPointAll[size_t(index)];
         bool ready = driver.WaitUntil(
             [&] {
-                return level && level->result == LevelController::Result::Playing && at && at->hasUser &&
-                       next && next->TouchAreaOn();
+                return level && level->result == LevelController::Result::Playing && at &&
+                       at->HeroFreeToLeave() && next && next->TouchAreaOn();
             },
             kStepTimeout);
         if (!ready) {

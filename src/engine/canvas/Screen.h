@@ -1,4 +1,5 @@
-// The drawable area in pixels. The desktop front end keeps it equal to the letterboxed 9:16 viewport.
+// The drawable area in pixels. The desktop front end keeps it equal to the window, or to the widest 9:16
+// frame in a window narrower than that.
 #pragma once
 
 namespace zx::Screen {

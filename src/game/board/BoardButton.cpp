@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Random.h"
+#include "engine/anim/Tween.h"
 #include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
@@ -21,6 +22,15 @@ constexpr float kSoldierScale = 0.3f;
 // The arc's radius is 5 world units; the effect flies in canvas units.
 constexpr float kArmyArcRadius = 5 * kCanvasUnitsPerWorldUnit;
 constexpr float kArmyFlightSeconds = 0.5f;
+
+// A press on a button no path can start from: a dull bump, a shake of the button, and the start buttons
+// swelling once to show where a path begins.
+constexpr int kRefusedSound = 14;
+constexpr float kShakeStep = 14;
+constexpr double kShakeSeconds = 0.05;
+constexpr int kShakeLoops = 6;
+constexpr float kStartSwell = 1.25f;
+constexpr double kStartSwellSeconds = 0.15;
 
 void PlayStepSound() {
     if (SoundController::Ins) {
@@ -83,7 +93,11 @@ void BoardButton::SetBackground(const std::string& sprite) {
 
 void BoardButton::PointerDown() {
     BoardButtonGroup* group = BoardButtonGroup::Ins;
-    if (!group || group->isComplete || type == TypeBtn::Decor || !isStart || group->OnPath(*this)) {
+    if (!group || group->isComplete || group->OnPath(*this)) {
+        return;
+    }
+    if (type == TypeBtn::Decor || !isStart) {
+        RefuseStart(*group);
         return;
     }
     SetBackground(spriteTouch);
@@ -154,6 +168,35 @@ void BoardButton::PointerUp() {
         return;
     }
     group->CheckCompleteGame();
+}
+
+void BoardButton::RefuseStart(BoardButtonGroup& group) {
+    if (SoundController::Ins) {
+        SoundController::Ins->PlaySound(kRefusedSound, 1.0f);
+    }
+    Transform& at = transform();
+    DOKill(gameObject, true);
+    float x = at.localPosition.x;
+    Ref<GameObject> shaken(gameObject);
+    DOLocalMoveX(at, x + kShakeStep, kShakeSeconds)
+        .SetEase(Ease::Linear)
+        .SetLoops(kShakeLoops, LoopType::Yoyo)
+        .OnComplete([shaken, x] {
+            if (shaken) {
+                shaken->transform.localPosition.x = x;
+            }
+        });
+    for (const Ref<BoardButton>& ref : group.buttons) {
+        BoardButton* start = ref.Get();
+        if (!start || !start->isStart || start->type == TypeBtn::Decor || start == this) {
+            continue;
+        }
+        DOKill(start->gameObject, true);
+        start->transform().localScale = Vector3::One();
+        DOScale(start->transform(), Vector3{kStartSwell, kStartSwell, 1}, kStartSwellSeconds)
+            .SetEase(Ease::OutQuad)
+            .SetLoops(2, LoopType::Yoyo);
+    }
 }
 
 void BoardButton::LaunchArmyEffect() {

@@ -13,6 +13,7 @@
 
 namespace zx {
 
+class BoardButtonGroup;
 class Image;
 class Text;
 
@@ -61,6 +62,7 @@ class BoardButton : public Behaviour {
     void SetBackground(const std::string& sprite);
     void Join();
     void LaunchArmyEffect();
+    void RefuseStart(BoardButtonGroup& group);
 };
 
 }  // namespace zx

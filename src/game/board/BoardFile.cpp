@@ -21,9 +21,14 @@ constexpr const char* kPrefix = "Mode3/";
 constexpr Vector2 kButtonSize{92, 92};
 constexpr Vector2 kDecorSize{80, 80};
 constexpr Vector2 kFigureSize{150, 150};  // shown at the figure's 0.3 scale
-constexpr Vector2 kFigureAt{0, 12};
-constexpr Vector2 kNumberAt{0, -26};
-constexpr float kNumberFont = 34;
+constexpr Vector2 kFigureAt{0, 20};
+// The number sits on its own plate over the face and the trail, big enough to read on a small phone: 58
+// canvas units is about 14 px of digit height in a 640 px tall frame (a 360 x 800 window).
+constexpr Vector2 kNumberAt{0, -20};
+constexpr Vector2 kPlateSize{92, 56};
+constexpr float kNumberFont = 58;
+// A button that takes army away keeps saying so once taken: its plate is red.
+constexpr Color kTakesArmyPlate{0.85f, 0.2f, 0.2f, 1};
 constexpr Vector2 kHandSize{130, 130};
 constexpr float kBackgroundMargin = 40;
 constexpr Color kBackgroundColor{1, 1, 1, 0.85f};
@@ -118,7 +123,7 @@ void AddBackground(GameObject& root, const BoardData& data) {
 }
 
 // Children in the order the button rules rely on: the decoration picture, the soldier figure, then the
-// army number as the third, which decoration buttons hide.
+// army number on its plate as the third, which decoration buttons hide.
 BoardButton* AddButton(GameObject& root, size_t index, const BoardButtonData& data) {
     GameObject* object = AddNode(&root, "Btn" + std::to_string(index), data.pos);
     auto* background = object->AddComponent<Image>();
@@ -139,7 +144,11 @@ BoardButton* AddButton(GameObject& root, size_t index, const BoardButtonData& da
     button->spriteTouch = "button_yellow";
     button->decorObj = AddPicture(object, "Decor", {}, kDecorSize, "");
     button->userObj = AddPicture(object, "User", kFigureAt, kFigureSize, "army_fly")->gameObject;
-    auto* number = AddNode(object, "TxtArmy", kNumberAt)->AddComponent<Text>();
+    Image* plate = AddPicture(object, "NumberPlate", kNumberAt, kPlateSize, "number_box");
+    if (data.numArmy < 0) {
+        plate->color = kTakesArmyPlate;
+    }
+    auto* number = AddNode(plate->gameObject, "TxtArmy", {})->AddComponent<Text>();
     number->fontSize = kNumberFont;
     number->outline = true;
     button->txtArmy = number;

@@ -70,6 +70,9 @@ void BoardView::LoadInfoMap(int id) {
     if (effFight) {
         effFight->gameObject->SetActive(false);
     }
+    if (txtArmyUserFight) {
+        txtArmyUserFight->gameObject->SetActive(false);
+    }
     if (SoundController::Ins) {
         SoundController::Ins->PlayMusic(MusicId::kLevel, 1.0f, true);
     }
@@ -127,9 +130,22 @@ void BoardView::Update() {
     if (!bossLabelAnchored_ || !label || !boss) {
         return;
     }
+    const Camera& camera = Engine::Get().MainCamera();
     Vector3 world = boss->transform().Position() + bossLabelOffset_;
-    Vector2 canvas = EventSystem::ScreenToCanvas(Engine::Get().MainCamera().WorldToScreenPoint(world));
+    Vector2 canvas = EventSystem::ScreenToCanvas(camera.WorldToScreenPoint(world));
     label->gameObject->transform.localPosition = {canvas.x, canvas.y, 0};
+    // The hero's number over his head as the boss's is over the boss's, by their sizes.
+    Text* heroLabel = txtArmyUserFight.Get();
+    float bossScale = boss->transform().localScale.y;
+    if (heroLabel && user && heroLabel->gameObject->activeSelf() && bossScale > 0) {
+        float above = bossLabelOffset_.y * user->transform().localScale.y / bossScale;
+        Vector3 over = user->transform().Position() + Vector3{0, above, 0};
+        Vector2 at = EventSystem::ScreenToCanvas(camera.WorldToScreenPoint(over));
+        heroLabel->gameObject->transform.localPosition = {at.x, at.y, 0};
+        if (txtArmyUser) {
+            heroLabel->text = txtArmyUser->text;
+        }
+    }
 }
 
 void BoardView::SetViewGamePlay() {
@@ -190,6 +206,10 @@ Co BoardView::FightOpening(double start) {
         burst->Play();
     }
     co_await WaitUntilTime(start, kCloseInAt);
+    if (Text* heroLabel = txtArmyUserFight.Get()) {
+        heroLabel->text = txtArmyUser ? txtArmyUser->text : std::string();
+        heroLabel->gameObject->SetActive(true);
+    }
     CloseIn();
     StartCoroutine(ClashNumbers());
     co_await WaitUntilTime(start, kOutcomeAt);
@@ -232,6 +252,9 @@ Co BoardView::ClashNumbers() {
     }
     // A count still running up to the last button's army would write over the clash.
     group->ShowArmyNow();
+    if (txtArmyUserFight && txtArmyUser) {
+        txtArmyUserFight->text = txtArmyUser->text;
+    }
     int hero = group->armyUser;
     int enemy = group->armyBoss;
     int lost = std::max(0, std::min(hero, enemy));
@@ -239,8 +262,10 @@ Co BoardView::ClashNumbers() {
     for (int i = 1; i <= steps; ++i) {
         co_await Wait(kClashSeconds / steps);
         int gone = static_cast<int>(static_cast<int64_t>(lost) * i / steps);
-        if (txtArmyUser) {
-            txtArmyUser->text = std::to_string(hero - gone);
+        for (const Ref<Text>& label : {txtArmyUser, txtArmyUserFight}) {
+            if (label) {
+                label->text = std::to_string(hero - gone);
+            }
         }
         if (txtArmyBoss) {
             txtArmyBoss->text = std::to_string(enemy - gone);

@@ -30,11 +30,12 @@ class BoardView : public Behaviour {
     // From the commit to the result screen.
     static constexpr double kFightSeconds = 9;
 
-    Ref<Image> progressUser;    // share of the board's army collected
-    Ref<Text> txtArmyUser;      // the hero's army; flying army effects land on it
-    Ref<Text> txtArmyBoss;      // stands over the boss, also while the fight's camera closes in
-    Ref<Image> markBoss;        // on the progress bar, where the boss's army lies
-    Ref<GameObject> lvPlaying;  // the board shown now
+    Ref<Image> progressUser;     // share of the board's army collected
+    Ref<Text> txtArmyUser;       // the hero's army; flying army effects land on it
+    Ref<Text> txtArmyBoss;       // stands over the boss, also while the fight's camera closes in
+    Ref<Text> txtArmyUserFight;  // the hero's army over the hero, from the close-in to the result
+    Ref<Image> markBoss;         // on the progress bar, where the boss's army lies
+    Ref<GameObject> lvPlaying;   // the board shown now
     Ref<SkeletonAnimation> boss;
     Ref<SkeletonAnimation> user;
     Ref<GameObject> posBoss;

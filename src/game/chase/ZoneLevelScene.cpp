@@ -14,6 +14,8 @@
 #include "game/chase/RopeLine.h"
 #include "game/chase/TurnOffStone.h"
 #include "game/chase/TutorialHand.h"
+#include "game/common/BackdropWings.h"
+#include "game/common/BadgeSpacing.h"
 #include "game/common/Character.h"
 #include "game/progress/GameManager.h"
 
@@ -202,7 +204,10 @@ void BuildZoneLevel(GameObject& root, const ZoneLevelData& data) {
     auto* level = root.AddComponent<ChaseLevel>();
     level->grid = std::make_shared<PathGrid>(data.gridOrigin, data.cols, data.rows, data.cell);
     level->blastPrefab = BlastTemplate();
-    AddSprite(NewObject("Background", &root), data.background, {5.7f, 10.2f}, -10);
+    GameObject* background = NewObject("Background", &root);
+    AddSprite(background, data.background, {5.7f, 10.2f}, -10);
+    AddBackdropWings(*background);
+    root.AddComponent<BadgeSpacing>();
     BuildZones(root, *level, data);
     BuildStonesAndWalls(root, *level, data);
     BuildPillars(root, *level, data);

@@ -1,5 +1,7 @@
 #include "game/route/RouteLevelFile.h"
 
+#include "game/common/BackdropWings.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -176,7 +178,6 @@ void BuildPoint(GameObject& object, const RoutePointData& data) {
     point->type = data.kind;
     point->armyNumber = data.army;
     point->linePrefab = RouteLevelFile::RoadTemplate();
-    point->arrowPrefab = RouteLevelFile::ArrowTemplate();
 
     GameObject* passed = NewObject("Passed", &object);
     AddSprite(passed, "passed_marker", {0.9f, 0.45f}, -1);
@@ -197,18 +198,22 @@ void BuildPoint(GameObject& object, const RoutePointData& data) {
 // at it from below right, and the text runs above the unit's number, or under its feet for a point high on
 // the map, where the screen's top bar would cover text above it.
 constexpr Vector3 kTutorialHandOffset{0.85f, -0.35f, 0};
+// For a point high on the map the text takes the place under the unit, so the hand points from the right.
+constexpr Vector3 kTutorialHandOffsetHigh{0.85f, 0.35f, 0};
 constexpr float kTutorialTextAbove = 1.6f;
-constexpr float kTutorialTextBelow = -1.0f;
+// Just under the feet: lower, it would meet the arrow on the road up from the point before.
+constexpr float kTutorialTextBelow = -0.55f;
 constexpr float kTutorialHighPoint = 1.0f;
 
 void BuildTutorialStep(GameObject& step, const RouteTutorialStep& data) {
     step.transform.localPosition = {data.pos.x, data.pos.y, 0};
     GameObject* hand = NewObject("Hand", &step);
-    hand->transform.localPosition = kTutorialHandOffset;
+    bool high = data.pos.y > kTutorialHighPoint;
+    hand->transform.localPosition = high ? kTutorialHandOffsetHigh : kTutorialHandOffset;
     AddSprite(hand, "tutorial_hand", {0.7f, 0.7f}, 15);
     if (!data.text.empty()) {
         GameObject* text = NewObject("Text", &step);
-        float y = data.pos.y > kTutorialHighPoint ? kTutorialTextBelow : kTutorialTextAbove;
+        float y = high ? kTutorialTextBelow : kTutorialTextAbove;
         text->transform.localPosition = {-data.pos.x, y, 0};
         AddLabel(text, data.text, 0.3f, 16);
     }
@@ -220,6 +225,7 @@ void BuildLevel(GameObject& root, const RouteLevelData& data) {
 
     GameObject* background = NewObject("Background", &root);
     AddSprite(background, data.background, {5.7f, 10.2f}, -10);
+    AddBackdropWings(*background);
 
     GameObject* pointsRoot = NewObject("Points", &root);
     std::vector<RoutePoint*> points;

@@ -22,7 +22,6 @@ class RoutePoint : public Behaviour {
   public:
     std::vector<Ref<RoutePoint>> lstPointConnect;  // joined by a road; listed on both points
     PrefabRef linePrefab;                          // road template, read only by LoadLineConnect
-    PrefabRef arrowPrefab;                         // not read: arrows come from the level root
     std::vector<Ref<LineRoad>> lstLineConnect;
     bool hasUser = false;     // the hero stands here and may leave
     bool userPassed = false;  // the hero has finished with this point
@@ -54,6 +53,12 @@ class RoutePoint : public Behaviour {
     void SetUserPassed();
     void UserComeHere();
     void CallBackUserMoveDone();
+    // The hero has won here and is not free yet: a tap on a point on from here is kept, and made when
+    // EndSettling sets him free.
+    void BeginSettling();
+    void EndSettling();
+    // The hero stands here and is free to leave now.
+    bool HeroFreeToLeave() const { return hasUser && !settling_; }
 
     // Encounters.
     Co UserVsMenemy();
@@ -71,8 +76,12 @@ class RoutePoint : public Behaviour {
     void Burst(PrefabRef GameManager::*effect);
     void FightStartSounds();
     void RefuseTap();
+    void SwellArrows();
     void SpreadNumbers(Character& hero, Character& enemy, bool underFeet);
     Co ClashNumbers(Ref<Character> hero, Ref<Character> enemy);
+
+    bool settling_ = false;
+    Ref<RoutePoint> keptTap_;
 };
 
 }  // namespace zx

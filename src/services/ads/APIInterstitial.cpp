@@ -3,10 +3,13 @@
 #include "core/DateText.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
+#include "engine/canvas/Input.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "platform/ads/AdServices.h"
 #include "platform/device/Device.h"
 #include "services/ads/API.h"
+#include "services/ads/AdTapShield.h"
 #include "services/ads/OutsideText.h"
 
 namespace zx {
@@ -26,6 +29,11 @@ const char* TrueFalse(bool value) {
 
 float GameClock() {
     return static_cast<float>(Time::time);
+}
+
+// A finger on the screen: an ad put up now would open under it and take its lift for a click.
+bool PressHeld() {
+    return Engine::Exists() && Engine::Get().GetInput().IsHeld();
 }
 
 }  // namespace
@@ -183,12 +191,13 @@ void API::ShowFull(AdNetworkType type, const std::string& location) {
     } else {
         ShowFullVireo();
     }
+    AdTapShield::Raise();
     HoldGameUnderAds();
     OnAdShowLogEvent(location, "Interstitial", type == AdNetworkType::ADMOB ? "Admob" : "Vireo");
 }
 
 void API::ShowAdsInterstitial(const std::string& location, std::function<void()> callback) {
-    if (AdServices::FullScreenShown()) {
+    if (AdServices::FullScreenShown() || PressHeld()) {
         StartCoroutine(ShowInterstitialWhenFree(location, std::move(callback)));
         return;
     }
@@ -241,7 +250,7 @@ void API::ShowAdsInterstitial(const std::string& location, std::function<void()>
 }
 
 Co API::ShowInterstitialWhenFree(std::string location, std::function<void()> callback) {
-    co_await WaitUntil([] { return !AdServices::FullScreenShown(); });
+    co_await WaitUntil([] { return !AdServices::FullScreenShown() && !PressHeld(); });
     ShowAdsInterstitial(location, std::move(callback));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/Camera.h"
+#include "engine/canvas/EventSystem.h"
 #include "game/board/BoardFixture.h"
 
 namespace zx::boardtest {
@@ -188,6 +189,18 @@ TEST_P(BoardClashTest, BothNumbersRunDownByTheSmallerArmy) {
     Seconds(1.9);  // the fighters have not met yet
     std::string hero = std::to_string(c.first + c.second);
     EXPECT_EQ(view->txtArmyBoss->text, std::to_string(c.armyBoss));
+    // From the close-in the hero's number stands over him too, beside the boss's.
+    Text* overHero = view->txtArmyUserFight.Get();
+    ASSERT_TRUE(overHero && overHero->gameObject->activeSelf());
+    EXPECT_NEAR(std::stoi(overHero->text), std::stoi(ArmyText()), 2)
+        << "the bar's count, a frame behind at most";
+    Vector2 heroOnCanvas = EventSystem::ScreenToCanvas(
+        Engine::Get().MainCamera().WorldToScreenPoint(view->user->transform().Position()));
+    EXPECT_NEAR(overHero->gameObject->transform.localPosition.x, heroOnCanvas.x, 10)
+        << "a frame behind at most";
+    EXPECT_GT(overHero->gameObject->transform.localPosition.y, heroOnCanvas.y);
+    EXPECT_LT(overHero->gameObject->transform.localPosition.x,
+              view->txtArmyBoss->gameObject->transform.localPosition.x);
     Seconds(0.4);  // 2.3 s: the clash has begun; both numbers have lost the same
     EXPECT_EQ(c.first + c.second - std::stoi(ArmyText()), c.armyBoss - std::stoi(view->txtArmyBoss->text));
     Seconds(0.9);  // 3.2 s: half way through the clash
@@ -199,6 +212,7 @@ TEST_P(BoardClashTest, BothNumbersRunDownByTheSmallerArmy) {
     }
     Seconds(1.6);  // 4.8 s: the clash is over, the outcome not yet shown
     EXPECT_EQ(ArmyText(), c.heroEnds);
+    EXPECT_EQ(overHero->text, c.heroEnds);
     EXPECT_EQ(view->txtArmyBoss->text, c.bossEnds);
     EXPECT_EQ(Group()->armyUser, c.first + c.second) << "the army itself is what the path took";
     Seconds(4.5);

@@ -128,6 +128,40 @@ TEST_F(BoardLoadTest, EveryBoardSitsBelowTheFightersWithTheHeroAtItsStartingSize
     EXPECT_EQ(Button(1).imgBtn->sprite, Button(1).spriteNone);
 }
 
+// Each number stands on its own plate, drawn over the trail, at a size the smallest phone shows at 14 px; a
+// button that takes army away has a red plate, so it still reads as one once taken and gold.
+TEST_F(BoardLoadTest, NumbersStandOnPlatesOverTheTrailAndATakerKeepsItsRedPlate) {
+    WriteBoard(22, 4, {Army(0, 0, 3, true), Army(100, 0, -2), Army(200, 0, 5)});
+    Play(22);
+    Press(0);
+    Enter(1);
+    Enter(2);
+    Frames(2);
+    for (int i : {0, 1, 2}) {
+        SCOPED_TRACE(i);
+        BoardButton& button = Button(i);
+        GameObject* plate = button.txtArmy->gameObject->Parent();
+        ASSERT_TRUE(plate);
+        auto* face = plate->GetComponent<Image>();
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->sprite, "number_box");
+        EXPECT_GE(button.txtArmy->fontSize * 640.0f / 1920.0f * 0.73f, 14.0f) << "digit height at 360x800";
+        // Every trail bar of the button is drawn before the plate, so under it.
+        int plateAt = -1;
+        for (int c = 0; c < button.gameObject->ChildCount(); ++c) {
+            if (button.gameObject->Child(c) == plate) {
+                plateAt = c;
+            } else if (button.gameObject->Child(c)->name == "TrailBar") {
+                EXPECT_EQ(plateAt, -1) << "a trail bar after the plate would cross the digits";
+            }
+        }
+        EXPECT_EQ(button.imgBtn->sprite, button.spriteTouch) << "taken";
+    }
+    EXPECT_GT(Button(1).txtArmy->gameObject->Parent()->GetComponent<Image>()->color.r, 0.6f);
+    EXPECT_LT(Button(1).txtArmy->gameObject->Parent()->GetComponent<Image>()->color.g, 0.4f);
+    EXPECT_EQ(Button(0).txtArmy->gameObject->Parent()->GetComponent<Image>()->color, Color::White());
+}
+
 TEST_F(BoardLoadTest, ALevelWithoutAUsableBoardShowsNone) {
     WriteBoard(22, 4, {Army(0, 0, 3, true), Army(100, 0, 4)});
     WriteBoard(24, 4, {Army(0, 0, 0, true)});  // nothing to collect

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/board/BoardFixture.h"
 
 namespace zx::boardtest {
@@ -122,10 +125,25 @@ TEST_F(BoardSteeringTest, SteppingBackOffACrossedStartButtonShowsItAsAStartAgain
     EXPECT_EQ(Button(1).imgBtn->sprite, Button(1).spriteStart);
 }
 
-TEST_F(BoardSteeringTest, PressOnAButtonThatIsNotAStartChoosesNothing) {
+// It says so: a bump, a shake of the pressed button, and the start button swelling to show the way.
+TEST_F(BoardSteeringTest, PressOnAButtonThatIsNotAStartChoosesNothingAndShowsTheStart) {
     WriteBoard(22, 1, {Army(0, 0, 2, true), Army(100, 0, 3), Army(200, 0, 4)});
     Play(22);
+    float x = Button(1).transform().localPosition.x;
     Press(1);
+    EXPECT_EQ(Plays(14), 1);
+    float widest = 0;
+    float swell = 1;
+    for (int frame = 0; frame < 15; ++frame) {
+        widest = std::max(widest, std::abs(Button(1).transform().localPosition.x - x));
+        swell = std::max(swell, Button(0).transform().localScale.x);
+        Frames(1);
+    }
+    EXPECT_GE(widest, 10);
+    EXPECT_GE(swell, 1.2f);
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(Button(1).transform().localPosition.x, x);
+    EXPECT_FLOAT_EQ(Button(0).transform().localScale.x, 1);
     Enter(2);
     Enter(0);
     EXPECT_THAT(Path(), IsEmpty());

@@ -1,4 +1,6 @@
 // Player moves: arrows and their angles, which taps count, the walk and its hand-over to the encounter.
+#include <cmath>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "tests/game/route/RouteFixture.h"
@@ -50,6 +52,32 @@ TEST_F(RouteMoveTest, ArrowsPointAtOpenNeighboursOnly) {
     Point(0)->CheckArrowUser();
     ASSERT_EQ(Point(0)->lstArrow.size(), 1u);
     EXPECT_NEAR(Point(0)->lstArrow[0]->transform.RotationZ(), -90, 1e-3);
+}
+
+// On a dense map a road up can be too short for the arrow to pass the hero's number: the arrow then stands
+// beside the road, never on his head under his number; on a long road it stays on the road.
+TEST_F(RouteMoveTest, AnArrowNeverStandsUnderTheHerosNumber) {
+    struct Case {
+        const char* name;
+        float nextX, nextY;
+        bool onTheRoad;
+    } cases[] = {
+        {"a short road up", 0, 1.5f, false},
+        {"a short road up and to the left", -0.5f, 1.4f, false},
+        {"a long road up", 0, 4, true},
+        {"a road to the right", 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play({{"points",
+               {PointJson("User", 5, 0, -3, {1}), PointJson("MEnemy", 1, c.nextX, -3 + c.nextY, {0})}}});
+        ASSERT_EQ(Point(0)->lstArrow.size(), 1u);
+        GameObject* art = Point(0)->lstArrow.front()->Child(0);
+        Vector3 at = art->transform.Position() - Hero()->transform().Position();
+        bool underNumber = std::abs(at.x) < 0.6f && at.y > 0.55f && at.y < 1.55f;
+        EXPECT_FALSE(underNumber) << at.x << ", " << at.y;
+        EXPECT_EQ(art->transform.localPosition.x == 0, c.onTheRoad);
+    }
 }
 
 TEST_F(RouteMoveTest, TapsThatMustBeIgnored) {
@@ -163,17 +191,34 @@ TEST_F(RouteMoveTest, TheNumberBoxAndAMarginAroundTheUnitTakeTaps) {
         << "nearer the upper point's feet";
 }
 
-TEST_F(RouteMoveTest, ATapOnAPointOutOfReachShakesItWithABump) {
+// The cue must be seen at a glance: a shake of about 14 px on an 800 px screen for most of half a second,
+// and the hero's arrows swelling to show where he can go.
+TEST_F(RouteMoveTest, ATapOnAPointOutOfReachShakesItWithABumpAndShowsTheWay) {
     Play(Cross());
     Character* far = Point(4)->charPoint.Get();
     ASSERT_TRUE(far);
+    GameObject* arrow = Point(0)->lstArrow.empty() ? nullptr : Point(0)->lstArrow.front().Get();
+    ASSERT_TRUE(arrow);
     float x = far->transform().localPosition.x;
     int bumps = sound->PlayCounts().count(14) ? sound->PlayCounts().at(14) : 0;
     TapPoint(4);
     EXPECT_EQ(sound->PlayCounts().at(14), bumps + 1);
-    EXPECT_NE(far->transform().localPosition.x, x) << "shaking";
-    Run(0.5);
+    float widest = 0;
+    float swell = 1;
+    int shakingFrames = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        float off = std::abs(far->transform().localPosition.x - x);
+        widest = std::max(widest, off);
+        shakingFrames += off > 0.02f;
+        swell = std::max(swell, arrow->transform.localScale.x);
+        Frames(1);
+    }
+    EXPECT_GE(widest, 0.15f);
+    EXPECT_GE(shakingFrames, 18) << "most of half a second";
+    EXPECT_GE(swell, 1.3f);
+    Run(0.2);
     EXPECT_FLOAT_EQ(far->transform().localPosition.x, x);
+    EXPECT_FLOAT_EQ(arrow->transform.localScale.x, 1);
     EXPECT_FALSE(Hero()->isUserMove);
     TapPoint(1);
     EXPECT_EQ(sound->PlayCounts().at(14), bumps + 1) << "a reachable point moves the hero, no bump";

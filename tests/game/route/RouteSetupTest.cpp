@@ -190,6 +190,15 @@ TEST_F(RouteSetupTest, TheFirstLevelsTutorialAndArrowLeaveTheUnitsInSight) {
     Box arrow = Around(Point(0)->lstArrow[0]->Child(0)->transform.Position(), 0.28f, 0.28f);
     EXPECT_FALSE(arrow.Overlaps(UnitBox(*Point(0))));
     EXPECT_FALSE(arrow.Overlaps(UnitBox(*Point(1))));
+    // Once the enemy is beaten the hero stands on point 1 and step 1 shows with the arrow up to the boss:
+    // "Now beat the boss!" must not be drawn over that arrow.
+    Point(0)->SetUserPassed();
+    Point(1)->SetUserPassed();
+    Point(1)->CheckArrowUser();
+    ASSERT_EQ(Point(1)->lstArrow.size(), 1u);
+    Box upArrow = Around(Point(1)->lstArrow[0]->Child(0)->transform.Position(), 0.28f, 0.28f);
+    EXPECT_FALSE(upArrow.Overlaps(TextBox(*steps[1]->Find("Text"))));
+    EXPECT_FALSE(upArrow.Overlaps(Around(steps[1]->Find("Hand")->transform.Position(), 0.35f, 0.35f)));
 }
 
 TEST_F(RouteSetupTest, StartWithNowhereToGoIsTheStuckLoss) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/window/Window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -133,7 +134,10 @@ void Window::Layout() {
     int drawW = 0, drawH = 0, pointW = 0, pointH = 0;
     SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
     SDL_GetWindowSize(window_, &pointW, &pointH);
-    viewport_ = FitPortrait(drawW, drawH);
+    // A window wider than the 9:16 frame is filled: the camera and the screens' backdrops reach the sides
+    // while the screens' controls keep to the frame. A narrower one keeps the frame, bars above and below.
+    bool wide = int64_t{drawW} * 16 >= int64_t{drawH} * 9;
+    viewport_ = wide ? SDL_Rect{0, 0, drawW, drawH} : FitPortrait(drawW, drawH);
     Screen::width = viewport_.w;
     Screen::height = viewport_.h;
     pointer_.SetLayout(viewport_, pointW > 0 ? float(drawW) / float(pointW) : 1.0f);
