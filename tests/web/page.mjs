@@ -1,5 +1,6 @@
-// What the browser scripts share: the page server on 127.0.0.1, headless Chromium, and reading the game's
-// state through the page's own hook.
+// What the browser scripts share: the page server on 127.0.0.1, headless Chromium, devices with their
+// screens and pointers, what the page sends to its console and its speakers, and reading the game's state
+// through the page's own hook.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -29,13 +30,84 @@ export async function launchBrowser() {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+    // Sound starts as a real browser lets it: only after a user activation.
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
   });
   const close = async () => {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
   };
   return { browser, close };
+}
+
+// Listens to what the page sends to its speakers: every node that connects to the output also feeds an
+// analyser, and the loudest sample heard so far is kept in window.zorvexHeard. Installed before the page's
+// own scripts run.
+export async function listenToSound(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.zorvexHeard = 0;
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+      if (target instanceof AudioDestinationNode && !this.zorvexListened) {
+        this.zorvexListened = true;
+        const analyser = this.context.createAnalyser();
+        connect.call(this, analyser);
+        const samples = new Float32Array(analyser.fftSize);
+        setInterval(() => {
+          analyser.getFloatTimeDomainData(samples);
+          for (const sample of samples) window.zorvexHeard = Math.max(window.zorvexHeard, Math.abs(sample));
+        }, 20);
+      }
+      return connect.call(this, target, ...rest);
+    };
+  });
+}
+
+export async function soundHeard(page) {
+  return page.evaluate(() => ({
+    loudest: window.zorvexHeard ?? 0,
+    audio: (typeof Module !== 'undefined' && Module.SDL2 && Module.SDL2.audioContext)
+      ? Module.SDL2.audioContext.state : 'none',
+  }));
+}
+
+// A device: a fresh private profile (or the browser's own, with `ownProfile`) with its screen (CSS size and
+// density) and pointer (touch or mouse); every console error and uncaught page error is kept in `errors`.
+// `close` ends it.
+export async function openDevice(browser, device) {
+  const context = device.ownProfile ? browser.defaultBrowserContext() : await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({
+    width: device.width, height: device.height, deviceScaleFactor: device.density,
+    isMobile: device.touch, hasTouch: device.touch, isLandscape: device.width > device.height,
+  });
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  await listenToSound(page);
+  const close = () => (device.ownProfile ? page.close() : context.close());
+  return { context, page, errors, device, close };
+}
+
+// Where the game says a button or route point is, in page (CSS) pixels; null when it is not there.
+export async function pointOf(page, hook, argument) {
+  return page.evaluate((hookName, arg) => {
+    const text = Module.UTF8ToString(typeof arg === 'number' ? Module[hookName](arg)
+      : Module.ccall(hookName.slice(1), 'number', ['string'], [arg]));
+    if (!text) return null;
+    const [x, y] = text.split(' ').map(Number);
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { x: box.left + x * box.width / canvas.width, y: box.top + y * box.height / canvas.height };
+  }, hook, argument);
+}
+
+// A press at a page point as the device's player makes it: a finger's tap, or a mouse click.
+export async function press(page, device, spot) {
+  if (device.touch) await page.touchscreen.tap(spot.x, spot.y);
+  else await page.mouse.click(spot.x, spot.y);
 }
 
 // The same JSON as a headless run's --state dump; null until the game has started.
