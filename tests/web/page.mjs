@@ -31,13 +31,27 @@ export async function launchBrowser() {
     headless: true,
     userDataDir: profile,
     // Sound starts as a real browser lets it: only after a user activation.
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required'],
   });
   const close = async () => {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
   };
   return { browser, close };
+}
+
+// Runs `fn(...args)` in the page and returns its (JSON) result. Unlike puppeteer's own evaluate, which runs
+// as if the user had just acted, this gives the page no user activation: a page that may start its sound
+// only after the player's own tap must not be let off by the test reading its state.
+const sessions = new WeakMap();
+export async function evaluate(page, fn, ...args) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const { result, exceptionDetails } = await sessions.get(page).send('Runtime.evaluate', {
+    expression: `(${fn})(...${JSON.stringify(args)})`, awaitPromise: true, returnByValue: true,
+    userGesture: false,
+  });
+  if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
+  return result.value;
 }
 
 // Listens to what the page sends to its speakers: every node that connects to the output also feeds an
@@ -64,7 +78,7 @@ export async function listenToSound(page) {
 }
 
 export async function soundHeard(page) {
-  return page.evaluate(() => ({
+  return evaluate(page, () => ({
     loudest: window.zorvexHeard ?? 0,
     audio: (typeof Module !== 'undefined' && Module.SDL2 && Module.SDL2.audioContext)
       ? Module.SDL2.audioContext.state : 'none',
@@ -93,7 +107,7 @@ export async function openDevice(browser, device) {
 
 // Where the game says a button or route point is, in page (CSS) pixels; null when it is not there.
 export async function pointOf(page, hook, argument) {
-  return page.evaluate((hookName, arg) => {
+  return evaluate(page, (hookName, arg) => {
     const text = Module.UTF8ToString(typeof arg === 'number' ? Module[hookName](arg)
       : Module.ccall(hookName.slice(1), 'number', ['string'], [arg]));
     if (!text) return null;
@@ -104,15 +118,25 @@ export async function pointOf(page, hook, argument) {
   }, hook, argument);
 }
 
-// A press at a page point as the device's player makes it: a finger's tap, or a mouse click.
+// A press at a page point as the device's player makes it: a finger's tap, or a mouse click, held down a
+// tenth of a second as a person's is.
 export async function press(page, device, spot) {
-  if (device.touch) await page.touchscreen.tap(spot.x, spot.y);
-  else await page.mouse.click(spot.x, spot.y);
+  const held = () => new Promise((r) => setTimeout(r, 100));
+  if (device.touch) {
+    await page.touchscreen.touchStart(spot.x, spot.y);
+    await held();
+    await page.touchscreen.touchEnd();
+  } else {
+    await page.mouse.move(spot.x, spot.y);
+    await page.mouse.down();
+    await held();
+    await page.mouse.up();
+  }
 }
 
 // The same JSON as a headless run's --state dump; null until the game has started.
 export async function state(page) {
-  const text = await page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun)
+  const text = await evaluate(page, () => (typeof Module !== 'undefined' && Module.calledRun)
     ? Module.UTF8ToString(Module._zorvex_state()) : '');
   return text ? JSON.parse(text) : null;
 }
@@ -127,17 +151,9 @@ export async function waitFor(page, what, test, seconds) {
   }
 }
 
-// Clicks where a player would: the page's own hook says where the thing is on the canvas.
+// Clicks with the mouse where the page's own hook says the thing is on the canvas.
 export async function clickAt(page, hook, argument) {
-  const spot = await page.evaluate((hookName, arg) => {
-    const text = Module.UTF8ToString(typeof arg === 'number' ? Module[hookName](arg)
-      : Module.ccall(hookName.slice(1), 'number', ['string'], [arg]));
-    if (!text) return null;
-    const [x, y] = text.split(' ').map(Number);
-    const canvas = document.getElementById('canvas');
-    const box = canvas.getBoundingClientRect();
-    return { x: box.left + x * box.width / canvas.width, y: box.top + y * box.height / canvas.height };
-  }, hook, argument);
+  const spot = await pointOf(page, hook, argument);
   if (!spot) throw new Error(`nothing to click for ${hook}(${argument})`);
   await page.mouse.click(spot.x, spot.y);
 }

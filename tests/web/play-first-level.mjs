@@ -10,7 +10,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import {
-  checks, closeAd, launchBrowser, openDevice, pointOf, press, soundHeard, startServer, state, waitFor,
+  checks, evaluate, launchBrowser, openDevice, pointOf, press, soundHeard, startServer, state, waitFor,
 } from './page.mjs';
 import { compare, looksAlike, nativePictures, openComparer } from './screen.mjs';
 
@@ -49,7 +49,7 @@ async function judge(comparer, what, shot, reference, part) {
 
 // The part of the frame around a page point: a sixth of its width, a twelfth of its height.
 async function partAround(page, spot) {
-  const view = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+  const view = await evaluate(page, () => ({ width: innerWidth, height: innerHeight }));
   let w = view.width;
   let h = view.height;
   if (w * 16 > h * 9) w = h * 9 / 16;
@@ -105,7 +105,7 @@ async function play(browser, comparer, url, device) {
   try {
     await page.goto(url);
     await waitFor(page, 'the main menu', (s) => s.screens && s.screens.main, 60);
-    const canvas = await page.evaluate(() => {
+    const canvas = await evaluate(page, () => {
       const element = document.getElementById('canvas');
       return { width: element.width, height: element.height, page: [innerWidth, innerHeight] };
     });
@@ -199,7 +199,7 @@ async function laptopAfterTheWin(player, url, shot, comparer) {
   const session = await page.createCDPSession();
   const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
   check('the browser can install the page', installabilityErrors.length === 0, JSON.stringify(installabilityErrors));
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  await evaluate(page, () => navigator.serviceWorker.ready.then(() => true));
   await page.setOfflineMode(true);
   try {
     await page.reload();
