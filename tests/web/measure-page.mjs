@@ -22,8 +22,18 @@ try {
     const player = await openDevice(browser, phone);
     const session = await player.page.createCDPSession();
     await session.send('Network.enable');
+    // Chromium counts a body compiled as it streams in (the WebAssembly) as its headers alone: such a
+    // response is counted by the length its headers give.
+    const sent = new Map();
     let wire = 0;
-    session.on('Network.loadingFinished', (event) => { wire += event.encodedDataLength; });
+    session.on('Network.responseReceived', (event) => {
+      const headers = Object.fromEntries(Object.entries(event.response.headers)
+        .map(([name, value]) => [name.toLowerCase(), value]));
+      sent.set(event.requestId, Number(headers['content-length'] ?? 0));
+    });
+    session.on('Network.loadingFinished', (event) => {
+      wire += Math.max(event.encodedDataLength, sent.get(event.requestId) ?? 0);
+    });
     await player.page.goto(url);
     await waitFor(player.page, 'the main menu', (s) => s.screens && s.screens.main, 60);
     await pause(1);
