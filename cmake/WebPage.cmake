@@ -41,7 +41,7 @@ target_link_options(zorvex PRIVATE
     -sMINIFY_HTML=0
     -lidbfs.js
     "SHELL:@${CMAKE_CURRENT_BINARY_DIR}/web-library-functions.rsp"
-    "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_zorvex_state','_zorvex_button_point','_zorvex_route_point']"
+    "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_zorvex_state','_zorvex_button_point','_zorvex_route_point','_zorvex_board_button_point']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"

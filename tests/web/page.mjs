@@ -100,6 +100,9 @@ export async function openDevice(browser, device) {
     if (message.type() === 'error') errors.push(message.text());
   });
   page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
+  });
   await listenToSound(page);
   const close = () => (device.ownProfile ? page.close() : context.close());
   return { context, page, errors, device, close };
@@ -156,6 +159,18 @@ export async function clickAt(page, hook, argument) {
   const spot = await pointOf(page, hook, argument);
   if (!spot) throw new Error(`nothing to click for ${hook}(${argument})`);
   await page.mouse.click(spot.x, spot.y);
+}
+
+// A full-screen ad over the game is closed as its player would: a tap or click on its close button.
+export async function closeAdWhereShown(player) {
+  const { page, device } = player;
+  const now = await state(page);
+  if (!now.ads.showing) return false;
+  const spot = await pointOf(page, '_zorvex_button_point', 'BtnCloseAd');
+  if (!spot) throw new Error('an ad without its close button');
+  await press(page, device, spot);
+  await waitFor(page, 'the ad to close', (s) => !s.ads.showing, 10);
+  return true;
 }
 
 // The test's verdicts, one line each, and the exit code they add up to.

@@ -10,9 +10,10 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import {
-  checks, evaluate, launchBrowser, openDevice, pointOf, press, soundHeard, startServer, state, waitFor,
+  checks, closeAdWhereShown, evaluate, launchBrowser, openDevice, pointOf, press, soundHeard, startServer, state,
+  waitFor,
 } from './page.mjs';
-import { compare, looksAlike, nativePictures, openComparer } from './screen.mjs';
+import { makeJudge, openComparer, partAround, runNative } from './screen.mjs';
 
 const build = resolve(process.argv[2]);
 const output = resolve(process.argv[3]);
@@ -23,11 +24,11 @@ const { check, fail, finish } = checks();
 const pause = (seconds) => new Promise((r) => setTimeout(r, seconds * 1000));
 
 // Level 1: the weaker enemy (route point 1), then the boss (route point 2).
-const native = nativePictures(nativeBinary, data, [
+const native = runNative(nativeBinary, data, [
   'wait 3', 'ad close', 'wait 1.5', 'screenshot menu',
   'click BtnStart', 'wait 1.5', 'screenshot level-1',
   'tap-point 1', 'wait 6', 'screenshot level-1-first-fight',
-]);
+]).pictures;
 for (const [name, picture] of Object.entries(native)) writeFileSync(join(output, `native-${name}.png`), picture);
 
 const devices = [
@@ -39,42 +40,22 @@ const devices = [
     ownProfile: true },
 ];
 
-// The screenshot's frame against the native picture; `part` narrows both to the same share of the frame.
-async function judge(comparer, what, shot, reference, part) {
-  const result = await compare(comparer, shot, native[reference], part);
-  check(`${what} (difference ${result.difference.toFixed(1)}, a blank frame's ${result.flat.toFixed(1)})`,
-    looksAlike(result));
-  return result;
-}
-
-// The part of the frame around a page point: a sixth of its width, a twelfth of its height.
-async function partAround(page, spot) {
-  const view = await evaluate(page, () => ({ width: innerWidth, height: innerHeight }));
-  let w = view.width;
-  let h = view.height;
-  if (w * 16 > h * 9) w = h * 9 / 16;
-  else h = w * 16 / 9;
-  const x = (view.width - w) / 2;
-  const y = (view.height - h) / 2;
-  return { x: (spot.x - x) / w - 1 / 12, y: (spot.y - y) / h - 1 / 24, w: 1 / 6, h: 1 / 12 };
-}
-
 // Presses what the game calls `name` where the screenshot shows it: its part of the frame looks as in the
 // native picture `reference`.
-async function pressWhereShown(player, comparer, what, hook, argument, reference) {
+async function pressWhereShown(player, judge, what, hook, argument, reference) {
   const { page, device } = player;
   const spot = await pointOf(page, hook, argument);
   if (!spot) throw new Error(`${what}: not on screen`);
-  await judge(comparer, `${device.name}: ${what} is drawn where it is pressed`, await page.screenshot(), reference,
+  await judge(`${device.name}: ${what} is drawn where it is pressed`, await page.screenshot(), reference,
     await partAround(page, spot));
   await press(page, device, spot);
 }
 
 // Presses until `test` holds; an ad that covers the game is closed with its own button and the press made
 // again.
-async function pressThroughAds(player, comparer, what, hook, argument, reference, test, seconds) {
+async function pressThroughAds(player, judge, what, hook, argument, reference, test, seconds) {
   for (let tries = 0; tries < 3; ++tries) {
-    if (tries === 0) await pressWhereShown(player, comparer, what, hook, argument, reference);
+    if (tries === 0) await pressWhereShown(player, judge, what, hook, argument, reference);
     else await press(player.page, player.device, await pointOf(player.page, hook, argument));
     const now = await waitFor(player.page, what, (s) => test(s) || s.ads.showing, seconds);
     if (test(now)) return now;
@@ -83,18 +64,7 @@ async function pressThroughAds(player, comparer, what, hook, argument, reference
   throw new Error(`ads kept covering ${what}`);
 }
 
-async function closeAdWhereShown(player) {
-  const { page, device } = player;
-  const now = await state(page);
-  if (!now.ads.showing) return false;
-  const spot = await pointOf(page, '_zorvex_button_point', 'BtnCloseAd');
-  if (!spot) throw new Error('an ad without its close button');
-  await press(page, device, spot);
-  await waitFor(page, 'the ad to close', (s) => !s.ads.showing, 10);
-  return true;
-}
-
-async function play(browser, comparer, url, device) {
+async function play(browser, judge, url, device) {
   const player = await openDevice(browser, device);
   const { page } = player;
   const shot = async (name) => {
@@ -115,14 +85,14 @@ async function play(browser, comparer, url, device) {
     await pause(1.5);
     if (await closeAdWhereShown(player)) console.log(`${device.name}: closed the after-load ad`);
     await pause(0.5);
-    await judge(comparer, `${device.name}: the menu is drawn as the native window draws it`, await shot('1-menu'),
+    await judge(`${device.name}: the menu is drawn as the native window draws it`, await shot('1-menu'),
       'menu');
     const before = await soundHeard(page);
 
-    await pressThroughAds(player, comparer, 'Play', '_zorvex_button_point', 'BtnStart', 'menu',
+    await pressThroughAds(player, judge, 'Play', '_zorvex_button_point', 'BtnStart', 'menu',
       (s) => s.screens.gameplay && s.level.mode === 'route', 20);
     await pause(1.5);
-    await judge(comparer, `${device.name}: level 1 is drawn as the native window draws it`, await shot('2-level-1'),
+    await judge(`${device.name}: level 1 is drawn as the native window draws it`, await shot('2-level-1'),
       'level-1');
     let heard = await soundHeard(page);
     for (let waited = 0; heard.loudest < 0.001 && waited < 30; ++waited) {
@@ -134,7 +104,7 @@ async function play(browser, comparer, url, device) {
       `(before it: ${JSON.stringify(before)}; after it: ${JSON.stringify(heard)})`);
 
     const army = (await state(page)).hero.army;
-    await pressWhereShown(player, comparer, 'the weaker enemy', '_zorvex_route_point', 1, 'level-1');
+    await pressWhereShown(player, judge, 'the weaker enemy', '_zorvex_route_point', 1, 'level-1');
     await pause(0.6);
     await shot('3-level-1-walking');
     if (device.turnMidLevel) {
@@ -144,7 +114,7 @@ async function play(browser, comparer, url, device) {
     }
     await waitFor(page, 'the first fight', (s) => s.hero.army !== army, 15);
     await pause(3);
-    await judge(comparer, `${device.name}: the first fight ends as in the native window` +
+    await judge(`${device.name}: the first fight ends as in the native window` +
       (device.turnMidLevel ? ', turned on its side' : ''), await shot('4-level-1-first-fight'),
     'level-1-first-fight');
     const spot = await pointOf(page, '_zorvex_route_point', 2);
@@ -154,7 +124,7 @@ async function play(browser, comparer, url, device) {
     check(`${device.name}: level 1 is won by ${device.touch ? 'touch' : 'mouse'}`, won.screens.win);
     await pause(2);
     await shot('5-win');
-    if (device.laptop) await laptopAfterTheWin(player, url, shot, comparer);
+    if (device.laptop) await laptopAfterTheWin(player, url, shot, judge);
     check(`${device.name}: the console carries no errors`, player.errors.length === 0,
       JSON.stringify(player.errors.slice(0, 5)));
   } catch (error) {
@@ -164,7 +134,7 @@ async function play(browser, comparer, url, device) {
   }
 }
 
-async function laptopAfterTheWin(player, url, shot, comparer) {
+async function laptopAfterTheWin(player, url, shot, judge) {
   const { page, context, device } = player;
   await waitFor(page, 'the win to be stored', (s) => s.prefs.LevelMax === 2, 20);
   // The write-back to the browser's storage runs after the commit; give it a moment before the reload.
@@ -206,7 +176,7 @@ async function laptopAfterTheWin(player, url, shot, comparer) {
     await waitFor(page, 'the main menu offline', (s) => s.screens && s.screens.main, 60);
     await pause(1.5);
     await closeAdWhereShown(player);
-    await judge(comparer, 'offline, the page opens on the menu drawn as the native window draws it',
+    await judge('offline, the page opens on the menu drawn as the native window draws it',
       await shot('7-offline-menu'), 'menu');
     const offline = await state(page);
     check('offline, the page still holds the progress', offline.screens.labels.level === 'LEVEL 2/60',
@@ -219,8 +189,8 @@ async function laptopAfterTheWin(player, url, shot, comparer) {
 const { server, url } = await startServer(build);
 const { browser, close } = await launchBrowser();
 try {
-  const comparer = await openComparer(browser);
-  for (const device of devices) await play(browser, comparer, url, device);
+  const judge = makeJudge(check, await openComparer(browser), native);
+  for (const device of devices) await play(browser, judge, url, device);
 } catch (error) {
   fail(error.message);
 } finally {

@@ -20,9 +20,11 @@ export function portraitFrame(width, height) {
   return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), w, h };
 }
 
-// The native window's pictures, 1080 x 1920, made by the desktop build running SCRIPT headless in a fresh
-// data folder with no settings file; returns { name: PNG bytes } for the screenshots the script names.
-export function nativePictures(binary, data, lines) {
+// The native window's pictures, 1080 x 1920, made by the desktop build running the script `lines`
+// headless in a fresh data folder with no settings file, with the command line's `args` besides; returns
+// { pictures: { name: PNG bytes } for the screenshots the script names, prefs: the preference store it left,
+// as a file with a rollback journal, the form a browser page's store takes }.
+export function runNative(binary, data, lines, args = []) {
   const folder = mkdtempSync(join(tmpdir(), 'zorvex-native-'));
   try {
     const names = [];
@@ -34,12 +36,19 @@ export function nativePictures(binary, data, lines) {
     });
     writeFileSync(join(folder, 'script.txt'), `${script.join('\n')}\nquit\n`);
     const run = spawnSync(binary, ['--headless', '--window', '540x960', '--seed', '7', '--data-dir',
-      join(folder, 'data'), '--script', join(folder, 'script.txt')], {
+      join(folder, 'data'), '--script', join(folder, 'script.txt'), ...args], {
       env: { ...process.env, SDL_AUDIODRIVER: 'dummy', ZORVEX_DATA: data, XDG_CONFIG_HOME: join(folder, 'config') },
       encoding: 'utf8',
     });
     if (run.status !== 0) throw new Error(`the native game failed (${run.status}): ${run.stderr}`);
-    return Object.fromEntries(names.map((name) => [name, readFileSync(join(folder, `${name}.png`))]));
+    const store = join(folder, 'data', 'prefs.sqlite');
+    const journal = spawnSync('python3', ['-c', 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); ' +
+      'c.execute("PRAGMA journal_mode=DELETE"); c.close()', store], { encoding: 'utf8' });
+    if (journal.status !== 0) throw new Error(`the native store could not be read: ${journal.stderr}`);
+    return {
+      pictures: Object.fromEntries(names.map((name) => [name, readFileSync(join(folder, `${name}.png`))])),
+      prefs: readFileSync(store),
+    };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
@@ -102,4 +111,24 @@ export async function compare(comparer, shot, reference, from = { x: 0, y: 0, w:
 // Whether a comparison says "drawn as the native window draws it": well under what a blank frame scores.
 export function looksAlike({ difference, flat }) {
   return difference < 0.5 * flat && difference < 24;
+}
+
+// judge(what, shot, reference, part): one check that the frame in `shot` (or the `part` of it) looks as the
+// native picture named `reference`, with both differences in its line.
+export function makeJudge(check, comparer, pictures) {
+  return async (what, shot, reference, part) => {
+    const result = await compare(comparer, shot, pictures[reference], part);
+    check(`${what} (difference ${result.difference.toFixed(1)}, a blank frame's ${result.flat.toFixed(1)})`,
+      looksAlike(result));
+    return result;
+  };
+}
+
+// The part of the page's frame around a page point: a sixth of its width, a twelfth of its height.
+export async function partAround(page, spot) {
+  const view = page.viewport();
+  const frame = portraitFrame(view.width, view.height);
+  return {
+    x: (spot.x - frame.x) / frame.w - 1 / 12, y: (spot.y - frame.y) / frame.h - 1 / 24, w: 1 / 6, h: 1 / 12,
+  };
 }
