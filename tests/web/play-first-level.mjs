@@ -105,7 +105,7 @@ async function play(browser, judge, url, device) {
 
     const army = (await state(page)).hero.army;
     await pressWhereShown(player, judge, 'the weaker enemy', '_zorvex_route_point', 1, 'level-1');
-    await pause(0.6);
+    await pause(0.3);
     await shot('3-level-1-walking');
     if (device.turnMidLevel) {
       await page.setViewport({ width: device.height, height: device.width, deviceScaleFactor: device.density,
