@@ -117,9 +117,7 @@ async function play(browser, judge, url, device) {
     await judge(`${device.name}: the first fight ends as in the native window` +
       (device.turnMidLevel ? ', turned on its side' : ''), await shot('4-level-1-first-fight'),
     'level-1-first-fight');
-    const spot = await pointOf(page, '_zorvex_route_point', 2);
-    if (!spot) throw new Error('the boss is not on screen');
-    await press(page, device, spot);
+    await pressWhereShown(player, judge, 'the boss', '_zorvex_route_point', 2, 'level-1-first-fight');
     const won = await waitFor(page, 'the win screen', (s) => s.screens.win, 30);
     check(`${device.name}: level 1 is won by ${device.touch ? 'touch' : 'mouse'}`, won.screens.win);
     await pause(2);
