@@ -25,6 +25,11 @@ using DeviceSettings::GetText;
 using DeviceSettings::Section;
 
 constexpr double kDefaultTimeout = 10;
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 
 // The game's own binary, which the timers run with --remind.
 std::string ProgramPath() {
@@ -55,6 +60,10 @@ void SetUpDaily(const RunOptions& options) {
     const nlohmann::json reminders = Section(DeviceSettings::Load(), "reminders");
     if (options.headless) {
         LocalNotifications::Install(std::make_unique<RecordingNotifications>());
+    } else if (kInBrowser) {
+        // A page can show nothing once it is closed and has no desktop services to ask: its reminders are
+        // dropped without a word.
+        LocalNotifications::Install(nullptr);
     } else {
         LocalNotifications::Install(DesktopBackEnd(reminders));
     }

@@ -20,10 +20,21 @@ LogState& State() {
     return state;
 }
 
-void Write(std::string_view prefix, std::string_view line) {
+// A browser page shows what goes to stderr as console errors: there the ordinary lines go to stdout, the
+// console's log level.
+FILE* Console(bool error) {
+#ifdef __EMSCRIPTEN__
+    return error ? stderr : stdout;
+#else
+    (void)error;
+    return stderr;
+#endif
+}
+
+void Write(std::string_view prefix, std::string_view line, bool error) {
     LogState& state = State();
     std::string text = std::string(prefix) + std::string(line);
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(Console(error), "%s\n", text.c_str());
     if (state.file.is_open()) {
         state.file << text << '\n';
         state.file.flush();
@@ -82,12 +93,12 @@ void SetCrashListener(std::function<void(std::string_view)> listener) {
 
 void Info(std::string_view line) {
     if (State().enabled) {
-        Write("", line);
+        Write("", line, false);
     }
 }
 
 void Error(std::string_view line) {
-    Write("error: ", line);
+    Write("error: ", line, true);
 }
 
 }  // namespace zx::Log

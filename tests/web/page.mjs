@@ -1,5 +1,6 @@
-// What the browser scripts share: the page server on 127.0.0.1, headless Chromium, and reading the game's
-// state through the page's own hook.
+// What the browser scripts share: the page server on 127.0.0.1, headless Chromium, devices with their
+// screens and pointers, what the page sends to its console and its speakers, and reading the game's state
+// through the page's own hook.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -29,7 +30,8 @@ export async function launchBrowser() {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+    // Sound starts as a real browser lets it: only after a user activation.
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required'],
   });
   const close = async () => {
     await browser.close();
@@ -38,9 +40,106 @@ export async function launchBrowser() {
   return { browser, close };
 }
 
+// Runs `fn(...args)` in the page and returns its (JSON) result. Unlike puppeteer's own evaluate, which runs
+// as if the user had just acted, this gives the page no user activation: a page that may start its sound
+// only after the player's own tap must not be let off by the test reading its state.
+const sessions = new WeakMap();
+export async function evaluate(page, fn, ...args) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const { result, exceptionDetails } = await sessions.get(page).send('Runtime.evaluate', {
+    expression: `(${fn})(...${JSON.stringify(args)})`, awaitPromise: true, returnByValue: true,
+    userGesture: false,
+  });
+  if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
+  return result.value;
+}
+
+// Listens to what the page sends to its speakers: every node that connects to the output also feeds an
+// analyser, and the loudest sample heard so far is kept in window.zorvexHeard. Installed before the page's
+// own scripts run.
+export async function listenToSound(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.zorvexHeard = 0;
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+      if (target instanceof AudioDestinationNode && !this.zorvexListened) {
+        this.zorvexListened = true;
+        const analyser = this.context.createAnalyser();
+        connect.call(this, analyser);
+        const samples = new Float32Array(analyser.fftSize);
+        setInterval(() => {
+          analyser.getFloatTimeDomainData(samples);
+          for (const sample of samples) window.zorvexHeard = Math.max(window.zorvexHeard, Math.abs(sample));
+        }, 20);
+      }
+      return connect.call(this, target, ...rest);
+    };
+  });
+}
+
+export async function soundHeard(page) {
+  return evaluate(page, () => ({
+    loudest: window.zorvexHeard ?? 0,
+    audio: (typeof Module !== 'undefined' && Module.SDL2 && Module.SDL2.audioContext)
+      ? Module.SDL2.audioContext.state : 'none',
+  }));
+}
+
+// A device: a fresh private profile (or the browser's own, with `ownProfile`) with its screen (CSS size and
+// density) and pointer (touch or mouse); every console error and uncaught page error is kept in `errors`.
+// `close` ends it.
+export async function openDevice(browser, device) {
+  const context = device.ownProfile ? browser.defaultBrowserContext() : await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({
+    width: device.width, height: device.height, deviceScaleFactor: device.density,
+    isMobile: device.touch, hasTouch: device.touch, isLandscape: device.width > device.height,
+  });
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
+  });
+  await listenToSound(page);
+  const close = () => (device.ownProfile ? page.close() : context.close());
+  return { context, page, errors, device, close };
+}
+
+// Where the game says a button or route point is, in page (CSS) pixels; null when it is not there.
+export async function pointOf(page, hook, argument) {
+  return evaluate(page, (hookName, arg) => {
+    const text = Module.UTF8ToString(typeof arg === 'number' ? Module[hookName](arg)
+      : Module.ccall(hookName.slice(1), 'number', ['string'], [arg]));
+    if (!text) return null;
+    const [x, y] = text.split(' ').map(Number);
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { x: box.left + x * box.width / canvas.width, y: box.top + y * box.height / canvas.height };
+  }, hook, argument);
+}
+
+// A press at a page point as the device's player makes it: a finger's tap, or a mouse click, held down a
+// tenth of a second as a person's is.
+export async function press(page, device, spot) {
+  const held = () => new Promise((r) => setTimeout(r, 100));
+  if (device.touch) {
+    await page.touchscreen.touchStart(spot.x, spot.y);
+    await held();
+    await page.touchscreen.touchEnd();
+  } else {
+    await page.mouse.move(spot.x, spot.y);
+    await page.mouse.down();
+    await held();
+    await page.mouse.up();
+  }
+}
+
 // The same JSON as a headless run's --state dump; null until the game has started.
 export async function state(page) {
-  const text = await page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun)
+  const text = await evaluate(page, () => (typeof Module !== 'undefined' && Module.calledRun)
     ? Module.UTF8ToString(Module._zorvex_state()) : '');
   return text ? JSON.parse(text) : null;
 }
@@ -55,19 +154,23 @@ export async function waitFor(page, what, test, seconds) {
   }
 }
 
-// Clicks where a player would: the page's own hook says where the thing is on the canvas.
+// Clicks with the mouse where the page's own hook says the thing is on the canvas.
 export async function clickAt(page, hook, argument) {
-  const spot = await page.evaluate((hookName, arg) => {
-    const text = Module.UTF8ToString(typeof arg === 'number' ? Module[hookName](arg)
-      : Module.ccall(hookName.slice(1), 'number', ['string'], [arg]));
-    if (!text) return null;
-    const [x, y] = text.split(' ').map(Number);
-    const canvas = document.getElementById('canvas');
-    const box = canvas.getBoundingClientRect();
-    return { x: box.left + x * box.width / canvas.width, y: box.top + y * box.height / canvas.height };
-  }, hook, argument);
+  const spot = await pointOf(page, hook, argument);
   if (!spot) throw new Error(`nothing to click for ${hook}(${argument})`);
   await page.mouse.click(spot.x, spot.y);
+}
+
+// A full-screen ad over the game is closed as its player would: a tap or click on its close button.
+export async function closeAdWhereShown(player) {
+  const { page, device } = player;
+  const now = await state(page);
+  if (!now.ads.showing) return false;
+  const spot = await pointOf(page, '_zorvex_button_point', 'BtnCloseAd');
+  if (!spot) throw new Error('an ad without its close button');
+  await press(page, device, spot);
+  await waitFor(page, 'the ad to close', (s) => !s.ads.showing, 10);
+  return true;
 }
 
 // The test's verdicts, one line each, and the exit code they add up to.

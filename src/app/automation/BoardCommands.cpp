@@ -1,11 +1,8 @@
 #include "app/automation/BoardCommands.h"
 
+#include "app/automation/ScreenTargets.h"
 #include "core/Log.h"
-#include "engine/canvas/EventSystem.h"
-#include "engine/canvas/UI.h"
 #include "engine/scene/Engine.h"
-#include "game/board/BoardButton.h"
-#include "game/board/BoardButtonGroup.h"
 
 namespace zx {
 namespace {
@@ -14,18 +11,13 @@ namespace {
 // such button.
 bool ButtonPoint(const ScriptLine& line, Vector2& screen, size_t arg = 0) {
     int index = line.Integer(arg);
-    BoardButtonGroup* group = BoardButtonGroup::Ins;
-    BoardButton* button = nullptr;
-    if (group && index >= 0 && static_cast<size_t>(index) < group->buttons.size()) {
-        button = group->buttons[static_cast<size_t>(index)].Get();
-    }
-    const Graphic* graphic = button ? button->imgBtn.Get() : nullptr;
-    if (!graphic) {
+    std::optional<Vector2> point = BoardButtonScreenPoint(index);
+    if (!point) {
         Log::Info("script line " + std::to_string(line.number) + ": no board button " +
                   std::to_string(index));
         return false;
     }
-    screen = EventSystem::CanvasToScreen(graphic->CanvasCenter());
+    screen = *point;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/canvas/UI.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Engine.h"
+#include "game/board/BoardButton.h"
+#include "game/board/BoardButtonGroup.h"
 #include "game/route/LevelController.h"
 #include "game/route/RoutePoint.h"
 
@@ -36,6 +38,19 @@ std::optional<Vector2> RoutePointScreenPoint(int index) {
     auto* area = point->gameObject->GetComponent<Collider2D>();
     Vector3 world = area ? Vector3(area->Center()) : point->transform().Position();
     return Engine::Get().MainCamera().WorldToScreenPoint(world);
+}
+
+std::optional<Vector2> BoardButtonScreenPoint(int index) {
+    BoardButtonGroup* group = BoardButtonGroup::Ins;
+    if (!group || index < 0 || static_cast<size_t>(index) >= group->buttons.size()) {
+        return std::nullopt;
+    }
+    BoardButton* button = group->buttons[static_cast<size_t>(index)].Get();
+    const Graphic* graphic = button ? button->imgBtn.Get() : nullptr;
+    if (!graphic) {
+        return std::nullopt;
+    }
+    return EventSystem::CanvasToScreen(graphic->CanvasCenter());
 }
 
 }  // namespace zx

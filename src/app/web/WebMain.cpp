@@ -214,7 +214,7 @@ std::string CanvasPoint(std::optional<Vector2> screen) {
 }  // namespace zx
 
 // Hooks for the page's own scripts and the browser test: what the state dump of a headless run would say,
-// and where on the canvas a player would click a button or a route point.
+// and where on the canvas a player would click a button, a route point or a board button.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* zorvex_state() {
@@ -234,6 +234,12 @@ EMSCRIPTEN_KEEPALIVE const char* zorvex_button_point(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* zorvex_route_point(int index) {
     static std::string text;
     text = zx::CanvasPoint(zx::RoutePointScreenPoint(index));
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorvex_board_button_point(int index) {
+    static std::string text;
+    text = zx::CanvasPoint(zx::BoardButtonScreenPoint(index));
     return text.c_str();
 }
 }

@@ -74,7 +74,8 @@ void PointerMapper::Map(const SDL_Event& event, std::vector<PointerAction>& out)
     if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERMOTION && event.type != SDL_FINGERUP) {
         return;
     }
-    // Finger coordinates are shares of the window; the viewport math wants window points.
+    // Finger coordinates are shares of the window as the window system posts them (before SDL's renderer
+    // rewrites them for its own viewport); the viewport math wants window points.
     SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID);
     int w = 0, h = 0;
     if (window) {

@@ -6,6 +6,12 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+
+#include <cmath>
+#endif
+
 #include "core/Log.h"
 #include "engine/canvas/Screen.h"
 #include "engine/scene/Application.h"
@@ -56,6 +62,32 @@ bool RendererChosen() {
     return chosen && *chosen;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page lays the canvas out; the window, and so everything drawn, is the canvas in the screen's own
+// pixels, so a dense phone screen shows the whole game, sharp. SDL counts a canvas in page pixels, so the
+// window is made without its high-density flag and sized here.
+void FitCanvasToDevicePixels(SDL_Window* window) {
+    double pageWidth = 0, pageHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &pageWidth, &pageHeight) != EMSCRIPTEN_RESULT_SUCCESS) {
+        return;
+    }
+    const double density = emscripten_get_device_pixel_ratio();
+    const int width = std::max(1, int(std::lround(pageWidth * density)));
+    const int height = std::max(1, int(std::lround(pageHeight * density)));
+    int nowWidth = 0, nowHeight = 0;
+    SDL_GetWindowSize(window, &nowWidth, &nowHeight);
+    if (width != nowWidth || height != nowHeight) {
+        SDL_SetWindowSize(window, width, height);
+    }
+}
+#endif
+
+constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE
+#ifndef __EMSCRIPTEN__
+                                | SDL_WINDOW_ALLOW_HIGHDPI
+#endif
+    ;
+
 }  // namespace
 
 SDL_Rect FitPortrait(int width, int height) {
@@ -72,6 +104,11 @@ SDL_Rect FitPortrait(int width, int height) {
 }
 
 Window::~Window() {
+    SDL_EventFilter filter = nullptr;
+    void* owner = nullptr;
+    if (SDL_GetEventFilter(&filter, &owner) && filter == &Window::TakePointerEvent && owner == this) {
+        SDL_SetEventFilter(nullptr, nullptr);
+    }
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -95,12 +132,17 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
     }
     videoStarted_ = true;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               kWindowFlags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+#ifdef __EMSCRIPTEN__
+    FitCanvasToDevicePixels(window_);
+#endif
+    // Set before the renderer adds its own watch, so the pointer sees events as the window system gave them.
+    SDL_SetEventFilter(&Window::TakePointerEvent, this);
     bool chosen = RendererChosen();
     if (chosen || HasGraphicsDevice()) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -131,6 +173,9 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
 }
 
 void Window::Layout() {
+#ifdef __EMSCRIPTEN__
+    FitCanvasToDevicePixels(window_);
+#endif
     int drawW = 0, drawH = 0, pointW = 0, pointH = 0;
     SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
     SDL_GetWindowSize(window_, &pointW, &pointH);
@@ -213,18 +258,34 @@ void Window::Handle(const SDL_Event& event, std::vector<PointerAction>& actions)
         }
         return;
     }
-    pointer_.Map(event, actions);
+}
+
+int SDLCALL Window::TakePointerEvent(void* window, SDL_Event* event) {
+    switch (event->type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto* self = static_cast<Window*>(window);
+            self->pointer_.Map(*event, self->pointerActions_);
+            return 0;
+        }
+        default:
+            return 1;
+    }
 }
 
 void Window::PumpEvents(Input& input) {
-    std::vector<PointerAction> actions;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        Handle(event, actions);
+        Handle(event, pointerActions_);
     }
-    for (const PointerAction& action : actions) {
+    for (const PointerAction& action : pointerActions_) {
         input.Queue(action);
     }
+    pointerActions_.clear();
 }
 
 }  // namespace zx::sdl

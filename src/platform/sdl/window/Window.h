@@ -1,6 +1,7 @@
 // The desktop window: a 9:16 portrait viewport letterboxed in a resizable window, an accelerated renderer
 // (SDL's software renderer when there is none, or when OpenGL itself runs on the CPU), and mouse, touch,
-// focus and close events handed to the engine.
+// focus and close events handed to the engine. In a browser the window is the page's canvas, drawn in the
+// screen's own pixels whatever size the page gives it.
 #pragma once
 
 #include <SDL.h>
@@ -58,6 +59,9 @@ class Window {
 
   private:
     void Handle(const SDL_Event& event, std::vector<PointerAction>& actions);
+    // Maps mouse and touch events as they are posted, before the renderer rewrites finger positions as
+    // shares of its own viewport, and keeps them out of the queue.
+    static int SDLCALL TakePointerEvent(void* window, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -69,6 +73,7 @@ class Window {
     std::string rendererName_;
     SDL_Rect viewport_{0, 0, 0, 0};
     PointerMapper pointer_;
+    std::vector<PointerAction> pointerActions_;
 };
 
 }  // namespace zx::sdl

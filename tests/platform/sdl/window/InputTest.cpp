@@ -180,5 +180,52 @@ TEST_F(WindowTest, EventsReachTheInputAndTheApplication) {
     EXPECT_TRUE(Application::QuitRequested());
 }
 
+// A window narrower than 9:16 letterboxes the 9:16 viewport above and below: touches and clicks land where
+// the viewport is drawn, converted once, whatever the renderer does with its own viewport.
+class LetterboxedWindowTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(window.Open(400, 1000, "test", error)) << error;
+        viewport = window.Viewport();
+        ASSERT_GT(viewport.y, 0);
+    }
+    // Posts the event as the window system would, then reads what reached the input.
+    std::vector<PointerAction> Post(std::initializer_list<SDL_Event> events) {
+        for (SDL_Event e : events) {
+            SDL_PushEvent(&e);
+        }
+        Input fresh;
+        window.PumpEvents(fresh);
+        fresh.BeginFrame();
+        return fresh.Actions();
+    }
+    SDL_Rect viewport{};
+};
+
+TEST_F(LetterboxedWindowTest, ATouchLandsWhereItIsDrawnInsideTheViewport) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.Handle(), &w, &h);
+    // A quarter across and a tenth down the viewport, as a share of the whole window.
+    const float x = 0.25f;
+    const float y = (float(viewport.y) + 0.1f * float(viewport.h)) / float(h);
+    // The renderer draws inside the viewport, as it does between frames.
+    window.UseViewport();
+    auto out = Post({Finger(SDL_FINGERDOWN, x, y), Finger(SDL_FINGERUP, x, y)});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].kind, Kind::Down);
+    EXPECT_NEAR(out[0].screen.x, 0.25f * float(viewport.w), 1.0f);
+    EXPECT_NEAR(out[0].screen.y, 0.1f * float(viewport.h), 1.0f);
+    EXPECT_EQ(out[1].kind, Kind::Up);
+}
+
+TEST_F(LetterboxedWindowTest, ATouchOnTheBarsPressesNothingAndAClickLandsOnce) {
+    window.UseViewport();
+    EXPECT_TRUE(Post({Finger(SDL_FINGERDOWN, 0.5f, 0.01f)}).empty());
+    auto out = Post({MouseButton(SDL_MOUSEBUTTONDOWN, 30, viewport.y + 40)});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].screen, Vector2(30, 40));
+}
+
 }  // namespace
 }  // namespace zx
