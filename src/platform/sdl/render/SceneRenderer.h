@@ -75,6 +75,8 @@ class SceneRenderer {
         float scale = 1, offset = 0;
     };
 
+    // An object's own placement in its parent's space.
+    static Affine LocalOf(const GameObject& object);
     // The drawing a component does, if it is one of the world pieces, and its sorting order.
     static std::optional<Kind> PieceKind(const Behaviour& component, int& order);
     void Compose(Engine& engine, int width, int height);
