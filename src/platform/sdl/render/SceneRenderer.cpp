@@ -29,23 +29,23 @@ Affine SceneRenderer::LocalOf(const GameObject& object) {
 }
 
 std::optional<SceneRenderer::Kind> SceneRenderer::PieceKind(const Behaviour& c, int& order) {
-    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&c)) {
+    if (const auto* sprite = c.As<SpriteRenderer>()) {
         order = sprite->sortingOrder;
         return Kind::Sprite;
     }
-    if (const auto* line = dynamic_cast<const LineRenderer*>(&c)) {
+    if (const auto* line = c.As<LineRenderer>()) {
         order = line->sortingOrder;
         return Kind::Line;
     }
-    if (const auto* label = dynamic_cast<const TextMesh*>(&c)) {
+    if (const auto* label = c.As<TextMesh>()) {
         order = label->sortingOrder;
         return Kind::Label;
     }
-    if (dynamic_cast<const ParticleBurst*>(&c)) {
+    if (c.As<ParticleBurst>()) {
         order = kBurstSortingOrder;
         return Kind::Burst;
     }
-    if (const auto* skeleton = dynamic_cast<const SkeletonAnimation*>(&c)) {
+    if (const auto* skeleton = c.As<SkeletonAnimation>()) {
         order = skeleton->sortingOrder;
         return Kind::Skeleton;
     }
@@ -108,6 +108,7 @@ void SceneRenderer::Compose(Engine& engine, int width, int height) {
     lastCameraPosition_ = camera.position;
     lastCameraSize_ = camera.orthographicSize;
     cameraMoving_ = Time::frameCount - cameraMovedFrame_ <= 1;
+    UpdateCullArea(camera);
 
     // A first pass finds the pictures not rasterised yet and makes them together; only then is the frame
     // recorded again, replacing the first pass, with every picture in place.
@@ -157,16 +158,20 @@ void SceneRenderer::Collect(const GameObject& object, const Affine& parent, Dept
     const Transform& t = object.transform;
     Affine toWorld = parent * LocalOf(object);
     float z = depth.scale * t.localPosition.z + depth.offset;
-    if (const auto* canvas = object.GetComponent<Canvas>()) {
-        if (canvas->enabled()) {
-            canvases_.push_back({canvas->sortingOrder, &object});
-        }
-        return;
-    }
+    const size_t firstPiece = world_.size();
     for (const auto& owned : object.Components()) {
         const Behaviour* c = owned.get();
+        // An object with a canvas is an interface tree, drawn in canvas units after the world.
+        if (const auto* canvas = c->As<Canvas>()) {
+            world_.resize(firstPiece);
+            if (canvas->enabled()) {
+                canvases_.push_back({canvas->sortingOrder, &object});
+            }
+            return;
+        }
         int order = 0;
-        if (auto kind = c->enabled() ? PieceKind(*c, order) : std::nullopt) {
+        auto kind = c->enabled() ? PieceKind(*c, order) : std::nullopt;
+        if (kind && (!culling_ || InCullArea(*kind, *c, toWorld))) {
             world_.push_back({order, z, *kind, c, toWorld});
         }
     }

@@ -77,6 +77,14 @@ class SceneRenderer {
 
     // An object's own placement in its parent's space.
     static Affine LocalOf(const GameObject& object);
+    // The part of the world a camera at `position` with `size` shows in a frame of `aspect`.
+    static StillWorld::Area ViewOf(Vector3 position, float size, float aspect);
+    // The part of the world pieces are drawn for this frame: the view, and while the camera moves every
+    // view on its way to where it goes (the still picture is made for those), growing from the move's
+    // first frame on so that the pieces a still picture holds stay the same.
+    void UpdateCullArea(const Camera& camera);
+    // Whether a world piece placed by `toWorld` can show a pixel inside the cull area.
+    bool InCullArea(Kind kind, const Behaviour& component, const Affine& toWorld) const;
     // The drawing a component does, if it is one of the world pieces, and its sorting order.
     static std::optional<Kind> PieceKind(const Behaviour& component, int& order);
     void Compose(Engine& engine, int width, int height);
@@ -135,6 +143,9 @@ class SceneRenderer {
     float lastCameraSize_ = 0, cameraFromSize_ = 0;  // where the camera was before its latest move
     int64_t cameraMovedFrame_ = -2;
     bool cameraMoving_ = false;
+    StillWorld::Area cullView_;  // without the slack a piece's edge may need
+    float cullSlack_ = 0;
+    bool culling_ = false, cullingMove_ = false;
 };
 
 // Corners (top left, top right, bottom right, bottom left) of a size-sized rectangle centred on the origin.

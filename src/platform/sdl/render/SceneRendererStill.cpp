@@ -16,10 +16,6 @@ namespace {
 // A still picture is worth making for at least this many pieces: one alone is one copy either way.
 constexpr size_t kFewestStillPieces = 2;
 
-StillWorld::Area ViewOf(Vector3 position, float size, float aspect) {
-    return {position.x - size * aspect, position.y - size, position.x + size * aspect, position.y + size};
-}
-
 }  // namespace
 
 void SceneRenderer::HashStillCandidates() {
