@@ -56,6 +56,9 @@ class SceneRenderer {
     Painter& Paint() { return painter_; }
     // A thread that may take half of drawing a still picture.
     void SetHelper(HelperThread* helper) { helper_ = helper; }
+    // The still picture made on a worker thread, the frames drawing directly until it is done, so that
+    // the first frame of a camera move does not wait for it.
+    void SetStillPictureOnWorker(bool onWorker) { stillOnWorker_ = onWorker; }
 
   private:
     enum class Kind { Sprite, Line, Label, Burst, Skeleton };
@@ -135,9 +138,11 @@ class SceneRenderer {
     DisplayList incomplete_;  // a first pass still missing pictures, dropped
     bool software_ = false;
     HelperThread* helper_ = nullptr;
+    bool stillOnWorker_ = false;
+    // What the still picture is drawn from; it outlives the picture, whose worker may be reading it.
+    DisplayList stillList_;
     StillWorld still_;
     Uint32 stillFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the window's, so that copies need no conversion
-    DisplayList stillList_;
     std::vector<uint64_t> pieceHashes_, lastPieceHashes_;
     Vector3 lastCameraPosition_, cameraFromPosition_;
     float lastCameraSize_ = 0, cameraFromSize_ = 0;  // where the camera was before its latest move

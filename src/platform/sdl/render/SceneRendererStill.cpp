@@ -48,12 +48,23 @@ void SceneRenderer::HashStillCandidates() {
 
 size_t SceneRenderer::DrawStillWorld(const Camera& camera) {
     if (!software_ || !cameraMoving_ || width_ <= 0 || height_ <= 0) {
-        still_.Drop();
+        // A picture still on its worker is left to finish rather than waited for.
+        if (!still_.OnWorker() || still_.TakeFromWorker()) {
+            still_.Drop();
+        }
         return 0;
     }
     float ppu = worldToPixels_.a, aspect = float(width_) / float(height_);
     StillWorld::Area view = ViewOf(camera.position, camera.orthographicSize, aspect);
-    if (!still_.Fits(pieceHashes_, view, ppu)) {
+    bool fits = still_.Fits(pieceHashes_, view, ppu);
+    if (!fits && still_.OnWorker()) {
+        // The frames draw directly until the worker's picture is done, and then only if it serves.
+        if (!still_.TakeFromWorker()) {
+            return 0;
+        }
+        fits = still_.Fits(pieceHashes_, view, ppu);
+    }
+    if (!fits) {
         still_.Drop();
         // Only pieces that looked the same in the frame before go in.
         size_t steady = 0;
@@ -104,6 +115,10 @@ size_t SceneRenderer::DrawStillWorld(const Camera& camera) {
             return pixels ? pixels : stillPainter_.PixelsOf(texture);
         };
         std::vector<uint64_t> held(pieceHashes_.begin(), pieceHashes_.begin() + long(steady));
+        if (stillOnWorker_) {
+            still_.MakeOnWorker(*plan, std::move(held), stillList_, stillFormat_, pixelsOf);
+            return 0;
+        }
         if (!still_.Make(*plan, std::move(held), stillList_, stillFormat_, pixelsOf, helper_)) {
             return 0;
         }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/LineRenderer.h"
@@ -362,6 +364,37 @@ TEST_F(StillWorldZoomTest, APanTowardsRoadsOffScreenDrawsThemAsTheyAre) {
     }
     // The still picture did the drawing.
     EXPECT_GT(fewer, 10u);
+}
+
+TEST_F(StillWorldZoomTest, AStillPictureMadeOnAWorkerServesTheFramesAfterItAndLooksTheSame) {
+    zooming.scene->SetStillPictureOnWorker(true);
+    Sprite("blue", {0, 0, 0}, {14, 14})->sortingOrder = -10;
+    auto* road = NewObject("Road")->AddComponent<LineRenderer>();
+    road->positions = {{-3, -6, 0}, {0, 0, 0}, {3, -2, 0}, {2, 5, 0}};
+    road->width = 0.6f;
+    road->color = {0.9f, 0.8f, 0.5f, 1};
+    road->sortingOrder = -5;
+    Sprite("red", {-1.5f, 2, 0}, {0.8f, 1})->sortingOrder = -1;
+    Camera& camera = engine.MainCamera();
+    camera.targetPosition = Vector3{1, 1, -10};
+    camera.targetOrthographicSize = 2;
+    int served = 0;
+    for (int step = 0; step <= 30; ++step) {
+        Time::frameCount = step;
+        float e = 1 - (1 - step / 30.0f) * (1 - step / 30.0f);
+        camera.position = {e, e, -10};
+        camera.orthographicSize = 5 - 3 * e;
+        zooming.Draw(engine);
+        DrawDirectly();
+        auto [over, mean] = Difference(48);
+        EXPECT_LE(over, kWidth * kHeight * 3 / 200) << "step " << step;
+        EXPECT_LT(mean, 1.5) << "step " << step;
+        served += zooming.calls < direct.calls;
+        // A frame's time passes before the next: the worker draws meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Made on the first frames of the move, it serves the rest.
+    EXPECT_GE(served, 25);
 }
 
 TEST_F(StillWorldZoomTest, AZoomDrawnWithAHelperThreadLooksTheSame) {
