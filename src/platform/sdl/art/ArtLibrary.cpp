@@ -427,12 +427,30 @@ const ArtLibrary::Texture* ArtLibrary::StandIn(const std::string& name, Entry& e
     if (!largest || 3 * std::max(largest->width, largest->height) < side) {
         return nullptr;
     }
+    MakeComing(entry, side);
+    return largest;
+}
+
+void ArtLibrary::MakeComing(Entry& entry, int side) {
     if (!entry.coming.count(side) && entry.info.found) {
         SDL_Point size = SizeFor(entry.info, side);
         entry.coming[side] =
             std::async(kParallelLaunch, [svg = &entry.svg, size] { return Rasterise(*svg, size.x, size.y); });
     }
-    return largest;
+}
+
+void ArtLibrary::Prepare(const std::string& name, float longSidePixels) {
+    Entry& entry = Find(name);
+    if (!entry.info.found) {
+        return;
+    }
+    float wanted = std::max(1.0f, longSidePixels);
+    auto fit = entry.bySide.lower_bound(static_cast<int>(std::ceil(wanted)));
+    int side = SideBucket(wanted);
+    if ((fit != entry.bySide.end() && fit->first <= 4 * wanted) || entry.bySide.count(side)) {
+        return;
+    }
+    MakeComing(entry, side);
 }
 
 const ArtLibrary::Texture* ArtLibrary::ExactFor(const std::string& name, Entry& entry, int side) {
@@ -516,6 +534,12 @@ void ArtLibrary::RasteriseDeferred() {
     for (const auto& [name, side] : work) {
         Entry& entry = Find(name);
         SDL_Point size = SizeFor(entry.info, side);
+        // One already under way is waited for rather than made twice.
+        if (auto coming = entry.coming.find(side); coming != entry.coming.end()) {
+            made.push_back(std::move(coming->second));
+            entry.coming.erase(coming);
+            continue;
+        }
         made.push_back(std::async(kParallelLaunch, [svg = &entry.svg, size, cache = &cache_, &stored] {
             if (SDL_Surface* kept = cache->Load(*svg, size.x, size.y)) {
                 return kept;

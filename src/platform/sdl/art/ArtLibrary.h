@@ -45,6 +45,9 @@ class ArtLibrary {
     // without scaling. A picture that grows past its texture (a zoom, a panel popping up) is made larger
     // on a worker while the texture it has, at least a third of the size, stands in: no frame waits for it.
     const Texture* Get(const std::string& name, float longSidePixels);
+    // Starts making the texture Get would give for `longSidePixels` on a worker, unless there is one:
+    // for a picture the scene is about to show (a slot's next sprite), so that no frame waits for it.
+    void Prepare(const std::string& name, float longSidePixels);
     // Also keeps the pixels each texture was made from (the software renderer reads them back).
     void SetExactSizes(bool exact) { exact_ = exact; }
     // The 32-bit pixels a texture of this library was made from, with exact sizes on; else null.
@@ -111,6 +114,8 @@ class ArtLibrary {
     // What draws while `side` is made on a worker: that side once it is ready, else the largest texture
     // kept that is at least a third as large; null when there is none and the caller must wait for it.
     const Texture* StandIn(const std::string& name, Entry& entry, int side);
+    // Starts rasterising `side` of `entry` on a worker, unless it is under way.
+    void MakeComing(Entry& entry, int side);
     // Waits for the workers of `entry` and frees what they made.
     static void DropMaking(Entry& entry);
     SDL_Texture* MakeTexture(const std::string& name, Entry& entry, SDL_Surface* surface);

@@ -31,6 +31,8 @@ class LineRenderer;
 class TextMesh;
 class ParticleBurst;
 class SkeletonAnimation;
+struct SkeletonData;
+struct BoneWorld;
 class Camera;
 }  // namespace zx
 
@@ -107,6 +109,9 @@ class SceneRenderer {
     void DrawLabel(const TextMesh& label, const Affine& toPixels);
     void DrawBurst(const ParticleBurst& burst, const Affine& toPixels);
     void DrawSkeleton(const SkeletonAnimation& skeleton, const Affine& toPixels);
+    // Starts making the pictures a skeleton's animations can swap into its slots, at their size now.
+    void PrepareSlotSprites(const SkeletonData& data, const std::vector<BoneWorld>& bones,
+                            const Affine& toPixels);
     void DrawCanvasTree(const GameObject& object, const Affine& toPixels, const Affine& canvasToPixels);
     void DrawImage(const Image& image, const Affine& toPixels);
     void DrawRawImage(const RawImage& image, const Affine& toPixels);

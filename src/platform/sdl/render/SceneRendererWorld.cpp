@@ -9,6 +9,7 @@
 #include "engine/canvas/LineRenderer.h"
 #include "engine/canvas/SpriteRenderer.h"
 #include "engine/canvas/TextMesh.h"
+#include "engine/scene/Time.h"
 
 namespace zx::sdl {
 namespace {
@@ -121,6 +122,34 @@ void SceneRenderer::DrawSkeleton(const SkeletonAnimation& skeleton, const Affine
         const BoneWorld& bone = bones[slot.bone];
         Affine placed = toPixels * Affine{bone.a, bone.b, bone.c, bone.d, bone.x, bone.y};
         Picture(slots[i].sprite, RectCorners(placed, slot.offset, slot.size), slots[i].color);
+    }
+    PrepareSlotSprites(*data, bones, toPixels);
+}
+
+void SceneRenderer::PrepareSlotSprites(const SkeletonData& data, const std::vector<BoneWorld>& bones,
+                                       const Affine& toPixels) {
+    // Once every half second or so per skeleton is enough: a picture takes a few frames to make.
+    if ((Time::frameCount + int64_t(reinterpret_cast<uintptr_t>(&data) >> 4)) % 32 != 0) {
+        return;
+    }
+    for (const auto& [name, animation] : data.animations) {
+        for (const auto& [index, timeline] : animation.slotKeys) {
+            if (index < 0 || size_t(index) >= data.slots.size() || timeline.sprite.empty()) {
+                continue;
+            }
+            const SlotData& slot = data.slots[index];
+            if (slot.bone < 0 || size_t(slot.bone) >= bones.size()) {
+                continue;
+            }
+            const BoneWorld& bone = bones[slot.bone];
+            Affine placed = toPixels * Affine{bone.a, bone.b, bone.c, bone.d, bone.x, bone.y};
+            float pixels = std::max(slot.size.x * placed.ScaleX(), slot.size.y * placed.ScaleY());
+            for (const SpriteKey& key : timeline.sprite) {
+                if (!key.sprite.empty()) {
+                    art_.Prepare(key.sprite, pixels);
+                }
+            }
+        }
     }
 }
 

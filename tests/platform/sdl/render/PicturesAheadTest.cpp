@@ -62,6 +62,20 @@ TEST_F(PicturesAheadTest, AGrowingPictureDrawsWhatItHasUntilTheLargerTextureIsMa
     EXPECT_EQ(std::max(large->width, large->height), 128);
 }
 
+TEST_F(PicturesAheadTest, APicturePreparedAheadIsThereTheFirstTimeTheSceneShowsIt) {
+    art->Prepare("blue", 100);
+    // A first pass that finds it missing would make the frame wait; once the worker is done it is there.
+    const sdl::ArtLibrary::Texture* shown = nullptr;
+    for (int frame = 0; frame < 400 && !shown; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        art->SetDeferring(true);
+        shown = art->Get("blue", 100);
+        art->SetDeferring(false);
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::max(shown->width, shown->height), 128);
+}
+
 TEST_F(PicturesAheadTest, APictureFarLargerThanAnyTextureItHasIsWaitedFor) {
     ASSERT_NE(art->Get("red", 30), nullptr);
     art->SetDeferring(true);
