@@ -26,7 +26,8 @@ namespace zx {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kBusiestLevel = 47;
+// The route level with the most points (level 47 is a zone level).
+constexpr int kBusiestLevel = 20;
 
 using bench::ThreadSeconds;
 

@@ -1,8 +1,9 @@
-// The desktop frame on the main menu at 1080 x 1920 with the full promotion view playing a 540 x 960 video
-// (decoded by FFmpeg on the player's thread, uploaded and drawn each frame), against the same menu with the
-// view closed: main-thread CPU time and its share of a 60 Hz frame. SDL's dummy video driver (the software
-// renderer). Also the player alone on 1080p and 4K videos: what a new frame costs the main loop and what
-// decoding and scaling it costs in all, each beside the frame budget.
+// The desktop frame on the main menu in a real window at the game's size with the full promotion view
+// playing a 540 x 960 video (decoded by FFmpeg, uploaded and drawn each frame), against the same view with
+// its video stopped (what the playing video adds) and the menu with the view closed: CPU time of every
+// thread of the process and its share of a 60 Hz frame. Needs a display (scripts/bench runs it under Xvfb).
+// Also the player alone on 1080p and 4K videos: what a new frame costs the main loop and what decoding and
+// scaling it costs in all, each beside the frame budget.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,7 +18,6 @@
 #include "app/automation/ScriptRunner.h"
 #include "bench/ThreadClock.h"
 #include "core/Log.h"
-#include "engine/canvas/Screen.h"
 #include "platform/media/MediaServices.h"
 #include "platform/media/desktop/FfmpegVideoPlayer.h"
 #include "platform/sdl/window/DesktopView.h"
@@ -32,6 +32,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+using bench::ProcessSeconds;
 using bench::ThreadSeconds;
 
 bool ReachMenu(GameSession& session, const std::string& folder) {
@@ -74,22 +75,22 @@ bool LayInGame(MoregameManager& manager, const std::string& folder) {
     return true;
 }
 
-void MeasureMenu(benchmark::State& state, bool withVideo) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+enum class Promotion { Closed, Stopped, Playing };
+
+void MeasureMenu(benchmark::State& state, Promotion promotion) {
+    const bool withVideo = promotion != Promotion::Closed;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Log::SetEnabled(false);
     sdl::DesktopView view;
     std::string error;
-    if (!view.Open(1080, 1920, "bench", error)) {
+    RunOptions options;
+    if (!view.Open(options.windowWidth, options.windowHeight, "bench", error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     std::string folder = (std::filesystem::temp_directory_path() / "zorvex-bench-promo").string();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    Screen::width = 1080;
-    Screen::height = 1920;
-    RunOptions options;
     options.dataDir = folder + "/data";
     auto session = std::make_unique<GameSession>(options);
     if (!session->Start()) {
@@ -121,13 +122,27 @@ void MeasureMenu(benchmark::State& state, bool withVideo) {
         state.SkipWithError("the promotion video is not playing");
         return;
     }
-    double cpu = 0;
-    for (auto _ : state) {
-        double start = ThreadSeconds();
-        session->Frame(kFrame);
-        cpu += ThreadSeconds() - start;
+    if (promotion == Promotion::Stopped) {
+        manager.fullMoreGameVideos->videoPlayer->Stop();
+        for (int i = 0; i < 60; ++i) {
+            session->Frame(kFrame);
+        }
+        if (manager.fullMoreGameVideos->videoPlayer->isPlaying()) {
+            state.SkipWithError("the promotion video did not stop");
+            return;
+        }
     }
+    // Paced at 60 Hz, as the window runs: what other threads do between frames counts too.
+    const double start = ProcessSeconds();
+    auto slot = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        session->Frame(kFrame);
+        slot += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(slot);
+    }
+    const double cpu = ProcessSeconds() - start;
     double n = double(state.iterations());
+    state.SetLabel(view.GetWindow().RendererName());
     state.counters["frame_cpu_ms"] = cpu / n * 1000;
     state.counters["frame_cpu_share_pct"] = cpu / n / kFrame * 100;
     session->Finish();
@@ -137,11 +152,15 @@ void MeasureMenu(benchmark::State& state, bool withVideo) {
 }
 
 void BM_MenuFrame(benchmark::State& state) {
-    MeasureMenu(state, false);
+    MeasureMenu(state, Promotion::Closed);
+}
+
+void BM_MenuFrameWithPromotionStopped(benchmark::State& state) {
+    MeasureMenu(state, Promotion::Stopped);
 }
 
 void BM_MenuFrameWithPromotionVideo(benchmark::State& state) {
-    MeasureMenu(state, true);
+    MeasureMenu(state, Promotion::Playing);
 }
 
 double ProcessSeconds() {
@@ -198,8 +217,9 @@ void BM_VideoDecode(benchmark::State& state) {
 }
 
 BENCHMARK(BM_VideoDecode)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_MenuFrameWithPromotionVideo)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MenuFrameWithPromotionStopped)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MenuFrameWithPromotionVideo)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 }  // namespace zx

@@ -155,10 +155,12 @@ const SDL_Surface* ArtLibrary::PixelsOf(SDL_Texture* texture) const {
 }
 
 void ArtLibrary::DropMaking(Entry& entry) {
-    for (auto& [side, made] : entry.making) {
-        SDL_FreeSurface(made.get());
+    for (auto* workers : {&entry.making, &entry.coming}) {
+        for (auto& [side, made] : *workers) {
+            SDL_FreeSurface(made.get());
+        }
+        workers->clear();
     }
-    entry.making.clear();
 }
 
 void ArtLibrary::Clear() {
@@ -348,6 +350,9 @@ const ArtLibrary::Texture* ArtLibrary::Get(const std::string& name, float longSi
     if (auto same = entry.bySide.find(side); same != entry.bySide.end()) {
         return &same->second;
     }
+    if (const Texture* standIn = StandIn(name, entry, side)) {
+        return standIn;
+    }
     if (deferring_) {
         int& asked = deferred_[name];
         asked = std::max(asked, side);
@@ -398,6 +403,56 @@ const ArtLibrary::Texture* ArtLibrary::Keep(const std::string& name, Entry& entr
     return texture ? &(entry.bySide[side] = Texture{texture, w, h}) : nullptr;
 }
 
+const ArtLibrary::Texture* ArtLibrary::StandIn(const std::string& name, Entry& entry, int side) {
+    if (auto coming = entry.coming.find(side); coming != entry.coming.end()) {
+        // Without worker threads the future is deferred and runs here, as the frame would have.
+        if (coming->second.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
+            SDL_Surface* surface = coming->second.get();
+            entry.coming.erase(coming);
+            if (const Texture* made = Keep(name, entry, side, surface)) {
+                return made;
+            }
+        }
+    }
+    const Texture* largest = nullptr;
+    for (const auto& [kept, texture] : entry.bySide) {
+        largest = &texture;
+    }
+    for (const auto& [kept, exact] : entry.exact) {
+        if (!largest ||
+            std::max(exact.texture.width, exact.texture.height) > std::max(largest->width, largest->height)) {
+            largest = &exact.texture;
+        }
+    }
+    if (!largest || 3 * std::max(largest->width, largest->height) < side) {
+        return nullptr;
+    }
+    MakeComing(entry, side);
+    return largest;
+}
+
+void ArtLibrary::MakeComing(Entry& entry, int side) {
+    if (!entry.coming.count(side) && entry.info.found) {
+        SDL_Point size = SizeFor(entry.info, side);
+        entry.coming[side] =
+            std::async(kParallelLaunch, [svg = &entry.svg, size] { return Rasterise(*svg, size.x, size.y); });
+    }
+}
+
+void ArtLibrary::Prepare(const std::string& name, float longSidePixels) {
+    Entry& entry = Find(name);
+    if (!entry.info.found) {
+        return;
+    }
+    float wanted = std::max(1.0f, longSidePixels);
+    auto fit = entry.bySide.lower_bound(static_cast<int>(std::ceil(wanted)));
+    int side = SideBucket(wanted);
+    if ((fit != entry.bySide.end() && fit->first <= 4 * wanted) || entry.bySide.count(side)) {
+        return;
+    }
+    MakeComing(entry, side);
+}
+
 const ArtLibrary::Texture* ArtLibrary::ExactFor(const std::string& name, Entry& entry, int side) {
     // Below this a picture costs little to scale; above kMaxSide it is not made at all.
     constexpr int kSmallestExact = 24;
@@ -420,20 +475,18 @@ const ArtLibrary::Texture* ArtLibrary::ExactFor(const std::string& name, Entry& 
         return nullptr;
     }
     SDL_Point size = SizeFor(entry.info, side);
-    SDL_Surface* surface = nullptr;
-    if (auto making = entry.making.find(side); making != entry.making.end()) {
-        if (making->second.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
-            return nullptr;
-        }
-        surface = making->second.get();
-        entry.making.erase(making);
-    } else if (int64_t(size.x) * size.y >= kBandedPixels) {
+    auto making = entry.making.find(side);
+    if (making == entry.making.end()) {
+        // Made on a worker, whatever its size; meanwhile the frame draws a power-of-two texture scaled.
         entry.making[side] = std::async(
             kParallelLaunch, [svg = &entry.svg, size] { return RasteriseWhole(*svg, size.x, size.y); });
         return nullptr;
-    } else {
-        surface = Rasterise(entry.svg, size.x, size.y);
     }
+    if (making->second.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+        return nullptr;
+    }
+    SDL_Surface* surface = making->second.get();
+    entry.making.erase(making);
     ++exactMadeThisFrame_;
     SDL_Texture* texture = MakeTexture(name, entry, surface);
     if (!texture) {
@@ -481,6 +534,12 @@ void ArtLibrary::RasteriseDeferred() {
     for (const auto& [name, side] : work) {
         Entry& entry = Find(name);
         SDL_Point size = SizeFor(entry.info, side);
+        // One already under way is waited for rather than made twice.
+        if (auto coming = entry.coming.find(side); coming != entry.coming.end()) {
+            made.push_back(std::move(coming->second));
+            entry.coming.erase(coming);
+            continue;
+        }
         made.push_back(std::async(kParallelLaunch, [svg = &entry.svg, size, cache = &cache_, &stored] {
             if (SDL_Surface* kept = cache->Load(*svg, size.x, size.y)) {
                 return kept;

@@ -42,8 +42,12 @@ class ArtLibrary {
     // A texture whose longer side has at least `longSidePixels` pixels (power-of-two steps up to
     // kMaxSide), or null when the art is missing. With exact sizes on, a picture asked for at the same
     // size frame after frame gets a texture of exactly that size, which the software renderer copies
-    // without scaling.
+    // without scaling. A picture that grows past its texture (a zoom, a panel popping up) is made larger
+    // on a worker while the texture it has, at least a third of the size, stands in: no frame waits for it.
     const Texture* Get(const std::string& name, float longSidePixels);
+    // Starts making the texture Get would give for `longSidePixels` on a worker, unless there is one:
+    // for a picture the scene is about to show (a slot's next sprite), so that no frame waits for it.
+    void Prepare(const std::string& name, float longSidePixels);
     // Also keeps the pixels each texture was made from (the software renderer reads them back).
     void SetExactSizes(bool exact) { exact_ = exact; }
     // The 32-bit pixels a texture of this library was made from, with exact sizes on; else null.
@@ -102,13 +106,20 @@ class ArtLibrary {
         std::map<int, Texture> bySide;  // by the longer side in pixels
         std::map<int, Exact> exact;     // by the longer side in pixels, as drawn
         std::map<int, Seen> seen;
-        // Large exact sizes being rasterised on a worker, by the longer side.
+        // Exact sizes being rasterised on a worker, by the longer side.
         std::map<int, std::future<SDL_Surface*>> making;
+        // Larger power-of-two sides being rasterised on a worker while a smaller one stands in.
+        std::map<int, std::future<SDL_Surface*>> coming;
     };
 
-    // The exact-size texture for `side`, made once the size has held for a few frames; else null. A large
-    // one is rasterised on a worker meanwhile, so that a size a zoom passes through never stalls a frame.
+    // The exact-size texture for `side`, made once the size has held for a few frames; else null. It is
+    // rasterised on a worker meanwhile, so that a size a zoom passes through never stalls a frame.
     const Texture* ExactFor(const std::string& name, Entry& entry, int side);
+    // What draws while `side` is made on a worker: that side once it is ready, else the largest texture
+    // kept that is at least a third as large; null when there is none and the caller must wait for it.
+    const Texture* StandIn(const std::string& name, Entry& entry, int side);
+    // Starts rasterising `side` of `entry` on a worker, unless it is under way.
+    void MakeComing(Entry& entry, int side);
     // Waits for the workers of `entry` and frees what they made.
     static void DropMaking(Entry& entry);
     SDL_Texture* MakeTexture(const std::string& name, Entry& entry, SDL_Surface* surface);

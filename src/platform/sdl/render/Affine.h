@@ -40,4 +40,9 @@ struct Affine {
     }
 };
 
+// No turn or shear: rectangles stay upright rectangles.
+inline bool AxisAligned(const Affine& m) {
+    return std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f;
+}
+
 }  // namespace zx::sdl

@@ -31,6 +31,8 @@ class LineRenderer;
 class TextMesh;
 class ParticleBurst;
 class SkeletonAnimation;
+struct SkeletonData;
+struct BoneWorld;
 class Camera;
 }  // namespace zx
 
@@ -56,6 +58,9 @@ class SceneRenderer {
     Painter& Paint() { return painter_; }
     // A thread that may take half of drawing a still picture.
     void SetHelper(HelperThread* helper) { helper_ = helper; }
+    // The still picture made on a worker thread, the frames drawing directly until it is done, so that
+    // the first frame of a camera move does not wait for it.
+    void SetStillPictureOnWorker(bool onWorker) { stillOnWorker_ = onWorker; }
 
   private:
     enum class Kind { Sprite, Line, Label, Burst, Skeleton };
@@ -75,6 +80,16 @@ class SceneRenderer {
         float scale = 1, offset = 0;
     };
 
+    // An object's own placement in its parent's space.
+    static Affine LocalOf(const GameObject& object);
+    // The part of the world a camera at `position` with `size` shows in a frame of `aspect`.
+    static StillWorld::Area ViewOf(Vector3 position, float size, float aspect);
+    // The part of the world pieces are drawn for this frame: the view, and while the camera moves every
+    // view on its way to where it goes (the still picture is made for those), growing from the move's
+    // first frame on so that the pieces a still picture holds stay the same.
+    void UpdateCullArea(const Camera& camera);
+    // Whether a world piece placed by `toWorld` can show a pixel inside the cull area.
+    bool InCullArea(Kind kind, const Behaviour& component, const Affine& toWorld) const;
     // The drawing a component does, if it is one of the world pieces, and its sorting order.
     static std::optional<Kind> PieceKind(const Behaviour& component, int& order);
     void Compose(Engine& engine, int width, int height);
@@ -94,6 +109,9 @@ class SceneRenderer {
     void DrawLabel(const TextMesh& label, const Affine& toPixels);
     void DrawBurst(const ParticleBurst& burst, const Affine& toPixels);
     void DrawSkeleton(const SkeletonAnimation& skeleton, const Affine& toPixels);
+    // Starts making the pictures a skeleton's animations can swap into its slots, at their size now.
+    void PrepareSlotSprites(const SkeletonData& data, const std::vector<BoneWorld>& bones,
+                            const Affine& toPixels);
     void DrawCanvasTree(const GameObject& object, const Affine& toPixels, const Affine& canvasToPixels);
     void DrawImage(const Image& image, const Affine& toPixels);
     void DrawRawImage(const RawImage& image, const Affine& toPixels);
@@ -125,14 +143,19 @@ class SceneRenderer {
     DisplayList incomplete_;  // a first pass still missing pictures, dropped
     bool software_ = false;
     HelperThread* helper_ = nullptr;
+    bool stillOnWorker_ = false;
+    // What the still picture is drawn from; it outlives the picture, whose worker may be reading it.
+    DisplayList stillList_;
     StillWorld still_;
     Uint32 stillFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the window's, so that copies need no conversion
-    DisplayList stillList_;
     std::vector<uint64_t> pieceHashes_, lastPieceHashes_;
     Vector3 lastCameraPosition_, cameraFromPosition_;
     float lastCameraSize_ = 0, cameraFromSize_ = 0;  // where the camera was before its latest move
     int64_t cameraMovedFrame_ = -2;
     bool cameraMoving_ = false;
+    StillWorld::Area cullView_;  // without the slack a piece's edge may need
+    float cullSlack_ = 0;
+    bool culling_ = false, cullingMove_ = false;
 };
 
 // Corners (top left, top right, bottom right, bottom left) of a size-sized rectangle centred on the origin.

@@ -1,8 +1,10 @@
 #include "platform/sdl/render/StillWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "core/Threads.h"
 #include "platform/sdl/render/SurfaceReplay.h"
 
 namespace zx::sdl {
@@ -77,7 +79,7 @@ Affine StillWorld::WorldToPicture(const Area& area, float pixelsPerUnit) {
 }
 
 bool StillWorld::Fits(const std::vector<uint64_t>& items, const Area& view, float pixelsPerUnit) const {
-    return texture_ && items_.size() <= items.size() &&
+    return texture_ && !working_.valid() && items_.size() <= items.size() &&
            std::equal(items_.begin(), items_.end(), items.begin()) && made_.area.Contains(view) &&
            pixelsPerUnit <= made_.pixelsPerUnit * (1 + kSlack) &&
            pixelsPerUnit * kFiner * kNearlyFine >= made_.pixelsPerUnit * (1 - kSlack);
@@ -115,7 +117,71 @@ bool StillWorld::Make(const Plan& plan, std::vector<uint64_t> items, const Displ
     return true;
 }
 
+bool StillWorld::MakeOnWorker(const Plan& plan, std::vector<uint64_t> items, const DisplayList& list,
+                              Uint32 format,
+                              const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf) {
+    Drop();
+    const SDL_Rect all{0, 0, plan.width, plan.height};
+    if (list.ops.empty() || !CoversOpaquely(list.ops.front(), all)) {
+        return false;
+    }
+    for (const DrawOp& op : list.ops) {
+        const SDL_Surface* pixels = op.texture && pixelsOf ? pixelsOf(op.texture) : nullptr;
+        if (op.texture && !pixels) {
+            return false;
+        }
+        workingPixels_[op.texture] = pixels;
+    }
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, plan.width, plan.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+        Drop();
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    workingSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, plan.width, plan.height, 32, pitch, format);
+    if (!workingSurface_) {
+        SDL_UnlockTexture(texture_);
+        Drop();
+        return false;
+    }
+    workingPlan_ = plan;
+    workingItems_ = std::move(items);
+    working_ = std::async(kParallelLaunch, [this, &list] {
+        auto lookup = [this](SDL_Texture* texture) {
+            auto found = workingPixels_.find(texture);
+            return found == workingPixels_.end() ? nullptr : found->second;
+        };
+        return ReplayIntoSurface(list, *workingSurface_, lookup, nullptr);
+    });
+    return true;
+}
+
+bool StillWorld::TakeFromWorker() {
+    if (!working_.valid() || working_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+        return false;
+    }
+    bool drawn = working_.get();
+    SDL_FreeSurface(workingSurface_);
+    workingSurface_ = nullptr;
+    workingPixels_.clear();
+    SDL_UnlockTexture(texture_);
+    if (!drawn) {
+        Drop();
+        return false;
+    }
+    made_ = workingPlan_;
+    items_ = std::move(workingItems_);
+    return true;
+}
+
 void StillWorld::Drop() {
+    if (working_.valid()) {
+        working_.wait();
+        TakeFromWorker();
+    }
     if (texture_) {
         if (beforeChange) {
             beforeChange(texture_);

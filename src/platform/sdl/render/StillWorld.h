@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -64,6 +66,16 @@ class StillWorld {
     bool Make(const Plan& plan, std::vector<uint64_t> items, const DisplayList& list, Uint32 format,
               const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf,
               HelperThread* helper = nullptr);
+    // The same drawing on a worker thread, so that no frame waits for it: false when it cannot be made;
+    // the picture serves once TakeFromWorker finds it done. `list` must hold until then; every texture's
+    // pixels are looked up here, on the calling thread.
+    bool MakeOnWorker(const Plan& plan, std::vector<uint64_t> items, const DisplayList& list, Uint32 format,
+                      const std::function<const SDL_Surface*(SDL_Texture*)>& pixelsOf);
+    // Whether a picture is being made on a worker.
+    bool OnWorker() const { return working_.valid(); }
+    // Puts in place the picture the worker has finished: true when it now serves; false while the worker
+    // is still drawing, or when the drawing failed (no picture then).
+    bool TakeFromWorker();
     void Drop();
 
     SDL_Texture* Texture() const { return texture_; }
@@ -78,6 +90,12 @@ class StillWorld {
     SDL_Texture* texture_ = nullptr;
     Plan made_;
     std::vector<uint64_t> items_;
+    // A picture being drawn on a worker into the locked texture's pixels, and what it will stand for.
+    std::future<bool> working_;
+    SDL_Surface* workingSurface_ = nullptr;
+    Plan workingPlan_;
+    std::vector<uint64_t> workingItems_;
+    std::map<SDL_Texture*, const SDL_Surface*> workingPixels_;
 };
 
 }  // namespace zx::sdl

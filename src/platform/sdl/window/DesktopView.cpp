@@ -37,6 +37,7 @@ bool DesktopView::Open(int width, int height, const std::string& title, std::str
             helper_ = std::make_unique<HelperThread>();
             software_.helper = helper_.get();
             scene_->SetHelper(helper_.get());
+            scene_->SetStillPictureOnWorker(true);
         }
         compositor_->SetSoftwareTarget(&software_);
     }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "engine/canvas/Camera.h"
 #include "engine/canvas/LineRenderer.h"
@@ -318,6 +321,80 @@ TEST_F(StillWorldZoomTest, ACameraSetDownAwayFromWhereItsTweensWentIsDrawnDirect
         DrawDirectly();
         EXPECT_EQ(zooming.calls, direct.calls) << "step " << step;
     }
+}
+
+TEST_F(StillWorldZoomTest, APanTowardsRoadsOffScreenDrawsThemAsTheyAre) {
+    // Roads beyond the right edge come into view as the camera pans and closes in on them.
+    Sprite("blue", {0, 0, 0}, {20, 14})->sortingOrder = -10;
+    for (float x : {2.5f, 4.0f, 5.5f}) {
+        auto* road = NewObject("Road")->AddComponent<LineRenderer>();
+        road->positions = {{x, -4, 0}, {x + 0.5f, 4, 0}};
+        road->width = 0.5f;
+        road->color = {0.9f, 0.8f, 0.5f, 1};
+        road->sortingOrder = -5;
+    }
+    Sprite("red", {5, 1, 0}, {0.8f, 1})->sortingOrder = -1;
+    SpriteRenderer* walker = Sprite("red", {0, 0, 0}, {1, 1});
+    walker->sortingOrder = 3;
+
+    Camera& camera = engine.MainCamera();
+    camera.targetPosition = Vector3{4.5f, 0, -10};
+    camera.targetOrthographicSize = 2.5f;
+    size_t fewer = 0;
+    for (int step = 0; step <= 20; ++step) {
+        Time::frameCount = step;
+        float e = 1 - (1 - step / 20.0f) * (1 - step / 20.0f);
+        camera.position = {4.5f * e, 0, -10};
+        camera.orthographicSize = 3 - 0.5f * e;
+        walker->transform().localPosition = {step * 0.2f, 0, 0};
+        zooming.Draw(engine);
+        DrawDirectly();
+        // Each road where it crosses y = 2, wherever it is on screen, as drawn directly.
+        float ppu = kHeight / (2 * camera.orthographicSize);
+        for (float x : {2.5f, 4.0f, 5.5f}) {
+            int px = int(std::floor((x + 0.375f - camera.position.x) * ppu + kWidth / 2.0f));
+            int py = int(std::floor(kHeight / 2.0f - 2 * ppu));
+            if (px >= 0 && px < kWidth) {
+                EXPECT_TRUE(
+                    test::Near(test::PixelAt(zooming.surface, px, py), test::PixelAt(direct.surface, px, py)))
+                    << "road " << x << ", step " << step;
+            }
+        }
+        fewer += zooming.calls < direct.calls;
+    }
+    // The still picture did the drawing.
+    EXPECT_GT(fewer, 10u);
+}
+
+TEST_F(StillWorldZoomTest, AStillPictureMadeOnAWorkerServesTheFramesAfterItAndLooksTheSame) {
+    zooming.scene->SetStillPictureOnWorker(true);
+    Sprite("blue", {0, 0, 0}, {14, 14})->sortingOrder = -10;
+    auto* road = NewObject("Road")->AddComponent<LineRenderer>();
+    road->positions = {{-3, -6, 0}, {0, 0, 0}, {3, -2, 0}, {2, 5, 0}};
+    road->width = 0.6f;
+    road->color = {0.9f, 0.8f, 0.5f, 1};
+    road->sortingOrder = -5;
+    Sprite("red", {-1.5f, 2, 0}, {0.8f, 1})->sortingOrder = -1;
+    Camera& camera = engine.MainCamera();
+    camera.targetPosition = Vector3{1, 1, -10};
+    camera.targetOrthographicSize = 2;
+    int served = 0;
+    for (int step = 0; step <= 30; ++step) {
+        Time::frameCount = step;
+        float e = 1 - (1 - step / 30.0f) * (1 - step / 30.0f);
+        camera.position = {e, e, -10};
+        camera.orthographicSize = 5 - 3 * e;
+        zooming.Draw(engine);
+        DrawDirectly();
+        auto [over, mean] = Difference(48);
+        EXPECT_LE(over, kWidth * kHeight * 3 / 200) << "step " << step;
+        EXPECT_LT(mean, 1.5) << "step " << step;
+        served += zooming.calls < direct.calls;
+        // A frame's time passes before the next: the worker draws meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Made on the first frames of the move, it serves the rest.
+    EXPECT_GE(served, 25);
 }
 
 TEST_F(StillWorldZoomTest, AZoomDrawnWithAHelperThreadLooksTheSame) {
