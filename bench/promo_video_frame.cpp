@@ -163,12 +163,6 @@ void BM_MenuFrameWithPromotionVideo(benchmark::State& state) {
     MeasureMenu(state, Promotion::Playing);
 }
 
-double ProcessSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The player alone on a video `state.range(0)` lines high (16:9), one new frame per iteration: main-loop CPU
 // (taking the frame into the texture) and process CPU (the decoder's and scaler's threads as well) per
 // frame, each as a share of a 60 Hz frame.

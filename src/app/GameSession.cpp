@@ -20,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/media/PictureDecodeThreads.h"
 
 namespace zx {
 namespace {
@@ -67,6 +68,8 @@ bool GameSession::Start() {
         return false;
     }
     InstallWebTap();
+    // A recorded session and its replay take decoded pictures in the same frames.
+    PictureDecodeThreads::SetSteadyHandOver(recorder_ != nullptr || options_.replay);
     RegisterScenes(engine_->Scenes(), options_);
     std::string first = options_.scene.empty() ? std::string(kLoadingScene) : options_.scene;
     if (!engine_->Scenes().LoadSceneNow(first)) {

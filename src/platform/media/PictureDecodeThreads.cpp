@@ -5,53 +5,89 @@
 
 namespace zx {
 
+namespace {
+
+// Frames between a request and its result: about a tenth of a second in the window, time for a large
+// picture's decode to end on its thread.
+constexpr int kFramesToResult = 6;
+
+bool steadyHandOver = false;
+
+}  // namespace
+
+void PictureDecodeThreads::SetSteadyHandOver(bool steady) {
+    steadyHandOver = steady;
+}
+
 PictureDecodeThreads::~PictureDecodeThreads() {
     *alive_ = false;
     for (Job& job : jobs_) {
-        job.thread.join();
+        if (job.thread.joinable()) {
+            job.thread.join();
+        }
     }
 }
 
-void PictureDecodeThreads::JoinFinished() {
-    std::erase_if(jobs_, [](Job& job) {
-        if (!job.finished->load()) {
-            return false;
+void PictureDecodeThreads::PostTick() {
+    if (tickPosted_) {
+        return;
+    }
+    tickPosted_ = true;
+    MainLoop::Post([this, alive = alive_] {
+        if (*alive) {
+            tickPosted_ = false;
+            Tick();
         }
-        job.thread.join();
-        return true;
     });
+}
+
+void PictureDecodeThreads::Tick() {
+    std::vector<Job> handed;
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        --it->framesLeft;
+        bool isDue = steadyHandOver ? it->framesLeft <= 0 : it->result->finished.load();
+        if (!isDue) {
+            ++it;
+            continue;
+        }
+        handed.push_back(std::move(*it));
+        it = jobs_.erase(it);
+    }
+    if (!jobs_.empty()) {
+        PostTick();
+    }
+    // Handed over after the list is settled: a result may ask for the next picture.
+    for (Job& job : handed) {
+        if (job.thread.joinable()) {
+            job.thread.join();
+        }
+    }
+    std::shared_ptr<bool> alive = alive_;
+    for (Job& job : handed) {
+        if (!*alive) {
+            return;
+        }
+        job.done(job.result->picture, job.result->why);
+    }
 }
 
 void PictureDecodeThreads::Decode(std::string bytes, PictureLimits limits, Done done) {
     MainLoop::EnsurePump();
+    auto result = std::make_shared<Result>();
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A page without threads decodes at once; the result still arrives in a later frame.
-    std::string why;
-    std::shared_ptr<Texture2D> picture = MediaServices::Decoder().Decode(bytes, limits, &why);
-    MainLoop::Post(
-        [alive = alive_, done = std::move(done), picture = std::move(picture), why = std::move(why)] {
-            if (*alive) {
-                done(picture, why);
-            }
-        });
+    result->picture = MediaServices::Decoder().Decode(bytes, limits, &result->why);
+    result->finished.store(true);
+    jobs_.push_back({std::thread(), result, std::move(done), kFramesToResult});
 #else
-    JoinFinished();
-    auto finished = std::make_shared<Flag>(false);
-    // The flag is read on the main loop only, where it is also cleared.
-    std::shared_ptr<bool> alive = alive_;
     PictureDecoder* decoder = &MediaServices::Decoder();
-    std::thread thread([decoder, bytes = std::move(bytes), limits, done = std::move(done), alive, finished] {
-        std::string why;
-        std::shared_ptr<Texture2D> picture = decoder->Decode(bytes, limits, &why);
-        MainLoop::Post([alive, done, picture = std::move(picture), why = std::move(why)] {
-            if (*alive) {
-                done(picture, why);
-            }
-        });
-        finished->store(true);
+    std::thread thread([decoder, bytes = std::move(bytes), limits, result] {
+        result->picture = decoder->Decode(bytes, limits, &result->why);
+        result->finished.store(true);
     });
-    jobs_.push_back({std::move(thread), std::move(finished)});
+    jobs_.push_back({std::move(thread), result, std::move(done), kFramesToResult});
 #endif
+    PostTick();
 }
 
 }  // namespace zx
