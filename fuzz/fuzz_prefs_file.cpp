@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "StoreFolder.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
 
@@ -17,24 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        // Memory-backed when there is such a folder: the store syncs its file at every checkpoint.
-        std::error_code error;
-        fs::path base =
-            fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "zorvex-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::abort();
-        }
-        static std::string made = pattern;
-        std::atexit([] {
-            zx::Prefs::Close();
-            std::error_code ignored;
-            fs::remove_all(made, ignored);
-        });
-        return fs::path(pattern);
-    }();
-    return folder;
+    return zx::fuzz::StoreFolder("zorvex-fuzz");
 }
 
 size_t MovedAside(const fs::path& folder) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "StoreFolder.h"
 #include "core/Log.h"
 #include "core/Prefs.h"
 #include "core/PrefsFileCheck.h"
@@ -18,23 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::error_code error;
-        fs::path base =
-            fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "zorvex-fuzz-log-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::abort();
-        }
-        static std::string made = pattern;
-        std::atexit([] {
-            zx::Prefs::Close();
-            std::error_code ignored;
-            fs::remove_all(made, ignored);
-        });
-        return fs::path(pattern);
-    }();
-    return folder;
+    return zx::fuzz::StoreFolder("zorvex-fuzz-log");
 }
 
 // A store closed cleanly with a few values: its file holds them all and its log is empty.
