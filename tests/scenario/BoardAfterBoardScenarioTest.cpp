@@ -20,5 +20,23 @@ TEST(BoardAfterBoard, TheCampaignBotWinsBoardsThirtySevenToThirtyNineInOneRun) {
     }
 }
 
+// From a won board to a zone level: the Skip button stands aside only while a board's fight is on screen, so
+// on the next kind of level it is back in its place at the foot, off the map's pieces.
+TEST(BoardAfterBoard, SkipIsBackInItsPlaceOnTheLevelAfterABoard) {
+    TempDir dir;
+    RunResult run = RunZorvex(dir, "", {"--autoplay", "40-41"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.state["level"]["mode"], "zone") << run.state["level"].dump();
+    const nlohmann::json* skip = nullptr;
+    for (const auto& target : run.state["touch"]) {
+        if (target["path"] == "Screens/PanelGamePlay/BtnSkipClick") {
+            skip = &target;
+        }
+    }
+    ASSERT_NE(skip, nullptr) << run.state["touch"].dump();
+    // The rect is left, bottom, right, top in canvas units; the foot of the screen is below zero.
+    EXPECT_LT((*skip)["rect"][3].get<double>(), 0) << skip->dump();
+}
+
 }  // namespace
 }  // namespace zx::test

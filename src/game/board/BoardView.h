@@ -57,8 +57,9 @@ class BoardView : public Behaviour {
                                               const std::string& clipName, bool IsLoop,
                                               std::function<void()> OnComplete = {});
 
-    // From the commit of a path until the next board loads or the player leaves.
-    bool IsFighting() const { return fighting_; }
+    // From the commit of a path until the next board loads or the player leaves, while the board view is
+    // shown (a level of another kind puts it away).
+    bool IsFighting() const { return fighting_ && gameObject->ActiveInHierarchy(); }
     void ShowFightWin();
     void ShowFightLose();
     // The player left for the main menu: a fight still running ends without a result screen.
