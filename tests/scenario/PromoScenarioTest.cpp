@@ -352,6 +352,14 @@ TEST_F(PromoScenario, AVideoWhoseTimestampsStartLatePlaysAtOnce) {
 
 // Three hundred games whose icons and full pictures are 2048 x 2048 each: decoded in full and all kept, they
 // would take 3.7 GB. Views keep cycling through them within a few hundred megabytes.
+// The whole run's peak for 300 games of large pictures; a sanitizer build also keeps up to 256 MB of freed
+// memory in its quarantine, which is not the game's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kPictureRunPeakMB = 400 + 256;
+#else
+constexpr double kPictureRunPeakMB = 400;
+#endif
+
 TEST_F(PromoScenario, ThreeHundredLargePicturesStayWithinTheMemoryBudget) {
     Settings("manypictures", "none", 60);
     RunResult run = RunZorvex(dir,
@@ -361,7 +369,7 @@ TEST_F(PromoScenario, ThreeHundredLargePicturesStayWithinTheMemoryBudget) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& promo = run.state["promo"];
     EXPECT_EQ(promo["catalogue"].size(), 300u);
-    EXPECT_LT(promo["peakResidentMB"].get<double>(), 400) << promo["pictures"].dump();
+    EXPECT_LT(promo["peakResidentMB"].get<double>(), kPictureRunPeakMB) << promo["pictures"].dump();
     EXPECT_GT(promo["peakResidentMB"].get<double>(), 0);
     EXPECT_LE(promo["pictures"]["full"].size(), 5u);
     EXPECT_TRUE(promo["fullView"]["picture"].get<bool>()) << promo["fullView"].dump();
