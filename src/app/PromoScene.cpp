@@ -251,12 +251,14 @@ void BuildSmallView(GameObject* panelMain) {
         }
     });
     view->GameName = AddText(plate, "GameName", {0, 4}, "", 44, kWhite);
-    GameObject* close = AddButton(root, "CloseMoregameItem", {330, 60}, {76, 76}, "button_red", kRed, [ref] {
-        if (ref) {
-            ref->OnClickClose();
-        }
-    });
-    AddIcon(close, "Icon", {0, 0}, {48, 48}, "icon_close");
+    // 44 px wide on a 360 px phone, right of the name and below the settings button.
+    GameObject* close =
+        AddButton(root, "CloseMoregameItem", {408, 20}, {132, 132}, "button_red", kRed, [ref] {
+            if (ref) {
+                ref->OnClickClose();
+            }
+        });
+    AddIcon(close, "Icon", {0, 0}, {72, 72}, "icon_close");
     view->CloseButton = close;
 }
 

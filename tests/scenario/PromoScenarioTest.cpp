@@ -250,6 +250,21 @@ TEST_F(PromoScenario, TheFullViewsButtonsAreClearOfTheBannerAndBigEnoughToTouch)
     }
 }
 
+// The small view's close button is big enough to hit on a small phone, and stays clear of the menu.
+TEST_F(PromoScenario, TheSmallViewsCloseButtonIsBigEnoughToTouch) {
+    Settings("catalogue");
+    RunResult run =
+        RunZorvex(dir, std::string("promo wait media 15\n") + kLaunch + "watch-layout\nwait 1\nquit\n",
+                  {"--window", "360x800"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.state["promo"]["smallView"]["showing"].get<bool>()) << run.state["promo"].dump();
+    const nlohmann::json& layout = run.state["layout"];
+    ASSERT_TRUE(layout.contains("smallControls")) << layout.dump(1);
+    for (const auto& control : layout["smallControls"]) {
+        EXPECT_FALSE(Contains(control["path"].get<std::string>(), "CloseMoregameItem")) << control.dump();
+    }
+}
+
 TEST_F(PromoScenario, RefocusOpensTheFullViewInsteadOfAnInterstitial) {
     Settings("catalogue");
     // The after-load interstitial set the leave flag, which the first refocus uses up.
