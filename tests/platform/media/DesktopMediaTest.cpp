@@ -43,6 +43,14 @@ TEST(StbPicture, ScalesDownIntoTheBoxItIsDrawnInKeepingItsShape) {
     EXPECT_EQ(small->width, 40) << "a smaller picture is never scaled up";
 }
 
+// A PNG whose image data chunk claims far more bytes than the file holds.
+std::string PngWithALyingChunk() {
+    std::string png = promo::MakePicture(40, 24, {1, 2, 3});
+    size_t idat = png.find("IDAT");
+    png.replace(idat - 4, 4, std::string("\x7f\xff\xff\xf0", 4));
+    return png;
+}
+
 struct RefusedCase {
     const char* name;
     std::string bytes;
@@ -66,6 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MoreBytesThanTheLimit", promo::MakePicture(64, 64, {1, 2, 3}), {100, 2048}},
         RefusedCase{"CutOffPng", promo::MakePicture(64, 64, {1, 2, 3}).substr(0, 40), {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Refused before stb reads it: stb would first reserve the two gigabytes the chunk claims.
+TEST(StbPicture, APngChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    StbPictureDecoder decoder;
+    std::string why;
+    EXPECT_FALSE(decoder.Decode(PngWithALyingChunk(), {}, &why));
+    EXPECT_EQ(why, "a PNG chunk runs past the end of the file");
+}
 
 class FfmpegPlayer : public ::testing::Test {
   protected:

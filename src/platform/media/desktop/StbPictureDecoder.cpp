@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -18,6 +19,29 @@ std::shared_ptr<Texture2D> Refuse(std::string* why, const std::string& text) {
     return nullptr;
 }
 
+// False when a PNG's chunk says it is longer than what is left of the file: stb reserves memory for what the
+// chunk says before reading it, so a few hundred bytes could make it ask for gigabytes.
+bool PngChunksFitTheFile(std::string_view bytes) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!bytes.starts_with(kSignature)) {
+        return true;
+    }
+    size_t at = kSignature.size();
+    while (bytes.size() - at >= 12) {
+        const auto* head = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const uint64_t length =
+            uint64_t(head[0]) << 24 | uint64_t(head[1]) << 16 | uint64_t(head[2]) << 8 | head[3];
+        if (length > bytes.size() - at - 12) {
+            return false;
+        }
+        if (bytes.substr(at + 4, 4) == "IEND") {
+            return true;
+        }
+        at += 12 + size_t(length);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture2D> StbPictureDecoder::Decode(std::string_view bytes, const PictureLimits& limits,
@@ -27,6 +51,9 @@ std::shared_ptr<Texture2D> StbPictureDecoder::Decode(std::string_view bytes, con
     }
     if (bytes.size() > limits.maxBytes) {
         return Refuse(why, "larger than " + std::to_string(limits.maxBytes) + " bytes");
+    }
+    if (!PngChunksFitTheFile(bytes)) {
+        return Refuse(why, "a PNG chunk runs past the end of the file");
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
