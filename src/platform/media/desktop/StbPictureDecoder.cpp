@@ -27,11 +27,13 @@ bool PngChunksFitTheFile(std::string_view bytes) {
         return true;
     }
     size_t at = kSignature.size();
-    while (bytes.size() - at >= 12) {
+    // Every chunk is its length and type, its data, and a check word: 12 bytes and the data.
+    while (bytes.size() - at >= 8) {
         const auto* head = reinterpret_cast<const unsigned char*>(bytes.data() + at);
         const uint64_t length =
             uint64_t(head[0]) << 24 | uint64_t(head[1]) << 16 | uint64_t(head[2]) << 8 | head[3];
-        if (length > bytes.size() - at - 12) {
+        const size_t left = bytes.size() - at;
+        if (left < 12 || length > left - 12) {
             return false;
         }
         if (bytes.substr(at + 4, 4) == "IEND") {
