@@ -2,9 +2,9 @@
 // screens and pointers, what the page sends to its console and its speakers, and reading the game's state
 // through the page's own hook.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -174,6 +174,15 @@ export async function closeAdWhereShown(player) {
 }
 
 // The test's verdicts, one line each, and the exit code they add up to.
+// What a browser play script is given: BUILD OUTPUT NATIVE_BINARY DATA, the output folder made.
+export function playArguments() {
+  const [build, output, nativeBinary, data] = process.argv.slice(2, 6).map((path) => resolve(path));
+  mkdirSync(output, { recursive: true });
+  return { build, output, nativeBinary, data };
+}
+
+export const pause = (seconds) => new Promise((done) => setTimeout(done, seconds * 1000));
+
 export function checks() {
   let passed = 0;
   let failed = 0;

@@ -4,20 +4,15 @@
 // the way to each; mid-drag the board is drawn as the native window draws the same drag, and the release
 // sends the army of 12 against the boss's 9 and wins. Screenshots go to the output folder.
 // Usage: node play-board-by-touch.mjs BUILD_FOLDER OUTPUT_FOLDER NATIVE_ZORVEX DATA_FOLDER
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import {
-  checks, closeAdWhereShown, evaluate, launchBrowser, openDevice, pointOf, press, startServer, state, waitFor,
+  checks, closeAdWhereShown, pause, playArguments, evaluate, launchBrowser, openDevice, pointOf, press, startServer, state, waitFor,
 } from './page.mjs';
 import { makeJudge, openComparer, runNative } from './screen.mjs';
 
-const build = resolve(process.argv[2]);
-const output = resolve(process.argv[3]);
-const nativeBinary = resolve(process.argv[4]);
-const data = resolve(process.argv[5]);
-mkdirSync(output, { recursive: true });
+const { build, output, nativeBinary, data } = playArguments();
 const { check, fail, finish } = checks();
-const pause = (seconds) => new Promise((r) => setTimeout(r, seconds * 1000));
 
 const native = runNative(nativeBinary, data, [
   'wait 3', 'ad close', 'wait 1', 'click BtnStart', 'wait 2', 'screenshot board',

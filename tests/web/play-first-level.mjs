@@ -7,21 +7,16 @@
 // level unlocked, shares the game's link from the settings panel, then plays the page again with the
 // network off. Screenshots of each step go to the output folder.
 // Usage: node play-first-level.mjs BUILD_FOLDER OUTPUT_FOLDER NATIVE_ZORVEX DATA_FOLDER
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import {
-  checks, closeAdWhereShown, evaluate, launchBrowser, openDevice, pointOf, press, soundHeard, startServer, state,
+  checks, closeAdWhereShown, pause, playArguments, evaluate, launchBrowser, openDevice, pointOf, press, soundHeard, startServer, state,
   waitFor,
 } from './page.mjs';
 import { makeJudge, openComparer, partAround, runNative } from './screen.mjs';
 
-const build = resolve(process.argv[2]);
-const output = resolve(process.argv[3]);
-const nativeBinary = resolve(process.argv[4]);
-const data = resolve(process.argv[5]);
-mkdirSync(output, { recursive: true });
+const { build, output, nativeBinary, data } = playArguments();
 const { check, fail, finish } = checks();
-const pause = (seconds) => new Promise((r) => setTimeout(r, seconds * 1000));
 
 // Level 1: the weaker enemy (route point 1), then the boss (route point 2).
 const native = runNative(nativeBinary, data, [
